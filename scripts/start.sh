@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, prepares the program folder and starts the
+# program. The program folder is $GUARDTOUR_HOME, or ~/.local/share/guardtour.
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+ensure_packages "${PACKAGES[@]}"
+build build -DCMAKE_BUILD_TYPE=Release -DGUARDTOUR_TESTS=OFF
+
+HOME_FOLDER="${GUARDTOUR_HOME:-${XDG_DATA_HOME:-$HOME/.local/share}/guardtour}"
+"$ROOT/build/tools/guardtour-db" create "$HOME_FOLDER"
+export GUARDTOUR_HOME="$HOME_FOLDER"
+exec "$ROOT/build/src/guardtour" "$@"

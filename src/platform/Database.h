@@ -1,0 +1,133 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform {
+
+// Raised by every database operation that fails. Handlers that follow the
+// program's "skip a failing step" rule catch it around that step.
+class DbError : public std::runtime_error {
+public:
+    explicit DbError(const QString& message, int code = 0);
+    int code() const { return m_code; }
+
+private:
+    int m_code;
+};
+
+// A query handed from one place to another (a list to the export, a window to
+// a report): the SQL text with its values, which are always bound, never spliced.
+struct SqlQuery {
+    QString sql;
+    QVariantList params;
+};
+
+class Database;
+
+// One prepared statement. Values are bound by position (1-based, as SQLite
+// counts); QVariant null binds NULL, numbers bind as integers or reals, all
+// else as text.
+class Statement {
+public:
+    Statement(std::shared_ptr<Database> db, const QString& sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    Statement(Statement&& other) noexcept;
+
+    Statement& bind(int index, const QVariant& value);
+    Statement& bindAll(const QVariantList& values);
+
+    // Advances to the next row; false when there is none.
+    bool step();
+    // Runs a statement that returns no rows.
+    void exec();
+    void reset();
+
+    int columnCount() const;
+    QString columnName(int column) const;
+    QStringList columnNames() const;
+    QVariant value(int column) const;
+    QVariant value(const QString& columnName) const;
+    QString text(int column) const;
+    QString text(const QString& columnName) const;
+    bool isNull(int column) const;
+
+private:
+    int indexOf(const QString& columnName) const;
+
+    std::shared_ptr<Database> m_db;
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+// The encrypted database file. Held by shared_ptr: a connection that has been
+// replaced stays open as long as a statement or model still uses it.
+class Database : public std::enable_shared_from_this<Database> {
+public:
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens an existing file with the given key and proves the key by reading
+    // the schema. Throws DbError when the file is missing or the key is wrong.
+    static std::shared_ptr<Database> open(const QString& path, const QByteArray& key);
+    // Creates the file when it does not exist (the database tool and tests).
+    static std::shared_ptr<Database> create(const QString& path, const QByteArray& key);
+
+    QString path() const { return m_path; }
+    sqlite3* handle() const { return m_db; }
+
+    Statement prepare(const QString& sql);
+    // Runs one statement with bound values; returns the rows it changed.
+    int exec(const QString& sql, const QVariantList& params = {});
+    // Runs several statements without values (schema scripts).
+    void execScript(const QString& script);
+    // The first column of the first row, or an invalid QVariant without a row.
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
+    qint64 lastInsertId() const;
+    bool hasTable(const QString& table);
+    QStringList tables();
+
+    QString lastErrorText() const;
+
+private:
+    Database(sqlite3* db, QString path);
+    static std::shared_ptr<Database> openWith(const QString& path, const QByteArray& key, int flags);
+
+    sqlite3* m_db = nullptr;
+    QString m_path;
+};
+
+// Groups writes that belong together; rolls back unless commit() was called.
+class Transaction {
+public:
+    explicit Transaction(std::shared_ptr<Database> db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    std::shared_ptr<Database> m_db;
+    bool m_done = false;
+};
+
+// Reads every row of a query into memory: the column names (aliases) and the
+// values, row by row. For exports and reports, whose rows are needed whole.
+struct QueryRows {
+    QStringList columns;
+    std::vector<QVariantList> rows;
+};
+QueryRows ReadAll(const std::shared_ptr<Database>& db, const SqlQuery& query);
+
+} // namespace platform

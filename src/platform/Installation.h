@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+// Where the installation keeps its files. Everything reads the environment at
+// each call, so a test can point a process at its own folders.
+namespace platform {
+
+// The program folder: MAIN.MDB, the pictures, the busy animation, help files.
+// GUARDTOUR_HOME when set, otherwise the per-user data folder.
+QString ProgramFolder();
+
+// A file of the program folder named as the program names it ("\MAIN.MDB",
+// "main.mdb", "\001.gif"). The leading backslash is dropped, and the name
+// matches an existing file without regard to letter case.
+QString ProgramFile(const QString& name);
+
+// The database file of the program folder.
+QString DatabaseFile();
+
+// The user's configuration folder of this program (created when missing).
+QString ConfigFolder();
+
+// The file that holds the database password: GUARDTOUR_DB_KEY_FILE when set,
+// otherwise "db.key" in the configuration folder.
+QString KeyFilePath();
+
+// The database password, or nothing when the key file is missing or empty.
+std::optional<QByteArray> ReadDatabaseKey();
+
+// Reads the key file, creating it with a new random password (owner-only
+// access) when there is none. Never overwrites an existing key file.
+QByteArray EnsureDatabaseKey();
+
+// Installation settings kept beside the key in the configuration folder
+// ("installation.conf"): the serial port map and the code page.
+QVariant InstallationValue(const QString& key, const QVariant& defaultValue = {});
+void SetInstallationValue(const QString& key, const QVariant& value);
+
+// The per-user runtime folder (for the single-instance lock).
+QString RuntimeFolder();
+
+} // namespace platform

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The pictures the program shows from its folder: the device pictures and the
+// busy animation. The set-up makes plain pictures of our own for each one that
+// is missing.
+namespace ProgramAssets {
+
+// The file names, as the program names them.
+QStringList DevicePictures();
+inline const QString BusyAnimation = QStringLiteral("001.gif");
+
+// Writes every missing picture into folder; returns the files written.
+// Needs a QGuiApplication (fonts).
+QStringList WriteMissing(const QString& folder);
+
+} // namespace ProgramAssets

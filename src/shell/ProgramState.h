@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/Database.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+// The program-wide state that windows share. One instance for the whole run;
+// nothing else in the program is global.
+struct ProgramState {
+    // The connection to MAIN.MDB. OpenDatabase keeps an open one; a replaced
+    // connection lives on while a statement or model still holds it.
+    std::shared_ptr<platform::Database> DbConnection;
+    // The role name the user logged in with.
+    QString UserRole;
+    // Serial port number as text, "1" to "12".
+    QString ComPort;
+    // The series in force: "Thorn시리즈", "Gorse시리즈" or "0" while the
+    // program runs (the stored series until the main window's first activation).
+    QString CurrentSeries;
+    // A text one window leaves for the window it opens next.
+    QString HandOverText;
+    // The stream download's lines (reader number first) and their count.
+    QStringList RecLines;
+    int RecCount = 0;
+};
+
+ProgramState& Program();
+
+// Opens the database of the program folder with the installation's password,
+// unless a connection is already open. When it cannot be opened, shows
+// "DB접속 실패" and ends the program; returns false only when a test has
+// replaced the ending.
+bool OpenDatabase();
+// Closes and releases the connection; nothing happens when none is open.
+void CloseDatabase();
+
+// How the program ends at once (after "DB접속 실패", the exit question...).
+// Tests replace it with one that throws.
+void EndProgram(int code = 0);
+void SetEndProgramHandler(std::function<void(int)> handler);
+
+// The texts the series are compared with.
+namespace Series {
+inline const QString Thorn = QStringLiteral("Thorn시리즈");
+inline const QString Gorse = QStringLiteral("Gorse시리즈");
+inline const QString Fern = QStringLiteral("Fern시리즈");
+inline const QString Moss = QStringLiteral("Moss시리즈");
+inline const QString RfidEvents = QStringLiteral("RFID 이벤트집");
+inline const QString Polled = QStringLiteral("0");
+} // namespace Series
+
+// The title of the Korean windows' notices.
+inline const QString InfoTitle = QStringLiteral("인포메이션");

@@ -1,0 +1,94 @@
+#include "shell/WindowCatalog.h"
+
+#include "shell/PlaceholderDialog.h"
+
+#include <QDialog>
+
+#include <map>
+#include <memory>
+
+namespace WindowCatalog {
+
+namespace {
+
+using Factory = std::function<std::unique_ptr<QDialog>(QWidget* parent)>;
+
+struct Entry {
+    QString caption;
+    Factory create; // empty: a placeholder with the caption
+};
+
+// Window name → caption and how to make it. Subsystems replace the empty
+// factories with their windows as they are built.
+const std::map<QString, Entry>& Catalog()
+{
+    static const std::map<QString, Entry> catalog = {
+        // Application shell
+        {QStringLiteral("FrmSbXz"), {QStringLiteral("설비선택"), {}}},
+        {QStringLiteral("FrmZwjXitong"), {QStringLiteral("시스템설정"), {}}},
+        {QStringLiteral("FrmInit"), {QStringLiteral("최기화"), {}}},
+        {QStringLiteral("FrmGy"), {QStringLiteral("관하여"), {}}},
+        // Registration
+        {QStringLiteral("FrmBanghao"), {QStringLiteral("리더기설정"), {}}},
+        {QStringLiteral("Frmdidian"), {QStringLiteral("순찰지점 설정"), {}}},
+        {QStringLiteral("FrmRenyuan"), {QStringLiteral("인원카드 설정"), {}}},
+        {QStringLiteral("FrmShiJian"), {QStringLiteral("이상상황 설치"), {}}},
+        // Tour records
+        {QStringLiteral("FrmLiuLan"), {QStringLiteral("순찰기록"), {}}},
+        // Routes and plans
+        {QStringLiteral("FrmXianlsz"), {QStringLiteral("노선선택"), {}}},
+        {QStringLiteral("FrmDtjhsz"), {QStringLiteral("멀티데이 계획실시"), {}}},
+        {QStringLiteral("FrmYxXlsz"), {QStringLiteral("순서별계획설정"), {}}},
+        {QStringLiteral("FrmWxXlsz"), {QStringLiteral("무 순서별 설정"), {}}},
+        // Plan checks
+        {QStringLiteral("FrmYxXlss"), {QStringLiteral("순서별 계획설정"), {}}},
+        {QStringLiteral("FrmWxXlss"), {QStringLiteral("무계획 설치"), {}}},
+        {QStringLiteral("Frmdtjhss"), {QStringLiteral("멀티데이 계획실시"), {}}},
+        // Display reader (captions of the menu items until their windows exist)
+        {QStringLiteral("FrmZwjJhsz"), {QStringLiteral("계획설정"), {}}},
+        {QStringLiteral("FrmZwjXzda"), {QStringLiteral("다운로드"), {}}},
+        {QStringLiteral("FrmZwjRenyuan"), {QStringLiteral("인원설정"), {}}},
+        {QStringLiteral("FrmZwjSjsz"), {QStringLiteral("사건설정"), {}}},
+        {QStringLiteral("FrmZwjJhkh"), {QStringLiteral("셕뺍옘뵙"), {}}},
+        // Electronic map
+        {QStringLiteral("FrmDtsz"), {QStringLiteral("지도설정"), {}}},
+    };
+    return catalog;
+}
+
+std::function<void(const QString&, QWidget*)>& Hook()
+{
+    static std::function<void(const QString&, QWidget*)> hook;
+    return hook;
+}
+
+} // namespace
+
+void OpenModal(const QString& windowName, QWidget* parent)
+{
+    if (Hook()) {
+        Hook()(windowName, parent);
+        return;
+    }
+    const auto it = Catalog().find(windowName);
+    if (it == Catalog().end())
+        return;
+    std::unique_ptr<QDialog> dialog = it->second.create
+        ? it->second.create(parent)
+        : std::make_unique<PlaceholderDialog>(it->second.caption, parent);
+    if (dialog)
+        dialog->exec();
+}
+
+QString Caption(const QString& windowName)
+{
+    const auto it = Catalog().find(windowName);
+    return it == Catalog().end() ? QString() : it->second.caption;
+}
+
+void SetOpenHook(std::function<void(const QString&, QWidget*)> hook)
+{
+    Hook() = std::move(hook);
+}
+
+} // namespace WindowCatalog

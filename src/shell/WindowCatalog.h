@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// Every window the main window (and other windows) open modally, by name.
+// A window not built yet opens as a placeholder dialog with its caption.
+namespace WindowCatalog {
+
+// Opens the named window modally; returns when it has closed.
+void OpenModal(const QString& windowName, QWidget* parent);
+
+// The caption of the named window ("" for an unknown name).
+QString Caption(const QString& windowName);
+
+// Tests: called instead of showing a window; the name of every window opened.
+void SetOpenHook(std::function<void(const QString& windowName, QWidget* parent)> hook);
+
+} // namespace WindowCatalog

@@ -1,0 +1,124 @@
+#include "platform/Database.h"
+#include "platform/Installation.h"
+#include "shell/DatabaseSetup.h"
+#include "shell/ProgramState.h"
+#include "support/TestEnvironment.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using platform::Database;
+using platform::DbError;
+
+TEST(Database, DeliveredDatabaseHoldsRolesSettingsAndKeyedEvents)
+{
+    TestEnvironment env;
+    auto db = env.open();
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM gtlogin").toInt(), 3);
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM gtsys").toInt(), 1);
+    EXPECT_EQ(db->scalar("SELECT sblb FROM gtsys").toString(), QStringLiteral("Moss시리즈"));
+    EXPECT_EQ(db->scalar("SELECT ckh FROM gtsys").toString(), QStringLiteral("COM1"));
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM gtsjsz WHERE sblb = 'Fern시리즈'").toInt(), 10);
+    for (const QString& table : DatabaseSetup::SchemaTables())
+        EXPECT_TRUE(db->hasTable(table)) << table.toStdString();
+}
+
+TEST(Database, UpgradeAddsMissingTablesAndKeepsRows)
+{
+    TestEnvironment env;
+    {
+        auto db = env.open();
+        db->exec("DROP TABLE gtjhkh");
+        db->exec("INSERT INTO gtbhsz (bh, sblb) VALUES ('00AB', '0')");
+    }
+    EXPECT_FALSE(DatabaseSetup::CreateOrUpgrade(env.databasePath(), env.key()));
+    auto db = env.open();
+    EXPECT_TRUE(db->hasTable("gtjhkh"));
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM gtbhsz").toInt(), 1);
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM gtlogin").toInt(), 3);
+}
+
+TEST(Database, OpenFailsForMissingFileAndWrongKey)
+{
+    TestEnvironment env;
+    EXPECT_THROW(Database::open(env.databasePath() + "x", env.key()), DbError);
+    EXPECT_THROW(Database::open(env.databasePath(), "not the key"), DbError);
+    EXPECT_NO_THROW(Database::open(env.databasePath(), env.key()));
+}
+
+TEST(Database, ValuesAreBoundNotSpliced)
+{
+    TestEnvironment env;
+    auto db = env.open();
+    const QString hostile = QStringLiteral("x'); DROP TABLE gtbhsz; --");
+    db->exec("INSERT INTO gtbhsz (bh, sblb) VALUES (?, ?)", {hostile, "0"});
+    EXPECT_TRUE(db->hasTable("gtbhsz"));
+    EXPECT_EQ(db->scalar("SELECT bh FROM gtbhsz WHERE sblb = ?", {"0"}).toString(), hostile);
+}
+
+TEST(Database, ColumnAliasesAndTransactions)
+{
+    TestEnvironment env;
+    auto db = env.open();
+    {
+        platform::Transaction transaction(db);
+        db->exec("INSERT INTO gtbhsz (bh, sblb) VALUES ('1', '0')");
+        // no commit: rolled back
+    }
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM gtbhsz").toInt(), 0);
+    const auto rows = platform::ReadAll(db, {"SELECT name AS \"역할\", psw AS \"암호\" FROM gtlogin", {}});
+    EXPECT_EQ(rows.columns, (QStringList{"역할", "암호"}));
+    EXPECT_EQ(rows.rows.size(), 3u);
+}
+
+TEST(OpenDatabase, KeepsTheOpenConnectionAndCloseReleasesIt)
+{
+    TestEnvironment env;
+    ASSERT_TRUE(OpenDatabase());
+    auto first = Program().DbConnection;
+    ASSERT_TRUE(OpenDatabase());
+    EXPECT_EQ(first, Program().DbConnection);
+    CloseDatabase();
+    CloseDatabase();
+    EXPECT_FALSE(Program().DbConnection);
+    // A statement still holding the old connection keeps it usable.
+    EXPECT_EQ(first->scalar("SELECT count(*) FROM gtlogin").toInt(), 3);
+    EXPECT_TRUE(env.messages().shown().empty());
+}
+
+TEST(OpenDatabase, MissingFileOrWrongKeyShowsTheFailureAndEnds)
+{
+    for (const bool removeFile : {true, false}) {
+        TestEnvironment env;
+        if (removeFile) {
+            QFile::remove(env.databasePath());
+        } else {
+            QFile key(platform::KeyFilePath());
+            ASSERT_TRUE(key.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            key.write("another-key\n");
+        }
+        EXPECT_THROW(OpenDatabase(), ProgramEnded);
+        ASSERT_EQ(env.messages().shown().size(), 1u);
+        const auto& box = env.messages().shown().front();
+        EXPECT_EQ(box.text, QStringLiteral("DB접속 실패"));
+        EXPECT_EQ(box.title, QStringLiteral("인포메이션"));
+        EXPECT_EQ(box.icon, platform::MsgIcon::Information);
+    }
+}
+
+TEST(Installation, KeyFileIsPrivateAndNeverOverwritten)
+{
+    TestEnvironment env(TestEnvironment::WithDatabase::No);
+    const QByteArray key = platform::EnsureDatabaseKey();
+    ASSERT_EQ(key.size(), 64);
+    EXPECT_EQ(int(QFile::permissions(platform::KeyFilePath()) & 0x0077), 0); // nothing for group or others
+    EXPECT_EQ(platform::EnsureDatabaseKey(), key);
+}
+
+TEST(Installation, ProgramFileMatchesNamesWithoutRegardToCase)
+{
+    TestEnvironment env;
+    EXPECT_EQ(platform::ProgramFile("\\main.mdb"), env.databasePath());
+    EXPECT_EQ(platform::ProgramFile("MAIN.MDB"), env.databasePath());
+}

@@ -1,0 +1,75 @@
+#include "support/TestEnvironment.h"
+
+#include "platform/Clock.h"
+#include "platform/Installation.h"
+#include "shell/DatabaseSetup.h"
+#include "shell/ProgramState.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+TestEnvironment::TestEnvironment(WithDatabase withDatabase)
+    : m_messages(std::make_unique<platform::MessageRecorder>())
+{
+    EXPECT_TRUE(m_root.isValid());
+    const QDir root(m_root.path());
+    for (const char* sub : {"home", "config", "data", "runtime"})
+        root.mkpath(QString::fromLatin1(sub));
+    qputenv("GUARDTOUR_HOME", root.filePath(QStringLiteral("home")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", root.filePath(QStringLiteral("config")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", root.filePath(QStringLiteral("data")).toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", root.filePath(QStringLiteral("runtime")).toLocal8Bit());
+    QFile::setPermissions(root.filePath(QStringLiteral("runtime")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qunsetenv("GUARDTOUR_DB_KEY_FILE");
+
+    Program() = ProgramState();
+    SetEndProgramHandler([](int code) { throw ProgramEnded{code}; });
+    platform::SetClock({});
+
+    if (withDatabase == WithDatabase::Yes) {
+        m_key = platform::EnsureDatabaseKey();
+        DatabaseSetup::CreateOrUpgrade(databasePath(), m_key);
+    }
+}
+
+TestEnvironment::~TestEnvironment()
+{
+    Program() = ProgramState();
+    SetEndProgramHandler({});
+    platform::SetClock({});
+}
+
+QString TestEnvironment::programFolder() const
+{
+    return QDir(m_root.path()).filePath(QStringLiteral("home"));
+}
+
+QString TestEnvironment::configFolder() const
+{
+    return platform::ConfigFolder();
+}
+
+QString TestEnvironment::databasePath() const
+{
+    return QDir(programFolder()).filePath(QStringLiteral("MAIN.MDB"));
+}
+
+std::shared_ptr<platform::Database> TestEnvironment::open() const
+{
+    return platform::Database::open(databasePath(), m_key);
+}
+
+QString BuiltProgram(const QString& name)
+{
+    const QDir build(QStringLiteral(GUARDTOUR_BINARY_DIR));
+    for (const QString& candidate : {build.filePath(QStringLiteral("tools/%1/%1").arg(name)),
+                                     build.filePath(QStringLiteral("tools/%1").arg(name)),
+                                     build.filePath(QStringLiteral("src/%1").arg(name))}) {
+        if (QFileInfo(candidate).isExecutable())
+            return candidate;
+    }
+    return {};
+}
