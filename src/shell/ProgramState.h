@@ -8,6 +8,10 @@
 #include <functional>
 #include <memory>
 
+namespace platform {
+class SerialPort;
+}
+
 // The program-wide state that windows share. One instance for the whole run;
 // nothing else in the program is global.
 struct ProgramState {
@@ -26,6 +30,9 @@ struct ProgramState {
     // The stream download's lines (reader number first) and their count.
     QStringList RecLines;
     int RecCount = 0;
+    // The main window's serial port, on which every polled download runs,
+    // whichever window starts it.
+    std::shared_ptr<platform::SerialPort> MainPort;
 };
 
 ProgramState& Program();
