@@ -9,7 +9,7 @@ PACKAGES=(
   libsqlcipher-dev libssl-dev libxlsxwriter-dev libsodium-dev
   fonts-wqy-microhei xdg-utils
 )
-TEST_PACKAGES=(libgtest-dev libgmock-dev clang libclang-rt-14-dev socat poppler-utils)
+TEST_PACKAGES=(libgtest-dev libgmock-dev clang libclang-rt-14-dev socat poppler-utils unzip)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

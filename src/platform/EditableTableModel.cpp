@@ -1,0 +1,159 @@
+#include "platform/EditableTableModel.h"
+
+namespace platform {
+
+namespace {
+QString Quoted(const QString& name)
+{
+    QString escaped = name;
+    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+} // namespace
+
+EditableTableModel::EditableTableModel(std::shared_ptr<Database> db, GridSource source, QObject* parent)
+    : QAbstractTableModel(parent), m_db(std::move(db)), m_source(std::move(source))
+{
+    m_idColumn = m_source.sourceColumns.indexOf(m_source.idColumn);
+    reload();
+}
+
+void EditableTableModel::reload()
+{
+    beginResetModel();
+    m_rows.clear();
+    m_headers.clear();
+    m_more = false;
+    try {
+        // The headings come from the statement itself, also when it has no rows.
+        Statement st = m_db->prepare(m_source.query.sql);
+        m_headers = st.columnNames();
+        m_rows = readBatch();
+        m_more = m_rows.size() == BatchSize;
+    } catch (const DbError&) {
+        // A list that cannot be read stays empty; the window goes on.
+    }
+    endResetModel();
+}
+
+std::vector<QVariantList> EditableTableModel::readBatch()
+{
+    // Each batch is a statement of its own, so no read stays open between
+    // batches to hold the database while the user scrolls.
+    Statement st = m_db->prepare(QStringLiteral("SELECT * FROM (%1) LIMIT ? OFFSET ?").arg(m_source.query.sql));
+    QVariantList params = m_source.query.params;
+    params << BatchSize << static_cast<qlonglong>(m_rows.size());
+    st.bindAll(params);
+    std::vector<QVariantList> batch;
+    const int columns = st.columnCount();
+    while (st.step()) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row << st.value(c);
+        batch.push_back(std::move(row));
+    }
+    return batch;
+}
+
+bool EditableTableModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && m_more;
+}
+
+void EditableTableModel::fetchMore(const QModelIndex& parent)
+{
+    if (parent.isValid() || !m_more)
+        return;
+    std::vector<QVariantList> batch;
+    try {
+        batch = readBatch();
+    } catch (const DbError&) {
+        m_more = false;
+        return;
+    }
+    m_more = batch.size() == BatchSize;
+    if (batch.empty())
+        return;
+    const int first = static_cast<int>(m_rows.size());
+    beginInsertRows({}, first, first + static_cast<int>(batch.size()) - 1);
+    for (auto& row : batch)
+        m_rows.push_back(std::move(row));
+    endInsertRows();
+}
+
+QVariant EditableTableModel::rowId(int row) const
+{
+    if (row < 0 || row >= static_cast<int>(m_rows.size()) || m_idColumn < 0)
+        return {};
+    return m_rows[row].value(m_idColumn);
+}
+
+bool EditableTableModel::isLocked(int column) const
+{
+    return column == m_idColumn || m_source.lockedColumns.contains(column)
+        || m_source.sourceColumns.value(column).isEmpty();
+}
+
+int EditableTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+int EditableTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_headers.size());
+}
+
+QVariant EditableTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= static_cast<int>(m_rows.size()))
+        return {};
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return {};
+    const QVariant value = m_rows[index.row()].value(index.column());
+    return value.isNull() ? QVariant(QString()) : value;
+}
+
+QVariant EditableTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal)
+        return m_headers.value(section);
+    return {};
+}
+
+Qt::ItemFlags EditableTableModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (!isLocked(index.column()))
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool EditableTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || isLocked(index.column())
+        || index.row() >= static_cast<int>(m_rows.size()))
+        return false;
+    QVariant& cell = m_rows[index.row()][index.column()];
+    const QString text = value.toString();
+    if (!cell.isNull() && cell.toString() == text)
+        return true; // the editor committed without a change
+    try {
+        m_db->exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                       .arg(Quoted(m_source.table), Quoted(m_source.sourceColumns.at(index.column())),
+                            Quoted(m_source.idColumn)),
+                   {text, rowId(index.row())});
+    } catch (const DbError&) {
+        return false; // the cell keeps what the table holds
+    }
+    cell = text;
+    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    return true;
+}
+
+} // namespace platform
