@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/Database.h"
+#include "platform/ReportLayout.h"
+
+#include <QDate>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+class QPrinter;
+class QWidget;
+
+// Prints banded report layouts bound to query rows: on a printer, into a PDF
+// file, or in the modal print preview "DataReport1" from which the user
+// prints or saves a PDF. Every printed list of the program goes through here.
+namespace platform {
+
+// Where each band lands on a page, its top in twips inside the margins.
+struct PlacedBand {
+    enum class Band { ReportHeader, PageHeader, Detail, PageFooter, ReportFooter };
+    Band band;
+    int top = 0;
+    int row = -1; // the query row of a detail band
+};
+using ReportPage = std::vector<PlacedBand>;
+
+// Splits the report into pages of pageHeight twips (the height inside the
+// margins). A page holds at least one detail row even when it is too high.
+std::vector<ReportPage> PaginateReport(const ReportLayout& layout, int rowCount, int pageHeight);
+
+// The layout's fields that name no column of the query.
+QStringList MissingReportColumns(const ReportLayout& layout, const QStringList& columns);
+
+// Paints every page on the printer as it is set up (page size, margins).
+// Returns false when the printer cannot be painted on.
+bool PaintReport(QPrinter& printer, const ReportLayout& layout, const QueryRows& rows,
+                 const QDate& printDate);
+
+// Writes the report into a PDF file on A4 paper with the layout's margins.
+bool WriteReportPdf(const ReportLayout& layout, const QueryRows& rows, const QString& path,
+                    const QDate& printDate = QDate::currentDate());
+
+// Shows the modal preview titled "DataReport1"; returns when it is closed.
+void ShowReport(QWidget* parent, const ReportLayout& layout, const QueryRows& rows);
+
+// Tests: called instead of showing the preview.
+using ReportPreviewHook =
+    std::function<void(QWidget* parent, const ReportLayout& layout, const QueryRows& rows)>;
+void SetReportPreviewHook(ReportPreviewHook hook);
+
+} // namespace platform
