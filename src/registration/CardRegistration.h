@@ -1,0 +1,34 @@
+#pragma once
+
+#include "registration/RegistrationLog.h"
+#include "registration/RegistrationStore.h"
+#include "registration/RegistrationTexts.h"
+
+namespace registration {
+
+enum class CardRunOutcome {
+    NoAnswer,    // no reader number and nothing to register: the transfer has said why
+    NoData,      // the reader answered but brought no records: the window's no-data notice
+    Registered,  // the records were classified and the new cards inserted
+    Stopped,     // the window stopped the run: nothing of it is registered
+};
+
+struct CardRunResult {
+    CardRunOutcome outcome = CardRunOutcome::NoAnswer;
+    int newCards = 0;
+};
+
+// Classifies the record lines of one finished download against the person,
+// checkpoint and event cards of the series, in the window's lookup order, and
+// inserts each new card into the window's own table under its generated name.
+// Clears the log first. The whole run is one transaction: a stopped run
+// registers nothing, and the next download of the same reader recovers it.
+CardRunResult RegisterDownloadedCards(RegistrationStore& store, CardWindow window, DownloadPath path,
+                                      const QString& readerNumber, const QStringList& lines,
+                                      RegistrationLog& log, const EventPump& pump);
+
+// The records a polled download brought: its slots 4 to the last index (none
+// when the last index is 0: no records, or a download that gave up).
+QStringList PolledRecordLines(const QStringList& records, int lastIndex);
+
+} // namespace registration

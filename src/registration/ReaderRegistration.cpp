@@ -1,0 +1,39 @@
+#include "registration/ReaderRegistration.h"
+
+#include "registration/RegistrationRules.h"
+
+#include <optional>
+
+namespace registration {
+
+ReaderRunOutcome RegisterReaderNumber(RegistrationStore& store, ReaderPath path, const QString& number,
+                                      RegistrationLog& log)
+{
+    const ReaderTexts& texts = ReaderTextsFor(path);
+    if (store.isReaderKnown(number)) {
+        log.add(KnownReaderLog(texts, number));
+        return ReaderRunOutcome::Known;
+    }
+    log.add(NewReaderLog(texts, number));
+    // A failed insert leaves the lines; the list is reloaded all the same.
+    store.insertReader(number, texts.attribute, texts.type);
+    return ReaderRunOutcome::Registered;
+}
+
+ReaderRunOutcome RegisterReaderFromLines(RegistrationStore& store, ReaderPath path, const QString& number,
+                                         const QStringList& lines, RegistrationLog& log, const EventPump& pump)
+{
+    const QString trimmed = number.trimmed();
+    log.clear();
+    if (trimmed.isEmpty() && ReaderTextsFor(path).emptyNumberStops)
+        return ReaderRunOutcome::NoNumber;
+    for (const QString& line : lines) {
+        if (pump && !pump())
+            return ReaderRunOutcome::Stopped;
+        log.add(RecordLineLog(line));
+    }
+    log.add({ReaderNumberLine(trimmed)});
+    return RegisterReaderNumber(store, path, trimmed, log);
+}
+
+} // namespace registration
