@@ -1,5 +1,6 @@
 #include "shell/WindowCatalog.h"
 
+#include "registration/RegistrationWindow.h"
 #include "shell/PlaceholderDialog.h"
 
 #include <QDialog>
@@ -12,6 +13,11 @@ namespace WindowCatalog {
 namespace {
 
 using Factory = std::function<std::unique_ptr<QDialog>(QWidget* parent)>;
+
+Factory Registration(registration::WindowKind kind)
+{
+    return [kind](QWidget* parent) { return std::make_unique<registration::RegistrationWindow>(kind, parent); };
+}
 
 struct Entry {
     QString caption;
@@ -29,10 +35,10 @@ const std::map<QString, Entry>& Catalog()
         {QStringLiteral("FrmInit"), {QStringLiteral("최기화"), {}}},
         {QStringLiteral("FrmGy"), {QStringLiteral("관하여"), {}}},
         // Registration
-        {QStringLiteral("FrmBanghao"), {QStringLiteral("리더기설정"), {}}},
-        {QStringLiteral("Frmdidian"), {QStringLiteral("순찰지점 설정"), {}}},
-        {QStringLiteral("FrmRenyuan"), {QStringLiteral("인원카드 설정"), {}}},
-        {QStringLiteral("FrmShiJian"), {QStringLiteral("이상상황 설치"), {}}},
+        {QStringLiteral("FrmBanghao"), {QStringLiteral("리더기설정"), Registration(registration::WindowKind::Reader)}},
+        {QStringLiteral("Frmdidian"), {QStringLiteral("순찰지점 설정"), Registration(registration::WindowKind::Checkpoint)}},
+        {QStringLiteral("FrmRenyuan"), {QStringLiteral("인원카드 설정"), Registration(registration::WindowKind::Personnel)}},
+        {QStringLiteral("FrmShiJian"), {QStringLiteral("이상상황 설치"), Registration(registration::WindowKind::Event)}},
         // Tour records
         {QStringLiteral("FrmLiuLan"), {QStringLiteral("순찰기록"), {}}},
         // Routes and plans

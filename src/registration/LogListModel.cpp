@@ -1,0 +1,54 @@
+#include "registration/LogListModel.h"
+
+namespace registration {
+
+namespace {
+constexpr int FlushIntervalMs = 50;
+}
+
+LogListModel::LogListModel(QObject* parent) : QAbstractListModel(parent)
+{
+    m_sinceFlush.start();
+}
+
+void LogListModel::clear()
+{
+    beginResetModel();
+    m_lines.clear();
+    m_pending.clear();
+    endResetModel();
+    m_sinceFlush.restart();
+}
+
+void LogListModel::add(const QStringList& lines)
+{
+    m_pending += lines;
+    if (m_sinceFlush.elapsed() >= FlushIntervalMs)
+        flush();
+}
+
+void LogListModel::flush()
+{
+    m_sinceFlush.restart();
+    if (m_pending.isEmpty())
+        return;
+    const int first = static_cast<int>(m_lines.size());
+    beginInsertRows({}, first, first + static_cast<int>(m_pending.size()) - 1);
+    m_lines += m_pending;
+    m_pending.clear();
+    endInsertRows();
+}
+
+int LogListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_lines.size());
+}
+
+QVariant LogListModel::data(const QModelIndex& index, int role) const
+{
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_lines.size())
+        return {};
+    return m_lines.at(index.row());
+}
+
+} // namespace registration

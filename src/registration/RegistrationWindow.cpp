@@ -1,0 +1,381 @@
+#include "registration/RegistrationWindow.h"
+
+#include "platform/EditableTableModel.h"
+#include "platform/GridView.h"
+#include "platform/Installation.h"
+#include "platform/MessageBox.h"
+#include "registration/CardRegistration.h"
+#include "registration/LogListModel.h"
+#include "registration/ReaderRegistration.h"
+#include "registration/RegistrationPrint.h"
+#include "shell/ExportToExcel.h"
+#include "shell/ProgramState.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListView>
+#include <QMovie>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace registration {
+
+namespace {
+
+PolledTransfer& Transfer()
+{
+    static PolledTransfer transfer;
+    return transfer;
+}
+
+int Px(int twips)
+{
+    return TwipsToPixels(twips);
+}
+
+QRect Px(const QRect& twips)
+{
+    return {Px(twips.x()), Px(twips.y()), Px(twips.width()), Px(twips.height())};
+}
+
+QStyle::StandardPixmap IconOfKey(const QString& key)
+{
+    if (key == QLatin1String("a")) return QStyle::SP_ArrowDown;
+    if (key == QLatin1String("b")) return QStyle::SP_DialogDiscardButton;
+    if (key == QLatin1String("d")) return QStyle::SP_TrashIcon;
+    if (key == QLatin1String("e")) return QStyle::SP_FileDialogDetailedView;
+    if (key == QLatin1String("f")) return QStyle::SP_DialogSaveButton;
+    return QStyle::SP_DialogCloseButton;
+}
+
+bool StoredSeriesIsFern()
+{
+    try {
+        return Program().DbConnection->scalar(QStringLiteral("SELECT sblb FROM gtsys LIMIT 1")).toString().trimmed()
+            == Series::Fern;
+    } catch (const platform::DbError&) {
+        return false;
+    }
+}
+
+} // namespace
+
+void SetPolledTransfer(PolledTransfer transfer)
+{
+    Transfer() = std::move(transfer);
+}
+
+RegistrationWindow::RegistrationWindow(WindowKind kind, QWidget* parent)
+    : QDialog(parent), m_spec(SpecFor(kind))
+{
+    setObjectName(m_spec.name);
+    setWindowTitle(m_spec.caption);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setModal(true);
+    setFixedSize(Px(m_spec.window.width()), Px(m_spec.window.height()));
+
+    OpenDatabase();
+    BuildControls();
+    if (kind == WindowKind::Event && StoredSeriesIsFern())
+        EnterFixedListMode();
+    else
+        LoadGrid();
+    m_busy->hide();
+    m_movie->setFileName(platform::ProgramFile(QStringLiteral("\\001.gif")));
+}
+
+RegistrationWindow::~RegistrationWindow() = default;
+
+void RegistrationWindow::BuildControls()
+{
+    m_toolbar = new QToolBar(this);
+    m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
+    m_toolbar->setGeometry(0, 0, width(), Px(360));
+    m_toolbar->setIconSize(QSize(16, 16));
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    for (const ToolKey& key : m_spec.keys) {
+        QAction* action = m_toolbar->addAction(style()->standardIcon(IconOfKey(key.key)), key.caption);
+        action->setObjectName(key.key);
+        m_toolbar->widgetForAction(action)->setObjectName(key.key);
+        const QString pressed = key.key;
+        connect(action, &QAction::triggered, this, [this, pressed] { RunKey(pressed); });
+    }
+
+    m_log = new LogListModel(this);
+    m_list = new QListView(this);
+    m_list->setObjectName(QStringLiteral("List1"));
+    m_list->setGeometry(Px(m_spec.list));
+    m_list->setUniformItemSizes(true);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setModel(m_log);
+
+    m_grid = new platform::GridView(this);
+    m_grid->setObjectName(QStringLiteral("DataGrid1"));
+    m_grid->setGeometry(Px(m_spec.grid));
+    m_grid->verticalHeader()->setDefaultSectionSize(Px(300));
+
+    m_busy = new QGroupBox(m_spec.busyCaption, this);
+    m_busy->setObjectName(m_spec.busyFrame);
+    m_busy->setGeometry(Px(m_spec.busy));
+    m_busy->setStyleSheet(QStringLiteral("QGroupBox { color: #FF8080; }"));
+    m_gif = new QLabel(m_busy);
+    m_gif->setObjectName(QStringLiteral("Gif89a1"));
+    m_gif->setGeometry(Px(255), Px(390), Px(1125), Px(990));
+    m_gif->setScaledContents(true);
+    m_movie = new QMovie(this);
+    m_gif->setMovie(m_movie);
+    auto* text = new QLabel(m_spec.busyText, m_busy);
+    text->setObjectName(QStringLiteral("Label4"));
+    text->move(Px(1680), Px(795));
+    text->adjustSize();
+}
+
+void RegistrationWindow::LoadGrid()
+{
+    platform::GridSource source;
+    source.query = ListQuery(m_spec, Program().CurrentSeries);
+    source.table = m_spec.table;
+    for (const ShownColumn& column : m_spec.listColumns)
+        source.sourceColumns << column.column;
+    source.sourceColumns << QStringLiteral("id");
+    source.lockedColumns = {0};
+
+    platform::EditableTableModel* old = m_model;
+    m_model = new platform::EditableTableModel(Program().DbConnection, source, this);
+    m_grid->setModel(m_model);
+    delete old;
+
+    const int columnWidth = Px(m_spec.grid.width() / m_spec.widthDivisor - m_spec.widthLess);
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        m_grid->setColumnWidth(c, columnWidth);
+    if (m_model->idColumn() >= 0)
+        m_grid->setColumnHidden(m_model->idColumn(), true);
+
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { m_currentId = m_model->rowId(current.row()); });
+    m_currentId = QVariant();
+    if (m_model->rowCount() > 0)
+        m_grid->setCurrentIndex(m_model->index(0, 0));
+}
+
+void RegistrationWindow::EnterFixedListMode()
+{
+    m_fixedList = true;
+    for (const QString& key : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("d")})
+        if (auto* action = m_toolbar->findChild<QAction*>(key))
+            action->setVisible(false);
+
+    platform::GridSource source;
+    source.query = FixedEventListQuery();
+    source.table = QStringLiteral("gtsjsz");
+    source.sourceColumns = {QStringLiteral("nh"), QStringLiteral("sj"), QStringLiteral("id")};
+    source.lockedColumns = {0};
+    m_model = new platform::EditableTableModel(Program().DbConnection, source, this);
+    m_grid->setModel(m_model);
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        m_grid->setColumnWidth(c, Px(m_spec.grid.width() / 2));
+    m_grid->setColumnHidden(m_model->idColumn(), true);
+
+    // The list alone, in a window sized to it.
+    m_list->hide();
+    const int gridHeight = m_spec.grid.height() / 2;
+    m_grid->setGeometry(0, Px(m_spec.grid.y()), Px(m_spec.grid.width()), Px(gridHeight));
+    setFixedSize(Px(m_spec.grid.width() + 300), Px(m_spec.window.height() / 2 + 500));
+    m_toolbar->setGeometry(0, 0, width(), Px(360));
+}
+
+QToolButton* RegistrationWindow::KeyButton(const QString& key) const
+{
+    return m_toolbar->findChild<QToolButton*>(key);
+}
+
+RegistrationLog& RegistrationWindow::log()
+{
+    return *m_log;
+}
+
+void RegistrationWindow::RunKey(const QString& key)
+{
+    if (key == QLatin1String("a") && !m_fixedList) {
+        switch (RouteFor(m_spec.kind, Program().CurrentSeries)) {
+        case DownloadRoute::Polled:
+            DownloadAndRegister();
+            break;
+        case DownloadRoute::Stream:
+        case DownloadRoute::Frames:
+            // The stream and display-reader downloads start here once they exist.
+            break;
+        }
+    } else if (key == QLatin1String("b") && !m_fixedList) {
+        DeleteCurrentRow();
+    } else if (key == QLatin1String("d") && !m_fixedList) {
+        DeleteAllRows();
+    } else if (key == QLatin1String("e") && ReportFor(m_spec.kind)) {
+        PrintReport();
+    } else if (key == QLatin1String("f") && !m_spec.exportColumns.empty()) {
+        ExportListToExcel();
+    } else if (key == QLatin1String("g")) {
+        CloseForm();
+    }
+}
+
+void RegistrationWindow::ShowBusy(bool shown)
+{
+    m_busy->setVisible(shown);
+    if (shown) {
+        m_busy->raise();
+        m_movie->start();
+    } else {
+        m_movie->stop();
+    }
+}
+
+void RegistrationWindow::SetDownloadEnabled(bool enabled)
+{
+    if (QToolButton* button = KeyButton(QStringLiteral("a")))
+        button->setEnabled(enabled);
+}
+
+void RegistrationWindow::SetBusyControls(bool busy)
+{
+    // While a run writes, nothing else may change the tables: only the close key stays.
+    for (const ToolKey& key : m_spec.keys)
+        if (key.key != QLatin1String("g"))
+            if (QToolButton* button = KeyButton(key.key))
+                button->setEnabled(!busy);
+    m_grid->setEnabled(!busy);
+}
+
+bool RegistrationWindow::PumpEvents()
+{
+    QCoreApplication::processEvents();
+    return !m_closeRequested;
+}
+
+void RegistrationWindow::DownloadAndRegister()
+{
+    if (m_transferDepth > 0)
+        return;
+    ++m_transferDepth;
+    CommitGridRow();
+    ShowBusy(true);
+    QCoreApplication::processEvents();
+    SetBusyControls(true);
+
+    PolledRecords result;
+    if (Transfer())
+        result = Transfer()(this, [this] { return m_closeRequested; });
+
+    if (!result.stopped && !m_closeRequested) {
+        RegistrationStore store(Program().DbConnection, Program().CurrentSeries);
+        const EventPump pump = [this] { return PumpEvents(); };
+        const QStringList lines = PolledRecordLines(result.records, result.lastIndex);
+        if (const auto cardWindow = CardWindowOf(m_spec.kind)) {
+            const CardRunResult run =
+                RegisterDownloadedCards(store, *cardWindow, DownloadPath::Polled, result.readerNumber, lines, *m_log, pump);
+            m_log->flush();
+            if (run.outcome == CardRunOutcome::Registered)
+                LoadGrid();
+            if (run.outcome == CardRunOutcome::NoData) {
+                ShowBusy(false);
+                SetBusyControls(false);
+                platform::ShowMessage(this, CardTextsFor(*cardWindow, DownloadPath::Polled).noData, InfoTitle,
+                                      platform::MsgIcon::Information);
+            }
+        } else {
+            const ReaderRunOutcome run =
+                RegisterReaderFromLines(store, ReaderPath::Polled, result.readerNumber, lines, *m_log, pump);
+            m_log->flush();
+            if (run == ReaderRunOutcome::Registered)
+                LoadGrid();
+        }
+    }
+
+    ShowBusy(false);
+    SetBusyControls(false);
+    --m_transferDepth;
+    if (m_closeRequested)
+        QDialog::accept();
+}
+
+void RegistrationWindow::CommitGridRow()
+{
+    m_grid->commitPendingEdit();
+}
+
+void RegistrationWindow::DeleteCurrentRow()
+{
+    CommitGridRow();
+    const auto answer = platform::ShowMessage(this, QStringLiteral("이 기록을 삭제하시겠습니까?"), m_spec.deleteTitle,
+                                              platform::MsgIcon::Question, platform::MsgButtons::YesNo,
+                                              platform::MsgAnswer::No);
+    if (answer == platform::MsgAnswer::Yes && m_currentId.isValid()) {
+        try {
+            Program().DbConnection->exec(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(m_spec.table), {m_currentId});
+        } catch (const platform::DbError&) {
+        }
+    }
+    LoadGrid();
+}
+
+void RegistrationWindow::DeleteAllRows()
+{
+    CommitGridRow();
+    const auto answer = platform::ShowMessage(this, QStringLiteral("전부 기록을 삭제하시겠습니까?"), m_spec.deleteTitle,
+                                              platform::MsgIcon::Question, platform::MsgButtons::YesNo,
+                                              platform::MsgAnswer::No);
+    if (answer == platform::MsgAnswer::Yes) {
+        try {
+            Program().DbConnection->exec(QStringLiteral("DELETE FROM %1 WHERE sblb = ?").arg(m_spec.table),
+                                         {Program().CurrentSeries.trimmed()});
+        } catch (const platform::DbError&) {
+        }
+    }
+    LoadGrid();
+}
+
+void RegistrationWindow::PrintReport()
+{
+    CommitGridRow();
+    PrintRegistrationList(this, m_spec.kind, Program().DbConnection, PrintQuery(m_spec, Program().CurrentSeries));
+}
+
+void RegistrationWindow::ExportListToExcel()
+{
+    CommitGridRow();
+    ExportToExcel(ExportQuery(m_spec, Program().CurrentSeries), 0, this);
+}
+
+void RegistrationWindow::CloseForm()
+{
+    if (m_transferDepth > 0) {
+        // The running transfer or registration stops at its next step and
+        // registers nothing; the window closes once it has returned.
+        m_closeRequested = true;
+        return;
+    }
+    CommitGridRow();
+    QDialog::accept();
+}
+
+void RegistrationWindow::reject()
+{
+}
+
+void RegistrationWindow::closeEvent(QCloseEvent* event)
+{
+    if (m_transferDepth > 0) {
+        m_closeRequested = true;
+        event->ignore();
+        return;
+    }
+    event->accept();
+    QDialog::reject();
+}
+
+} // namespace registration

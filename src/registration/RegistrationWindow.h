@@ -1,0 +1,106 @@
+#pragma once
+
+#include "registration/RegistrationWindowSpec.h"
+
+#include <QDialog>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+class QGroupBox;
+class QLabel;
+class QListView;
+class QMovie;
+class QToolBar;
+class QToolButton;
+
+namespace platform {
+class EditableTableModel;
+class GridView;
+}
+
+namespace registration {
+
+class LogListModel;
+class RegistrationLog;
+
+// What the polled download brings back, as the registration reads it: the
+// reader number (slot 0), the record lines, the last index, and whether the
+// window's close key stopped it.
+struct PolledRecords {
+    QString readerNumber;
+    QStringList records;
+    int lastIndex = 0;
+    bool stopped = false;
+};
+// Runs the polled download for a window; stopRequested tells it the close
+// key was pressed.
+using PolledTransfer = std::function<PolledRecords(QWidget* window, const std::function<bool()>& stopRequested)>;
+void SetPolledTransfer(PolledTransfer transfer);
+
+// The reader, checkpoint, personnel-card and event-card windows: one pattern,
+// the differences in the window's row of the instance table. A keyed toolbar,
+// the log list List1, the grid DataGrid1 of the series' rows (code locked, id
+// hidden, a cell written when it is left) and the busy panel.
+class RegistrationWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit RegistrationWindow(WindowKind kind, QWidget* parent = nullptr);
+    ~RegistrationWindow() override;
+
+    const WindowSpec& spec() const { return m_spec; }
+    bool fixedListMode() const { return m_fixedList; }
+    QVariant currentId() const { return m_currentId; }
+
+    // The toolbar's command for a key; any other key does nothing.
+    void RunKey(const QString& key);
+
+    // What the download paths use of the window.
+    RegistrationLog& log();
+    void ShowBusy(bool shown);
+    void SetDownloadEnabled(bool enabled);
+    void LoadGrid();
+    // A transfer or registration run is on the stack: the close key then
+    // only asks it to stop, and the window closes when it has returned.
+    bool transferRunning() const { return m_transferDepth > 0; }
+    bool stopRequested() const { return m_closeRequested; }
+    // Lets events run during a registration run; false once the close key asked to stop.
+    bool PumpEvents();
+
+    void DownloadAndRegister();
+    void DeleteCurrentRow();
+    void DeleteAllRows();
+    void PrintReport();
+    void ExportListToExcel();
+    void CloseForm();
+
+protected:
+    void reject() override;  // Escape: the window closes only through its close key
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildControls();
+    void EnterFixedListMode();
+    void SetBusyControls(bool busy);
+    void CommitGridRow();
+    QToolButton* KeyButton(const QString& key) const;
+
+    const WindowSpec& m_spec;
+    bool m_fixedList = false;
+    QVariant m_currentId;
+    int m_transferDepth = 0;
+    bool m_closeRequested = false;
+
+    QToolBar* m_toolbar = nullptr;
+    QListView* m_list = nullptr;
+    LogListModel* m_log = nullptr;
+    platform::GridView* m_grid = nullptr;
+    platform::EditableTableModel* m_model = nullptr;
+    QGroupBox* m_busy = nullptr;
+    QLabel* m_gif = nullptr;
+    QMovie* m_movie = nullptr;
+};
+
+} // namespace registration

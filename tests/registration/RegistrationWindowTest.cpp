@@ -1,0 +1,362 @@
+#include "platform/Desktop.h"
+#include "platform/EditableTableModel.h"
+#include "platform/GridView.h"
+#include "platform/ReportPrinter.h"
+#include "registration/RegistrationWindow.h"
+#include "shell/ProgramState.h"
+#include "support/TestEnvironment.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace registration;
+
+namespace {
+
+QString Line(const QString& code)
+{
+    return QStringLiteral("2024-05-17 09:08:00 ") + code;
+}
+
+PolledRecords Download(const QString& number, const QStringList& records)
+{
+    return {number, records, records.isEmpty() ? 0 : 3 + static_cast<int>(records.size()), false};
+}
+
+struct WindowFixture {
+    TestEnvironment env;
+    std::shared_ptr<platform::Database> db = env.open();
+    WindowFixture(const QString& series = QStringLiteral("0"))
+    {
+        Program().CurrentSeries = series;
+        OpenDatabase();
+    }
+    ~WindowFixture() { SetPolledTransfer({}); }
+
+    static QStringList LogOf(QWidget& w) { return Column(*w.findChild<QListView*>("List1")->model(), 0); }
+    static platform::GridView& Grid(QWidget& w) { return *w.findChild<platform::GridView*>("DataGrid1"); }
+    static QStringList Column(const QAbstractItemModel& model, int column)
+    {
+        QStringList values;
+        for (int r = 0; r < model.rowCount(); ++r)
+            values << model.index(r, column).data().toString();
+        return values;
+    }
+    static QStringList Headers(const QAbstractItemModel& model)
+    {
+        QStringList names;
+        for (int c = 0; c < model.columnCount(); ++c)
+            names << model.headerData(c, Qt::Horizontal).toString();
+        return names;
+    }
+    static QToolButton* Key(QWidget& w, const QString& key) { return w.findChild<QToolButton*>(key); }
+};
+
+} // namespace
+
+TEST(RegistrationWindow, EachWindowFollowsThePatternWithItsOwnTexts)
+{
+    struct Expected {
+        WindowKind kind;
+        const char* caption;
+        QStringList captions;
+        QStringList headers;
+        const char* frame;
+        const char* frameTitle;
+        const char* busyText;
+    };
+    const Expected cases[] = {
+        {WindowKind::Reader, "리더기설정", {"다운로드", "기록 삭제", "전체 삭제", "출력하기", "엑셀전환", "돌아가기"},
+         {"리더기 번호", "리더기 속성", "유형", "id"}, "Frame3", "데이터처리", "데이터 다운로드중 잠시만 기다려 주세요......"},
+        {WindowKind::Checkpoint, "순찰지점 설정", {"다운로드", "기록삭제", "전부삭제", "출력하기", "엑셀전환", "돌아가기"},
+         {"센서번호", "지점", "설치위치", "id"}, "Frame3", "데이터처리", "데이터 다운로드중이오니  잠시만 기다려주세요"},
+        {WindowKind::Personnel, "인원카드 설정", {"다운로드", "기록삭제", "전부삭제", "출력하기", "엑셀전환", "돌아가기"},
+         {"카드번호", "인원", "연락처", "등록일시", "id"}, "Frame2", "데이터처리", "데이터 다운로드중이오니 잠시만 기다려주세요"},
+        {WindowKind::Event, "이상상황 설치", {"다운로드", "기록삭제", "전부 삭제", "돌아가기"}, {"번호", "이상상황", "id"},
+         "Frame2", "데이터 처리", "다운로드중이오니 잠시만 기다려주세요"},
+    };
+    for (const Expected& x : cases) {
+        WindowFixture f;
+        RegistrationWindow w(x.kind);
+        w.show();
+        EXPECT_EQ(w.windowTitle(), QString::fromUtf8(x.caption));
+        EXPECT_FALSE(w.windowFlags() & Qt::WindowCloseButtonHint);
+        QStringList captions;
+        for (QAction* action : w.findChild<QToolBar*>("Toolbar1")->actions())
+            captions << action->text();
+        EXPECT_EQ(captions, x.captions);
+        auto* model = WindowFixture::Grid(w).model();
+        EXPECT_EQ(WindowFixture::Headers(*model), x.headers);
+        EXPECT_TRUE(WindowFixture::Grid(w).isColumnHidden(x.headers.size() - 1));
+        auto* frame = w.findChild<QGroupBox*>(x.frame);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_FALSE(frame->isVisible());
+        EXPECT_EQ(frame->title(), QString::fromUtf8(x.frameTitle));
+        EXPECT_EQ(frame->findChild<QLabel*>("Label4")->text(), QString::fromUtf8(x.busyText));
+        EXPECT_NE(w.findChild<QLabel*>("Gif89a1"), nullptr);
+        EXPECT_TRUE(w.findChild<QListView*>("List1")->isVisible());
+    }
+}
+
+TEST(RegistrationWindow, GridListsTheSeriesAndWritesACellWhenItIsLeft)
+{
+    WindowFixture f;
+    f.db->exec("INSERT INTO gtnhdd (nh, dd, azwz, sblb) VALUES ('000000000001', '정문', '', '0'),"
+               " ('000000000002', '후문', '', '0'), ('000000000003', '창고', '', 'Gorse시리즈')");
+    RegistrationWindow w(WindowKind::Checkpoint);
+    w.show();
+    auto& grid = WindowFixture::Grid(w);
+    EXPECT_EQ(WindowFixture::Column(*grid.model(), 1), (QStringList{"정문", "후문"}));
+    EXPECT_EQ(w.currentId(), f.db->scalar("SELECT id FROM gtnhdd WHERE nh = '000000000001'"));
+
+    // The code cannot be edited; the name is written once the cell is left.
+    EXPECT_FALSE(grid.model()->flags(grid.model()->index(0, 0)) & Qt::ItemIsEditable);
+    grid.setFocus();
+    grid.setCurrentIndex(grid.model()->index(1, 1));
+    grid.edit(grid.currentIndex());
+    auto* editor = grid.findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("주차장"));
+    EXPECT_EQ(f.db->scalar("SELECT dd FROM gtnhdd WHERE nh = '000000000002'").toString(), QStringLiteral("후문"));
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_EQ(f.db->scalar("SELECT dd FROM gtnhdd WHERE nh = '000000000002'").toString(), QStringLiteral("주차장"));
+    EXPECT_EQ(w.currentId(), f.db->scalar("SELECT id FROM gtnhdd WHERE nh = '000000000002'"));
+}
+
+TEST(RegistrationWindow, DeletesAskFirstAndReloadTheList)
+{
+    WindowFixture f;
+    f.db->exec("INSERT INTO gtbhsz (bh, sblb) VALUES ('00A1', '0'), ('00A2', '0'), ('00A3', 'Gorse시리즈')");
+    RegistrationWindow w(WindowKind::Reader);
+    w.show();
+    auto& grid = WindowFixture::Grid(w);
+    grid.setCurrentIndex(grid.model()->index(1, 1));
+
+    f.env.messages().setNextAnswer(platform::MsgAnswer::No);
+    QTest::mouseClick(WindowFixture::Key(w, "b"), Qt::LeftButton);
+    ASSERT_EQ(f.env.messages().shown().size(), 1u);
+    const auto& question = f.env.messages().shown().back();
+    EXPECT_EQ(question.text, QStringLiteral("이 기록을 삭제하시겠습니까?"));
+    EXPECT_EQ(question.title, QStringLiteral("제시"));
+    EXPECT_EQ(question.icon, platform::MsgIcon::Question);
+    EXPECT_EQ(question.buttons, platform::MsgButtons::YesNo);
+    EXPECT_EQ(question.defaultButton, platform::MsgAnswer::No);
+    EXPECT_EQ(WindowFixture::Column(*grid.model(), 0), (QStringList{"00A1", "00A2"}));
+    EXPECT_EQ(grid.currentIndex().row(), 0); // the first row is current again
+
+    grid.setCurrentIndex(grid.model()->index(1, 1));
+    f.env.messages().setNextAnswer(platform::MsgAnswer::Yes);
+    QTest::mouseClick(WindowFixture::Key(w, "b"), Qt::LeftButton);
+    EXPECT_EQ(WindowFixture::Column(*grid.model(), 0), QStringList{"00A1"});
+
+    f.env.messages().setNextAnswer(platform::MsgAnswer::Yes);
+    QTest::mouseClick(WindowFixture::Key(w, "d"), Qt::LeftButton);
+    EXPECT_EQ(f.env.messages().shown().back().text, QStringLiteral("전부 기록을 삭제하시겠습니까?"));
+    EXPECT_EQ(grid.model()->rowCount(), 0);
+    EXPECT_EQ(f.db->scalar("SELECT group_concat(bh) FROM gtbhsz").toString(), QStringLiteral("00A3"));
+
+    // An empty list still asks, deletes nothing and reloads.
+    f.env.messages().setNextAnswer(platform::MsgAnswer::Yes);
+    QTest::mouseClick(WindowFixture::Key(w, "b"), Qt::LeftButton);
+    EXPECT_EQ(f.env.messages().shown().size(), 4u);
+    EXPECT_EQ(f.db->scalar("SELECT count(*) FROM gtbhsz").toInt(), 1);
+}
+
+TEST(RegistrationWindow, PrintAndExportTakeTheSeriesRowsUnderTheirOwnNames)
+{
+    WindowFixture f;
+    f.db->exec("INSERT INTO gtnhry (nh, ry, lxdh, txdz, sblb) VALUES ('000000000001', '김철수', '010', '서울', '0'),"
+               " ('000000000002', '이영희', '', '', 'Gorse시리즈')");
+    QString printed;
+    platform::QueryRows printedRows;
+    platform::SetReportPreviewHook([&](QWidget*, const platform::ReportLayout& layout, const platform::QueryRows& rows) {
+        printed = layout.name;
+        printedRows = rows;
+    });
+    QStringList opened;
+    platform::SetDesktopOpener([&](const QString& path) {
+        opened << path;
+        return true;
+    });
+    RegistrationWindow w(WindowKind::Personnel);
+    w.show();
+    QTest::mouseClick(WindowFixture::Key(w, "e"), Qt::LeftButton);
+    EXPECT_EQ(printed, QStringLiteral("DReRenyuan"));
+    EXPECT_EQ(printedRows.columns, (QStringList{"카드번호", "인원", "연락처", "등록일시"}));
+    ASSERT_EQ(printedRows.rows.size(), 1u);
+    QTest::mouseClick(WindowFixture::Key(w, "f"), Qt::LeftButton);
+    EXPECT_EQ(opened.size(), 1);
+
+    // A series without rows: "기록없음!".
+    f.db->exec("DELETE FROM gtnhry");
+    QTest::mouseClick(WindowFixture::Key(w, "f"), Qt::LeftButton);
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(f.env.messages().texts(), QStringList{"기록없음!"});
+    platform::SetReportPreviewHook({});
+    platform::SetDesktopOpener({});
+}
+
+TEST(RegistrationWindow, CheckpointDownloadRegistersNewCardsAndReportsKnownOnes)
+{
+    WindowFixture f;
+    f.db->exec("INSERT INTO gtnhry (nh, ry, sblb) VALUES ('0000AAAA0001', '김철수', '0')");
+    f.db->exec("INSERT INTO gtsjsz (nh, sj, sblb) VALUES ('0000CCCC0003', '화재', '0')");
+    bool buttonDisabledDuringTransfer = false;
+    bool busyShownDuringTransfer = false;
+    RegistrationWindow w(WindowKind::Checkpoint);
+    SetPolledTransfer([&](QWidget*, const std::function<bool()>&) {
+        buttonDisabledDuringTransfer = !WindowFixture::Key(w, "a")->isEnabled();
+        busyShownDuringTransfer = w.findChild<QGroupBox*>("Frame3")->isVisible();
+        return Download("00A1", {Line("0000DDDD0004"), Line("0000AAAA0001"), Line("0000DDDD0004"),
+                                 Line("0000CCCC0003"), Line("0000EEEE0005")});
+    });
+    w.show();
+    QTest::mouseClick(WindowFixture::Key(w, "a"), Qt::LeftButton);
+    EXPECT_TRUE(buttonDisabledDuringTransfer);
+    EXPECT_TRUE(busyShownDuringTransfer);
+    EXPECT_TRUE(WindowFixture::Key(w, "a")->isEnabled());
+    EXPECT_FALSE(w.findChild<QGroupBox*>("Frame3")->isVisible());
+
+    const QStringList log = WindowFixture::LogOf(w);
+    EXPECT_EQ(log.first(), QStringLiteral("리더기번호 발견00A1"));
+    EXPECT_TRUE(log.contains("인원카드 발견"));
+    EXPECT_TRUE(log.contains("이미 존해한 지점번호카드 발견"));
+    EXPECT_TRUE(log.contains("이상상황발생 발견"));
+    EXPECT_EQ(WindowFixture::Column(*WindowFixture::Grid(w).model(), 1), (QStringList{"제1번째 카드", "제2번째 카드"}));
+    EXPECT_TRUE(f.env.messages().shown().empty());
+}
+
+TEST(RegistrationWindow, ReaderWithoutRecordsGivesTheWindowsNoDataNotice)
+{
+    const std::pair<WindowKind, const char*> cases[] = {
+        {WindowKind::Checkpoint, "데이터 없슴"}, {WindowKind::Personnel, "데이터없슴"}, {WindowKind::Event, "데이터없슴"}};
+    for (const auto& [kind, text] : cases) {
+        WindowFixture f;
+        SetPolledTransfer([](QWidget*, const std::function<bool()>&) { return Download("00A1", {}); });
+        RegistrationWindow w(kind);
+        w.show();
+        QTest::mouseClick(WindowFixture::Key(w, "a"), Qt::LeftButton);
+        ASSERT_EQ(f.env.messages().shown().size(), 1u);
+        EXPECT_EQ(f.env.messages().shown().front().text, QString::fromUtf8(text));
+        EXPECT_EQ(f.env.messages().shown().front().title, InfoTitle);
+        EXPECT_EQ(f.env.messages().shown().front().icon, platform::MsgIcon::Information);
+        EXPECT_TRUE(WindowFixture::LogOf(w).isEmpty());
+    }
+}
+
+TEST(RegistrationWindow, ReaderWindowRegistersANewReaderOnceAndListsItsRecords)
+{
+    WindowFixture f;
+    SetPolledTransfer([](QWidget*, const std::function<bool()>&) { return Download("00B7", {Line("0000DDDD0004")}); });
+    RegistrationWindow w(WindowKind::Reader);
+    w.show();
+    QTest::mouseClick(WindowFixture::Key(w, "a"), Qt::LeftButton);
+    EXPECT_EQ(WindowFixture::LogOf(w), (QStringList{"2024-05-17/09:08:00", "센서번호  0000DDDD0004", " ", " ",
+                                                    "리더기 번호00B7", "", "", "리더기번호 발견00B7", "명칭을 수정하세요"}));
+    EXPECT_EQ(WindowFixture::Column(*WindowFixture::Grid(w).model(), 1), QStringList{"리더기 속성"});
+    QTest::mouseClick(WindowFixture::Key(w, "a"), Qt::LeftButton);
+    EXPECT_EQ(WindowFixture::LogOf(w).last(), QStringLiteral("리더기번호00B7이미 존재함!"));
+    EXPECT_EQ(f.db->scalar("SELECT count(*) FROM gtbhsz").toInt(), 1);
+}
+
+TEST(RegistrationWindow, CloseKeyDuringATransferStopsItThenCloses)
+{
+    WindowFixture f;
+    RegistrationWindow w(WindowKind::Personnel);
+    bool sawStop = false;
+    SetPolledTransfer([&](QWidget*, const std::function<bool()>& stopRequested) {
+        QTest::mouseClick(WindowFixture::Key(w, "g"), Qt::LeftButton); // pressed while the reader talks
+        EXPECT_TRUE(w.isVisible());                                   // not closed under the transfer
+        sawStop = stopRequested();
+        PolledRecords result = Download("00A1", {Line("0000DDDD0004")});
+        result.stopped = sawStop;
+        return result;
+    });
+    w.show();
+    QTest::mouseClick(WindowFixture::Key(w, "a"), Qt::LeftButton);
+    EXPECT_TRUE(sawStop);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(f.db->scalar("SELECT count(*) FROM gtnhry").toInt(), 0);
+}
+
+TEST(RegistrationWindow, CloseKeyDuringRegistrationRegistersNothing)
+{
+    WindowFixture f;
+    QStringList records;
+    for (int i = 0; i < 500; ++i)
+        records << Line(QStringLiteral("0000%1").arg(i, 8, 16, QLatin1Char('0')).toUpper());
+    SetPolledTransfer([&](QWidget*, const std::function<bool()>&) { return Download("00A1", records); });
+    RegistrationWindow w(WindowKind::Event);
+    w.show();
+    // The close key is pressed at the first event the run lets through.
+    QTimer::singleShot(0, &w, [&] { QTest::mouseClick(WindowFixture::Key(w, "g"), Qt::LeftButton); });
+    QTest::mouseClick(WindowFixture::Key(w, "a"), Qt::LeftButton);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(f.db->scalar("SELECT count(*) FROM gtsjsz WHERE sblb = '0'").toInt(), 0);
+}
+
+TEST(RegistrationWindow, EventWindowShowsTheKeyedEventsAsAFixedListUnderFern)
+{
+    WindowFixture f;
+    f.db->exec("UPDATE gtsys SET sblb = ' Fern시리즈 '");
+    f.db->exec("INSERT INTO gtsjsz (nh, sj, sblb) VALUES ('0000CCCC0003', '화재카드', '0')");
+    RegistrationWindow w(WindowKind::Event);
+    w.show();
+    EXPECT_TRUE(w.fixedListMode());
+    QStringList visibleKeys;
+    for (QAction* action : w.findChild<QToolBar*>("Toolbar1")->actions())
+        if (action->isVisible())
+            visibleKeys << action->text();
+    EXPECT_EQ(visibleKeys, QStringList{"돌아가기"});
+    EXPECT_FALSE(w.findChild<QListView*>("List1")->isVisible());
+    auto& grid = WindowFixture::Grid(w);
+    EXPECT_EQ(grid.x(), 0);
+    EXPECT_EQ(w.width(), TwipsToPixels(5280));
+    EXPECT_EQ(w.height(), TwipsToPixels(3432));
+    const QStringList headers = WindowFixture::Headers(*grid.model());
+    EXPECT_EQ(headers.mid(0, 2), (QStringList{"번호", "이상상황"}));
+    EXPECT_TRUE(grid.isColumnHidden(2));
+    EXPECT_EQ(grid.model()->rowCount(), 10);
+    EXPECT_EQ(grid.model()->index(0, 1).data().toString(),
+              f.db->scalar("SELECT sj FROM gtsjsz WHERE sblb = 'Fern시리즈' ORDER BY id LIMIT 1").toString());
+    EXPECT_FALSE(grid.model()->flags(grid.model()->index(0, 0)) & Qt::ItemIsEditable);
+    ASSERT_TRUE(grid.model()->setData(grid.model()->index(9, 1), QStringLiteral("비상")));
+    EXPECT_EQ(f.db->scalar("SELECT sj FROM gtsjsz WHERE sblb = 'Fern시리즈' ORDER BY id DESC LIMIT 1").toString(),
+              QStringLiteral("비상"));
+    EXPECT_FALSE(w.currentId().isValid());
+
+    // Any other stored series lists the event cards of the series in force.
+    f.db->exec("UPDATE gtsys SET sblb = 'Moss시리즈'");
+    RegistrationWindow normal(WindowKind::Event);
+    EXPECT_FALSE(normal.fixedListMode());
+    EXPECT_EQ(WindowFixture::Column(*WindowFixture::Grid(normal).model(), 1), QStringList{"화재카드"});
+}
+
+TEST(RegistrationWindow, DownloadKeyChoosesItsPathBySeries)
+{
+    struct Case {
+        WindowKind kind;
+        const char* series;
+        DownloadRoute route;
+    };
+    const Case cases[] = {
+        {WindowKind::Reader, "Thorn시리즈", DownloadRoute::Frames},
+        {WindowKind::Checkpoint, " Thorn시리즈 ", DownloadRoute::Frames},
+        {WindowKind::Personnel, "Thorn시리즈", DownloadRoute::Polled},
+        {WindowKind::Event, "Gorse시리즈", DownloadRoute::Stream},
+        {WindowKind::Checkpoint, "Gorse시리즈", DownloadRoute::Stream},
+        {WindowKind::Reader, "0", DownloadRoute::Polled},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RouteFor(c.kind, QString::fromUtf8(c.series)), c.route) << c.series;
+}
