@@ -1,12 +1,36 @@
+#include "platform/SingleInstance.h"
+#include "shell/FrmLogin.h"
+#include "shell/ProgramEmblem.h"
 #include "shell/ProgramState.h"
+#include "shell/SingleInstanceCheck.h"
 
 #include <QApplication>
+#include <QIcon>
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("guardtour"));
-    if (!OpenDatabase())
-        return 1;
-    return 0;
+    // The program ends through its own exit paths (the login's cancel, the
+    // exit question), not when the login window gives way to the main window.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    std::optional<platform::SingleInstance> instance(std::in_place);
+    if (!CheckSingleInstance(*instance))
+        return 0;
+    // Every ending releases the lock before the process goes.
+    SetEndProgramHandler([&instance](int code) {
+        instance.reset();
+        std::fflush(nullptr);
+        std::_Exit(code);
+    });
+
+    QApplication::setWindowIcon(QIcon(ProgramEmblem(64)));
+    auto* login = new FrmLogin;
+    login->show();
+    return QApplication::exec();
 }

@@ -18,8 +18,6 @@ QStringList DevicePictures()
             QStringLiteral("Reed.jpg"),  QStringLiteral("Sedge.jpg"), QStringLiteral("Thorn.jpg")};
 }
 
-namespace {
-
 QImage DevicePicture(const QString& label)
 {
     QImage image(800, 600, QImage::Format_RGB32);
@@ -45,6 +43,8 @@ QImage DevicePicture(const QString& label)
     painter.drawText(QRectF(0, 470, image.width(), 80), Qt::AlignCenter, label);
     return image;
 }
+
+namespace {
 
 QByteArray BusyGif()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -11,6 +12,9 @@ namespace ProgramAssets {
 // The file names, as the program names them.
 QStringList DevicePictures();
 inline const QString BusyAnimation = QStringLiteral("001.gif");
+
+// A plain device picture of our own: a hand-held reader over the label.
+QImage DevicePicture(const QString& label);
 
 // Writes every missing picture into folder; returns the files written.
 // Needs a QGuiApplication (fonts).

@@ -1,6 +1,7 @@
 #include "shell/WindowCatalog.h"
 
 #include "registration/RegistrationWindow.h"
+#include "shell/FrmGy.h"
 #include "shell/PlaceholderDialog.h"
 
 #include <QDialog>
@@ -33,7 +34,8 @@ const std::map<QString, Entry>& Catalog()
         {QStringLiteral("FrmSbXz"), {QStringLiteral("설비선택"), {}}},
         {QStringLiteral("FrmZwjXitong"), {QStringLiteral("시스템설정"), {}}},
         {QStringLiteral("FrmInit"), {QStringLiteral("최기화"), {}}},
-        {QStringLiteral("FrmGy"), {QStringLiteral("관하여"), {}}},
+        {QStringLiteral("FrmGy"),
+         {QStringLiteral("관하여"), [](QWidget* parent) { return std::make_unique<FrmGy>(parent); }}},
         // Registration
         {QStringLiteral("FrmBanghao"), {QStringLiteral("리더기설정"), Registration(registration::WindowKind::Reader)}},
         {QStringLiteral("Frmdidian"), {QStringLiteral("순찰지점 설정"), Registration(registration::WindowKind::Checkpoint)}},
