@@ -310,29 +310,25 @@ void RegistrationWindow::CommitGridRow()
 
 void RegistrationWindow::DeleteCurrentRow()
 {
-    CommitGridRow();
-    const auto answer = platform::ShowMessage(this, QStringLiteral("이 기록을 삭제하시겠습니까?"), m_spec.deleteTitle,
-                                              platform::MsgIcon::Question, platform::MsgButtons::YesNo,
-                                              platform::MsgAnswer::No);
-    if (answer == platform::MsgAnswer::Yes && m_currentId.isValid()) {
-        try {
-            Program().DbConnection->exec(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(m_spec.table), {m_currentId});
-        } catch (const platform::DbError&) {
-        }
-    }
-    LoadGrid();
+    AskAndDelete(QStringLiteral("이 기록을 삭제하시겠습니까?"), QStringLiteral("DELETE FROM %1 WHERE id = ?"),
+                 m_currentId);
 }
 
 void RegistrationWindow::DeleteAllRows()
 {
+    AskAndDelete(QStringLiteral("전부 기록을 삭제하시겠습니까?"), QStringLiteral("DELETE FROM %1 WHERE sblb = ?"),
+                 Program().CurrentSeries.trimmed());
+}
+
+void RegistrationWindow::AskAndDelete(const QString& question, const QString& sql, const QVariant& value)
+{
     CommitGridRow();
-    const auto answer = platform::ShowMessage(this, QStringLiteral("전부 기록을 삭제하시겠습니까?"), m_spec.deleteTitle,
-                                              platform::MsgIcon::Question, platform::MsgButtons::YesNo,
-                                              platform::MsgAnswer::No);
-    if (answer == platform::MsgAnswer::Yes) {
+    const auto answer = platform::ShowMessage(this, question, m_spec.deleteTitle, platform::MsgIcon::Question,
+                                              platform::MsgButtons::YesNo, platform::MsgAnswer::No);
+    // With no current row there is nothing to delete; the list is reloaded after either answer.
+    if (answer == platform::MsgAnswer::Yes && value.isValid()) {
         try {
-            Program().DbConnection->exec(QStringLiteral("DELETE FROM %1 WHERE sblb = ?").arg(m_spec.table),
-                                         {Program().CurrentSeries.trimmed()});
+            Program().DbConnection->exec(sql.arg(m_spec.table), {value});
         } catch (const platform::DbError&) {
         }
     }

@@ -85,6 +85,7 @@ private:
     void EnterFixedListMode();
     void SetBusyControls(bool busy);
     void CommitGridRow();
+    void AskAndDelete(const QString& question, const QString& sql, const QVariant& value);
     QToolButton* KeyButton(const QString& key) const;
 
     const WindowSpec& m_spec;
