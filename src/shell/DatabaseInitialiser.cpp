@@ -1,0 +1,44 @@
+#include "shell/DatabaseInitialiser.h"
+
+#include "shell/ProgramState.h"
+
+namespace DatabaseInitialiser {
+
+const std::vector<TableGroup>& Groups()
+{
+    static const std::vector<TableGroup> groups = {
+        {QStringLiteral("Check1"), QStringLiteral("리더기 번호"), true, {QStringLiteral("gtbhsz")}},
+        {QStringLiteral("Check2"), {}, false, {QStringLiteral("gtdtjhsz"), QStringLiteral("gtdtjhss")}},
+        {QStringLiteral("Check3"), {}, false, {QStringLiteral("gtwxjhsz"), QStringLiteral("gtwxjhss")}},
+        {QStringLiteral("Check4"), QStringLiteral("이전 기록"), true, {QStringLiteral("gtmain"), QStringLiteral("gtmaintemp")}},
+        {QStringLiteral("Check5"), QStringLiteral("순찰장소"), true, {QStringLiteral("gtnhdd")}},
+        {QStringLiteral("Check6"), QStringLiteral("순찰인원"), true, {QStringLiteral("gtnhry")}},
+        {QStringLiteral("Check7"), {}, false, {QStringLiteral("gtyxjhsz"), QStringLiteral("gtyxjhss")}},
+        {QStringLiteral("Check8"), QStringLiteral("노선 명칭"), true, {QStringLiteral("gtxlmc")}},
+        {QStringLiteral("Check9"), QStringLiteral("노선 설치"), true, {QStringLiteral("gtxlsz")}},
+        {QStringLiteral("Check10"), QStringLiteral("이상발생"), true, {QStringLiteral("gtsjsz")}},
+        {QStringLiteral("Check11"), {}, false, {QStringLiteral("gtjhkh")}},
+        {QStringLiteral("Check12"), {}, false, {QStringLiteral("gtjhsz"), QStringLiteral("gtjhxl")}},
+    };
+    return groups;
+}
+
+void EmptyGroups(const std::shared_ptr<platform::Database>& db, const std::vector<bool>& ticked)
+{
+    platform::Transaction transaction(db);
+    const auto& groups = Groups();
+    for (size_t i = 0; i < groups.size() && i < ticked.size(); ++i) {
+        if (!ticked[i])
+            continue;
+        for (const QString& table : groups[i].tables) {
+            // Table names come from the list above, never from the user.
+            if (table == QStringLiteral("gtsjsz"))
+                db->exec(QStringLiteral("DELETE FROM gtsjsz WHERE sblb <> ?"), {Series::Fern});
+            else
+                db->exec(QStringLiteral("DELETE FROM %1").arg(table));
+        }
+    }
+    transaction.commit();
+}
+
+} // namespace DatabaseInitialiser

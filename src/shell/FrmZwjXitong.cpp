@@ -1,0 +1,196 @@
+#include "shell/FrmZwjXitong.h"
+
+#include "display/device/SessionEnd.h"
+#include "platform/MessageBox.h"
+#include "platform/SerialPort.h"
+#include "shell/PortText.h"
+#include "shell/ProgramState.h"
+#include "shell/SettingsStore.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+namespace {
+
+QLineEdit* LineEdit(QWidget* parent, const char* name)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    return edit;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    return button;
+}
+
+} // namespace
+
+FrmZwjXitong::FrmZwjXitong(QWidget* parent, std::unique_ptr<platform::SerialPort> port)
+    : platform::FixedDialog(parent), m_port(std::move(port))
+{
+    setObjectName(QStringLiteral("FrmZwjXitong"));
+    setWindowTitle(QStringLiteral("시스템설정"));
+
+    // The basic frame: company, port, passwords, buttons and, under the
+    // display-reader series, that reader's set-up.
+    auto* basic = new QGroupBox(QStringLiteral("기본설정"), this);
+    basic->setObjectName(QStringLiteral("Frame1"));
+    auto* fields = new QFormLayout;
+    m_company = LineEdit(basic, "Text1");
+    fields->addRow(QStringLiteral("회사이름"), m_company);
+    m_portText = new QComboBox(basic);
+    m_portText->setObjectName(QStringLiteral("Combo1"));
+    m_portText->setEditable(true);
+    fields->addRow(QStringLiteral("사용포트"), m_portText);
+
+    auto* passwordFrame = new QGroupBox(QStringLiteral("사용자비밀번호설정"), basic);
+    passwordFrame->setObjectName(QStringLiteral("Frame2"));
+    auto* passwordFields = new QFormLayout(passwordFrame);
+    const char* const passwordNames[3] = {"Text3", "Text4", "Text5"};
+    for (size_t i = 0; i < m_passwords.size(); ++i) {
+        m_passwords[i] = LineEdit(passwordFrame, passwordNames[i]);
+        m_passwords[i]->setEchoMode(QLineEdit::Password);
+        // Stored passwords are never shown; an empty field keeps the password.
+        m_passwords[i]->setPlaceholderText(QStringLiteral("변경하지 않으려면 비워 두세요"));
+        passwordFields->addRow(SettingsStore::Roles()[i], m_passwords[i]);
+    }
+
+    auto* save = Button(basic, "Command1", QStringLiteral("저장"));
+    auto* close = Button(basic, "Command3", QStringLiteral("종료"));
+    connect(save, &QPushButton::clicked, this, &FrmZwjXitong::Save);
+    connect(close, &QPushButton::clicked, this, &FrmZwjXitong::CloseWindow);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(save);
+    buttons->addWidget(close);
+
+    // The display reader's set-up. Its grid keeps the places of the clock,
+    // number, record-count and font controls of that reader.
+    m_readerFrame = new QGroupBox(basic);
+    m_readerFrame->setObjectName(QStringLiteral("Frame4"));
+    auto* reader = new QGridLayout(m_readerFrame);
+    for (int column = 0; column < 4; ++column)
+        reader->setColumnMinimumWidth(column, 110);
+    for (int row = 0; row < 4; ++row)
+        reader->setRowMinimumHeight(row, 26);
+    m_machineLine1 = LineEdit(m_readerFrame, "Text10");
+    m_machineLine2 = LineEdit(m_readerFrame, "Text11");
+    auto* note = new QLabel(QStringLiteral("瓊刻：샙포斤口롸2契，첼契離뜩7몸볶俚"), m_readerFrame);
+    note->setObjectName(QStringLiteral("Label7"));
+    note->setStyleSheet(QStringLiteral("color: #FF0000"));
+    note->setWordWrap(true);
+    auto* endSession = Button(m_readerFrame, "Command9", QStringLiteral("써監繫祇"));
+    connect(endSession, &QPushButton::clicked, this, &FrmZwjXitong::EndSession);
+    reader->addWidget(m_machineLine1, 1, 3);
+    reader->addWidget(note, 2, 2);
+    reader->addWidget(m_machineLine2, 2, 3);
+    reader->addWidget(endSession, 3, 3);
+
+    auto* basicLayout = new QVBoxLayout(basic);
+    basicLayout->addLayout(fields);
+    basicLayout->addWidget(passwordFrame);
+    basicLayout->addLayout(buttons);
+    basicLayout->addWidget(m_readerFrame);
+
+    // The feature switches are kept but never shown.
+    auto* switches = new QGroupBox(this);
+    switches->setObjectName(QStringLiteral("Frame3"));
+    auto* switchLayout = new QVBoxLayout(switches);
+    const char* const switchNames[4] = {"Check1", "Check2", "Check3", "Check4"};
+    for (size_t i = 0; i < m_switches.size(); ++i) {
+        m_switches[i] = new QCheckBox(switches);
+        m_switches[i]->setObjectName(QString::fromLatin1(switchNames[i]));
+        switchLayout->addWidget(m_switches[i]);
+    }
+
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("ProgressBar1"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(basic);
+    layout->addWidget(switches);
+    layout->addWidget(m_progress);
+
+    // Load
+    OpenDatabase();
+    switches->hide();
+    m_pendingOperation = QStringLiteral("0");
+    m_progress->hide();
+    for (int n = 1; n <= 12; ++n)
+        m_portText->addItem(QStringLiteral("COM%1").arg(n));
+    LoadSettings();
+    if (Program().CurrentSeries.trimmed() != Series::Thorn)
+        m_readerFrame->hide(); // the window then ends below the buttons
+    if (m_port) {
+        m_port->setSettings(QStringLiteral("57600,n,8,1"));
+        m_port->setPortNumber(Program().ComPort.toInt());
+        if (!m_port->isOpen())
+            m_port->open(); // the window works without its port
+    }
+}
+
+FrmZwjXitong::~FrmZwjXitong() = default;
+
+void FrmZwjXitong::LoadSettings()
+{
+    const SettingsForm form = SettingsStore(Program().DbConnection).Load(Program().CurrentSeries);
+    m_company->setText(form.companyName);
+    m_portText->setCurrentText(form.portText);
+    for (size_t i = 0; i < m_switches.size(); ++i)
+        m_switches[i]->setChecked(form.switches[i]);
+    m_machineLine1->setText(form.machineLine1);
+    m_machineLine2->setText(form.machineLine2);
+}
+
+void FrmZwjXitong::Save()
+{
+    SettingsForm form;
+    form.companyName = m_company->text();
+    form.portText = m_portText->currentText();
+    for (size_t i = 0; i < m_switches.size(); ++i)
+        form.switches[i] = m_switches[i]->isChecked();
+    for (size_t i = 0; i < m_passwords.size(); ++i)
+        form.passwords[i] = m_passwords[i]->text();
+    form.machineLine1 = m_machineLine1->text();
+    form.machineLine2 = m_machineLine2->text();
+    try {
+        SettingsStore(Program().DbConnection).Save(form, Program().CurrentSeries);
+    } catch (const platform::DbError& error) {
+        std::fprintf(stderr, "guardtour: settings: %s\n", error.what());
+        platform::ShowMessage(this, QStringLiteral("설정을 저장하지 못했습니다. 저장된 설정은 바뀌지 않았습니다."),
+                              InfoTitle, platform::MsgIcon::Warning);
+        return;
+    }
+    Program().ComPort = ComPortFromPortText(form.portText, Program().ComPort);
+    for (QLineEdit* password : m_passwords)
+        password->clear();
+    platform::ShowMessage(this, QStringLiteral("설정이 저장되였음"), InfoTitle, platform::MsgIcon::Information);
+}
+
+void FrmZwjXitong::EndSession()
+{
+    if (m_port)
+        displaydevice::SessionEnd(*m_port, Program().ComPort);
+}
+
+void FrmZwjXitong::CloseWindow()
+{
+    EndSession();
+    if (m_port)
+        m_port->close();
+    accept();
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/FixedDialog.h"
+#include "platform/SerialPort.h"
+
+#include <array>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QProgressBar;
+
+// "시스템설정": company name, serial port, role passwords and the hidden
+// feature switches; under "Thorn시리즈" also the display reader's set-up,
+// which talks to the reader on the window's own port.
+class FrmZwjXitong : public platform::FixedDialog {
+    Q_OBJECT
+public:
+    // port: the window's serial port; none makes the real device.
+    explicit FrmZwjXitong(QWidget* parent, std::unique_ptr<platform::SerialPort> port = nullptr);
+    ~FrmZwjXitong() override;
+
+    platform::SerialPort& port() { return *m_port; }
+
+private:
+    void LoadSettings();
+    void Save();       // Command1
+    void CloseWindow(); // Command3
+    void EndSession(); // Command9
+
+    std::unique_ptr<platform::SerialPort> m_port;
+    QLineEdit* m_company = nullptr;     // Text1
+    QComboBox* m_portText = nullptr;    // Combo1
+    std::array<QLineEdit*, 3> m_passwords{}; // Text3, Text4, Text5
+    std::array<QCheckBox*, 4> m_switches{};  // Check1 ... Check4
+    QGroupBox* m_readerFrame = nullptr;  // Frame4, the display reader's set-up
+    QLineEdit* m_machineLine1 = nullptr; // Text10
+    QLineEdit* m_machineLine2 = nullptr; // Text11
+    QProgressBar* m_progress = nullptr;  // ProgressBar1
+    // The display-reader operation whose reply the window awaits; "0": none.
+    QString m_pendingOperation = QStringLiteral("0");
+};

@@ -1,0 +1,97 @@
+#include "shell/SettingsStore.h"
+
+#include "platform/PasswordHash.h"
+#include "shell/ProgramState.h"
+
+#include <cstdio>
+
+namespace {
+
+void Skipped(const platform::DbError& error)
+{
+    std::fprintf(stderr, "guardtour: settings: %s\n", error.what());
+}
+
+} // namespace
+
+SettingsStore::SettingsStore(std::shared_ptr<platform::Database> db) : m_db(std::move(db)) {}
+
+const std::array<QString, 3>& SettingsStore::Roles()
+{
+    static const std::array<QString, 3> roles{QStringLiteral("최고관리자"), QStringLiteral("중간관리자"),
+                                              QStringLiteral("일반관리자")};
+    return roles;
+}
+
+SettingsForm SettingsStore::Load(const QString& currentSeries) const
+{
+    SettingsForm form;
+    if (!m_db)
+        return form;
+    try {
+        auto row = m_db->prepare(QStringLiteral("SELECT gsmc, ckh, dzdt, yxjhgn, wxjhgn, dtjhgn FROM gtsys"));
+        if (row.step()) {
+            form.companyName = row.text(0).trimmed();
+            form.portText = row.text(1).trimmed();
+            for (int i = 0; i < 4; ++i)
+                form.switches[i] = row.text(2 + i).trimmed().toInt() != 0;
+        }
+    } catch (const platform::DbError& error) {
+        Skipped(error);
+    }
+    if (currentSeries.trimmed() != Series::Thorn)
+        return form;
+    try {
+        auto row = m_db->prepare(QStringLiteral("SELECT zwjm FROM gtsys"));
+        if (row.step()) {
+            // "line 1|line 2"; a value without "|" is all line 2.
+            const QString value = row.text(0).trimmed();
+            const qsizetype bar = value.indexOf(QLatin1Char('|'));
+            form.machineLine1 = bar < 0 ? QString() : value.left(bar).trimmed();
+            form.machineLine2 = value.mid(bar + 1).trimmed();
+        }
+    } catch (const platform::DbError& error) {
+        Skipped(error);
+    }
+    return form;
+}
+
+void SettingsStore::Save(const SettingsForm& form, const QString& currentSeries)
+{
+    if (!m_db)
+        throw platform::DbError(QStringLiteral("no open database"));
+    platform::Transaction transaction(m_db);
+
+    QVariantList values{form.companyName.trimmed(), form.portText.trimmed()};
+    for (bool on : form.switches)
+        values << QString(on ? QStringLiteral("1") : QStringLiteral("0"));
+    if (m_db->scalar(QStringLiteral("SELECT count(*) FROM gtsys")).toInt() > 0) {
+        m_db->exec(QStringLiteral("UPDATE gtsys SET gsmc = ?, ckh = ?, dzdt = ?, yxjhgn = ?, wxjhgn = ?, dtjhgn = ?"),
+                   values);
+    } else {
+        // The first save has always stored the company name without apostrophes.
+        values[0] = values[0].toString().remove(QLatin1Char('\''));
+        m_db->exec(QStringLiteral("INSERT INTO gtsys (gsmc, ckh, dzdt, yxjhgn, wxjhgn, dtjhgn) VALUES (?, ?, ?, ?, ?, ?)"),
+                   values);
+    }
+
+    for (size_t i = 0; i < Roles().size(); ++i) {
+        const QString& role = Roles()[i];
+        const QString typed = form.passwords[i].trimmed();
+        const bool exists =
+            m_db->scalar(QStringLiteral("SELECT count(*) FROM gtlogin WHERE trim(name) = ?"), {role}).toInt() > 0;
+        if (!exists)
+            m_db->exec(QStringLiteral("INSERT INTO gtlogin (name, psw) VALUES (?, ?)"),
+                       {role, platform::HashPassword(typed)});
+        else if (!typed.isEmpty())
+            m_db->exec(QStringLiteral("UPDATE gtlogin SET psw = ? WHERE trim(name) = ?"),
+                       {platform::HashPassword(typed), role});
+    }
+
+    const QString line1 = form.machineLine1.trimmed();
+    const QString line2 = form.machineLine2.trimmed();
+    if (currentSeries.trimmed() == Series::Thorn && !(line1.isEmpty() && line2.isEmpty()))
+        m_db->exec(QStringLiteral("UPDATE gtsys SET zwjm = ?"), {line1 + QLatin1Char('|') + line2});
+
+    transaction.commit();
+}
