@@ -2,6 +2,9 @@
 
 #include "registration/RegistrationWindow.h"
 #include "shell/FrmGy.h"
+#include "shell/FrmInit.h"
+#include "shell/FrmSbXz.h"
+#include "shell/FrmZwjXitong.h"
 #include "shell/PlaceholderDialog.h"
 
 #include <QDialog>
@@ -20,6 +23,12 @@ Factory Registration(registration::WindowKind kind)
     return [kind](QWidget* parent) { return std::make_unique<registration::RegistrationWindow>(kind, parent); };
 }
 
+template <typename Window>
+Factory Make()
+{
+    return [](QWidget* parent) { return std::make_unique<Window>(parent); };
+}
+
 struct Entry {
     QString caption;
     Factory create; // empty: a placeholder with the caption
@@ -31,11 +40,10 @@ const std::map<QString, Entry>& Catalog()
 {
     static const std::map<QString, Entry> catalog = {
         // Application shell
-        {QStringLiteral("FrmSbXz"), {QStringLiteral("설비선택"), {}}},
-        {QStringLiteral("FrmZwjXitong"), {QStringLiteral("시스템설정"), {}}},
-        {QStringLiteral("FrmInit"), {QStringLiteral("최기화"), {}}},
-        {QStringLiteral("FrmGy"),
-         {QStringLiteral("관하여"), [](QWidget* parent) { return std::make_unique<FrmGy>(parent); }}},
+        {QStringLiteral("FrmSbXz"), {QStringLiteral("설비선택"), Make<FrmSbXz>()}},
+        {QStringLiteral("FrmZwjXitong"), {QStringLiteral("시스템설정"), Make<FrmZwjXitong>()}},
+        {QStringLiteral("FrmInit"), {QStringLiteral("최기화"), Make<FrmInit>()}},
+        {QStringLiteral("FrmGy"), {QStringLiteral("관하여"), Make<FrmGy>()}},
         // Registration
         {QStringLiteral("FrmBanghao"), {QStringLiteral("리더기설정"), Registration(registration::WindowKind::Reader)}},
         {QStringLiteral("Frmdidian"), {QStringLiteral("순찰지점 설정"), Registration(registration::WindowKind::Checkpoint)}},
