@@ -1,0 +1,80 @@
+#include "link/RecordLine.h"
+
+#include "link/HexBytes.h"
+
+namespace readerlink {
+
+namespace {
+
+// A decimal number of one or two digits, or -1.
+int SmallNumber(const QString& text)
+{
+    if (text.isEmpty() || text.size() > 2)
+        return -1;
+    int value = 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return -1;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
+} // namespace
+
+std::optional<QDateTime> RecordMoment(const QString& month, const QString& day, const QString& hour,
+                                      const QString& minute, const QDateTime& now)
+{
+    const int m = SmallNumber(month);
+    const int d = SmallNumber(day);
+    const int h = SmallNumber(hour);
+    const int min = SmallNumber(minute);
+    const int year = now.date().year();
+    const QDate date(year, m, d);
+    const QTime time(h, min);
+    if (!date.isValid() || !time.isValid() || h > 23 || min > 59)
+        return std::nullopt;
+    // Built from the present moment so that both share its time zone.
+    QDateTime moment = now;
+    moment.setTime(time);
+    moment.setDate(date);
+    if (moment > now) {
+        // 29 February lying ahead in a leap year cannot be last year's: it
+        // keeps the PC's year, like any other date the reader got wrong.
+        const QDate lastYear(year - 1, m, d);
+        if (!lastYear.isValid())
+            return std::nullopt;
+        moment.setDate(lastYear);
+    }
+    return moment;
+}
+
+int RecordYear(const QString& month, const QString& day, const QString& hour, const QString& minute,
+               const QDateTime& now)
+{
+    const auto moment = RecordMoment(month, day, hour, minute, now);
+    return moment ? moment->date().year() : now.date().year();
+}
+
+QString RecordDateText(const QString& month, const QString& day, const QString& hour,
+                       const QString& minute, const QDateTime& now)
+{
+    const int year = RecordYear(month, day, hour, minute, now);
+    return QStringLiteral("%1-%2-%3 %4:%5:00")
+        .arg(QString::number(year).rightJustified(4, QLatin1Char('0')), month, day, hour, minute);
+}
+
+QByteArray ClockWriteBack(const QDateTime& now)
+{
+    const QDate date = now.date();
+    const QTime time = now.time();
+    QByteArray bytes(5, '\0');
+    bytes[0] = static_cast<char>(ToBcd(time.minute()));
+    bytes[1] = static_cast<char>(ToBcd(time.hour()));
+    bytes[2] = static_cast<char>(ToBcd(date.day()));
+    bytes[3] = static_cast<char>(ToBcd(date.month()));
+    bytes[4] = static_cast<char>(ToBcd(date.year() % 100));
+    return bytes;
+}
+
+} // namespace readerlink

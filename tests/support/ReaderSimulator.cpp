@@ -1,0 +1,79 @@
+#include "support/ReaderSimulator.h"
+
+#include "support/TestEnvironment.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+
+ReaderSimulator::ReaderSimulator(const QString& fixture, const QStringList& switches)
+{
+    const QString fixturePath = m_dir.filePath(QStringLiteral("reader.txt"));
+    QFile file(fixturePath);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write(fixture.toUtf8());
+    file.close();
+
+    const QString program = BuiltProgram(QStringLiteral("reader-sim"));
+    if (program.isEmpty())
+        return;
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start(program, QStringList {fixturePath, QStringLiteral("--log"),
+                                          m_dir.filePath(QStringLiteral("sim.log"))}
+                                 + switches);
+    if (!m_process.waitForStarted(10000))
+        return;
+    const QDeadlineTimer deadline(10000);
+    while (!m_process.canReadLine() && !deadline.hasExpired()
+           && m_process.state() == QProcess::Running)
+        m_process.waitForReadyRead(100);
+    if (m_process.canReadLine())
+        m_path = QString::fromLocal8Bit(m_process.readLine()).trimmed();
+}
+
+ReaderSimulator::~ReaderSimulator()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+}
+
+void ReaderSimulator::useAsPort(int number) const
+{
+    qputenv(QByteArray("GUARDTOUR_COM") + QByteArray::number(number), m_path.toLocal8Bit());
+}
+
+QStringList ReaderSimulator::log() const
+{
+    QFile file(m_dir.filePath(QStringLiteral("sim.log")));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        // "HH:mm:ss.zzz " comes first.
+        if (line.size() > 13)
+            lines << QString::fromUtf8(line.mid(13));
+    }
+    return lines;
+}
+
+QStringList ReaderSimulator::received() const
+{
+    QStringList bytes;
+    for (const QString& line : log())
+        if (line.startsWith(QLatin1String("rx ")))
+            bytes << line.mid(3);
+    return bytes;
+}
+
+QStringList ReaderSimulator::notes() const
+{
+    QStringList notes;
+    for (const QString& line : log())
+        if (line.startsWith(QLatin1String("-- ")))
+            notes << line.mid(3);
+    return notes;
+}

@@ -1,0 +1,77 @@
+// reader-sim: plays a guard-tour reader on a pseudo-terminal, so that the
+// program can be tried, tested and measured without hardware. The first line
+// it prints is the path of the terminal to use as the serial port; it then
+// answers as the reader of its fixture file until it is stopped.
+
+#include "Fixture.h"
+#include "Line.h"
+#include "PolledReader.h"
+#include "Pty.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+int Fail(const QString& text)
+{
+    std::fprintf(stderr, "reader-sim: %s\n", qPrintable(text));
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("reader-sim"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Plays a reader on a pseudo-terminal; prints the terminal's path on its first line."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("fixture"), QStringLiteral("The reader's fixture file."));
+    parser.addOption({QStringLiteral("log"),
+                      QStringLiteral("Log every byte to this file instead of standard error."),
+                      QStringLiteral("file")});
+    PolledReader::addOptions(parser);
+    parser.process(app);
+
+    if (parser.positionalArguments().size() != 1)
+        return Fail(QStringLiteral("one fixture file expected (--help)"));
+    Fixture fixture;
+    QString error;
+    if (!fixture.load(parser.positionalArguments().constFirst(), error))
+        return Fail(error);
+
+    Pty pty;
+    if (!pty.open())
+        return Fail(QStringLiteral("no pseudo-terminal: ") + pty.error());
+    Line line(pty.masterFd(), parser.value(QStringLiteral("log")));
+    if (!line.logOpen())
+        return Fail(QStringLiteral("cannot write the log"));
+
+    std::unique_ptr<SimulatedReader> reader;
+    if (fixture.kind == QLatin1String("contact") || fixture.kind == QLatin1String("rfid")) {
+        PolledReader::Options options;
+        if (!PolledReader::readOptions(parser, options, error))
+            return Fail(error);
+        const auto kind = fixture.kind == QLatin1String("contact") ? PolledReader::Kind::Contact
+                                                                    : PolledReader::Kind::Rfid;
+        reader = std::make_unique<PolledReader>(line, fixture, kind, options);
+    } else {
+        return Fail(QStringLiteral("unknown reader kind \"%1\"").arg(fixture.kind));
+    }
+    QObject::connect(&line, &Line::received, [&reader](const QByteArray& bytes) { reader->received(bytes); });
+
+    line.note(QStringLiteral("%1 reader %2 with %3 records on %4")
+                  .arg(fixture.kind, fixture.reader)
+                  .arg(fixture.records.size())
+                  .arg(pty.slavePath()));
+    std::printf("%s\n", qPrintable(pty.slavePath()));
+    std::fflush(stdout);
+    return app.exec();
+}
