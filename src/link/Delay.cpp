@@ -8,8 +8,25 @@
 
 namespace readerlink {
 
+namespace {
+std::function<void(int)>& Override()
+{
+    static std::function<void(int)> wait;
+    return wait;
+}
+} // namespace
+
+void SetDelayOverride(std::function<void(int ms)> wait)
+{
+    Override() = std::move(wait);
+}
+
 void Delay(int ms)
 {
+    if (Override()) {
+        Override()(ms);
+        return;
+    }
     QElapsedTimer ticks;
     ticks.start();
     if (!QCoreApplication::instance()) {

@@ -61,10 +61,7 @@ public:
         if (emptyInputFirst)
             m_port.purgeInput();
         m_port.write(QByteArray(1, byte));
-        if (m_options.delay)
-            m_options.delay(wait);
-        else
-            Delay(wait);
+        Delay(wait);
         return !(m_options.control && m_options.control->stopRequested);
     }
 

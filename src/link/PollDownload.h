@@ -3,8 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 class QWidget;
 
 namespace platform {
@@ -44,9 +42,6 @@ struct PollOptions {
     DownloadProgress* progress = nullptr;  // the records window's counter, when it is open
     TransferControl* control = nullptr;    // lets the calling window stop the transfer
     QWidget* messageParent = nullptr;      // owner of the notices
-    // The wait after each request; empty: Delay. Tests pass one that does not
-    // sleep, to download tens of thousands of records from a scripted port.
-    std::function<void(int ms)> delay;
 };
 
 // Downloads every record of a contact or RFID reader on the given port (the

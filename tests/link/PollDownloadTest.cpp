@@ -1,10 +1,9 @@
+#include "link/Delay.h"
 #include "link/DownloadProgress.h"
-#include "link/MainWindowPort.h"
 #include "link/PollDownload.h"
 #include "link/TransferControl.h"
 #include "platform/Clock.h"
 #include "support/QtPrinters.h"
-#include "support/ReaderSimulator.h"
 #include "support/ScriptedSerialPort.h"
 #include "support/TestEnvironment.h"
 
@@ -58,11 +57,12 @@ ScriptedSerialPort::Answer ContactReader(int records)
     };
 }
 
-PollOptions NoWaits(const QString& comPort = QStringLiteral("3"))
+// The scripted reader answers at once: the download need not wait.
+PollOptions NoWaits()
 {
+    SetDelayOverride([](int) {});
     PollOptions options;
-    options.comPort = comPort;
-    options.delay = [](int) {};
+    options.comPort = QStringLiteral("3");
     return options;
 }
 
@@ -155,12 +155,12 @@ TEST(PolledDownload, CloseKeyStopsTheTransferAtItsNextStep)
     options.control = &control;
     int waits = 0;
     bool runningMeanwhile = false;
-    options.delay = [&](int) {
+    SetDelayOverride([&](int) {
         runningMeanwhile = control.running;
         // The close key is pressed during the wait for the fourth record.
         if (++waits == 6)
             control.stopRequested = true;
-    };
+    });
 
     PollResult result;
     PollRecords(port, result, options);

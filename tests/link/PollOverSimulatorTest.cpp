@@ -33,11 +33,13 @@ struct Download {
     std::vector<platform::MessageRequest> messages;
 };
 
-// Runs one polled download on the main window's port against the simulator.
-Download DownloadFrom(const QString& fixture, const QStringList& switches, const QDateTime& now)
+// Runs one polled download on the main window's port against the simulator;
+// `reads` is how many reads the simulator is to have logged at the end.
+Download DownloadFrom(const QString& fixture, const QStringList& switches, const QDateTime& now, int reads)
 {
     TestEnvironment env(TestEnvironment::WithDatabase::No);
     platform::SetClock([now] { return now; });
+    ReaderSimulator::LengthenWaits();
     ReaderSimulator sim(fixture, switches);
     EXPECT_TRUE(sim.started());
     sim.useAsPort(Port);
@@ -52,7 +54,7 @@ Download DownloadFrom(const QString& fixture, const QStringList& switches, const
     download.counts = progress.counts;
     download.portOpenAfter = MainWindowPort().isOpen();
     MainWindowPort().close();
-    download.received = sim.received();
+    download.received = sim.received(reads);
     download.notes = sim.notes();
     download.messages = env.messages().shown();
     return download;
@@ -96,7 +98,7 @@ TEST(PolledDownloadOverSimulator, DownloadsEachReaderKind)
          QStringLiteral("08 09 17 05 24")},
     };
     for (const Case& c : cases) {
-        const Download d = DownloadFrom(c.fixture, {}, c.now);
+        const Download d = DownloadFrom(c.fixture, {}, c.now, 7);
         const PollResult& r = d.result;
         EXPECT_EQ(r.readerKind, c.kind);
         EXPECT_EQ(r.readerNumber, c.fixture.section(QLatin1Char('\n'), 1, 1).mid(7));
@@ -117,7 +119,7 @@ TEST(PolledDownloadOverSimulator, ProbeSizeDecidesTheLayout)
         {"31", "설비모델:접촉형설비"}, {"30", "설비모델:RFID"}};
     for (const auto& [size, kind] : cases) {
         const Download d = DownloadFrom(TwoRecords, {QStringLiteral("--probe-size"), QString::fromLatin1(size)},
-                               At(2024, 5, 17, 9, 8));
+                               At(2024, 5, 17, 9, 8), 6);
         EXPECT_EQ(d.result.readerKind, QString::fromUtf8(kind)) << size;
         EXPECT_EQ(d.result.records.size(), 2) << size;
     }
@@ -130,7 +132,7 @@ TEST(PolledDownloadOverSimulator, UnansweredInfoRequestEndsAtOnce)
     const QStringList cases[] = {{QStringLiteral("--info-length"), QStringLiteral("5")},
                                  {QStringLiteral("--silent")}};
     for (const QStringList& switches : cases) {
-        const Download d = DownloadFrom(TwoRecords, switches, At(2024, 5, 17, 9, 8));
+        const Download d = DownloadFrom(TwoRecords, switches, At(2024, 5, 17, 9, 8), 2);
         ASSERT_EQ(d.messages.size(), 1u) << switches.join(' ').toStdString();
         EXPECT_EQ(d.messages[0].text, QStringLiteral("통신실패"));
         EXPECT_EQ(d.messages[0].title, std::nullopt);
@@ -146,7 +148,7 @@ TEST(PolledDownloadOverSimulator, UnansweredInfoRequestEndsAtOnce)
 TEST(PolledDownloadOverSimulator, InfoReplyWithoutReaderNumberStillDownloads)
 {
     const Download d = DownloadFrom(TwoRecords, {QStringLiteral("--info-length"), QStringLiteral("6")},
-                           At(2024, 5, 17, 9, 8));
+                                    At(2024, 5, 17, 9, 8), 6);
     EXPECT_TRUE(d.result.readerNumber.isEmpty());
     EXPECT_EQ(d.result.recordCount, QStringLiteral("2"));
     EXPECT_EQ(d.result.records.size(), 2);
@@ -156,7 +158,7 @@ TEST(PolledDownloadOverSimulator, InfoReplyWithoutReaderNumberStillDownloads)
 
 TEST(PolledDownloadOverSimulator, ReaderWithoutRecordsEndsQuietly)
 {
-    const Download d = DownloadFrom(QStringLiteral("kind contact\nreader 1A2B\n"), {}, At(2024, 5, 17, 9, 8));
+    const Download d = DownloadFrom(QStringLiteral("kind contact\nreader 1A2B\n"), {}, At(2024, 5, 17, 9, 8), 4);
     EXPECT_EQ(d.result.readerNumber, QStringLiteral("1A2B"));
     EXPECT_EQ(d.result.status, QStringLiteral("정상적인 통신"));
     EXPECT_TRUE(d.result.records.isEmpty());
@@ -173,17 +175,18 @@ TEST(PolledDownloadOverSimulator, ShortOrMissingRecordReplyIsALinkFailure)
     struct Case {
         QStringList switches;
         int recordsKept; // the whole records read before the failure
+        int reads;       // the simulator's reads, the clock last
     };
     // Wherever it comes, a reply shorter than a record ends the download:
     // the reader's clock is still written, nothing may be used.
     const Case cases[] = {
-        {{QStringLiteral("--short-at"), QStringLiteral("1")}, 0},
-        {{QStringLiteral("--short-at"), QStringLiteral("2:8")}, 1},
-        {{QStringLiteral("--missing-at"), QStringLiteral("2")}, 1},
+        {{QStringLiteral("--short-at"), QStringLiteral("1")}, 0, 4},
+        {{QStringLiteral("--short-at"), QStringLiteral("2:8")}, 1, 5},
+        {{QStringLiteral("--missing-at"), QStringLiteral("2")}, 1, 5},
     };
     for (const Case& c : cases) {
         const std::string label = c.switches.join(' ').toStdString();
-        const Download d = DownloadFrom(TwoRecords, c.switches, At(2024, 5, 17, 9, 8));
+        const Download d = DownloadFrom(TwoRecords, c.switches, At(2024, 5, 17, 9, 8), c.reads);
         ASSERT_EQ(d.messages.size(), 1u) << label;
         EXPECT_EQ(d.messages[0].text, QStringLiteral("통신실패이오니 다시 연결하세요")) << label;
         EXPECT_EQ(d.messages[0].title, std::optional<QString>(QStringLiteral("인포메이션"))) << label;
@@ -191,6 +194,7 @@ TEST(PolledDownloadOverSimulator, ShortOrMissingRecordReplyIsALinkFailure)
         EXPECT_EQ(d.result.lastIndex, 0) << label;
         EXPECT_EQ(d.result.records.size(), c.recordsKept) << label;
         EXPECT_FALSE(d.portOpenAfter) << label;
+        EXPECT_EQ(d.received.size(), c.reads) << label;
         EXPECT_EQ(d.received.back(), QStringLiteral("08 09 17 05 24")) << label;
     }
 }

@@ -2,8 +2,12 @@
 
 #include "support/TestEnvironment.h"
 
+#include "link/Delay.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QTest>
+#include <QThread>
 
 ReaderSimulator::ReaderSimulator(const QString& fixture, const QStringList& switches)
 {
@@ -67,6 +71,22 @@ QStringList ReaderSimulator::received() const
         if (line.startsWith(QLatin1String("rx ")))
             bytes << line.mid(3);
     return bytes;
+}
+
+QStringList ReaderSimulator::received(int reads) const
+{
+    const QDeadlineTimer deadline(5000);
+    QStringList bytes = received();
+    while (bytes.size() < reads && !deadline.hasExpired()) {
+        QThread::msleep(10);
+        bytes = received();
+    }
+    return bytes;
+}
+
+void ReaderSimulator::LengthenWaits()
+{
+    readerlink::SetDelayOverride([](int ms) { QTest::qWait(std::max(ms, 150) + 1); });
 }
 
 QStringList ReaderSimulator::notes() const

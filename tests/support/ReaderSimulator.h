@@ -25,8 +25,16 @@ public:
     QStringList log() const;
     // The bytes of every read of the simulator, as hex: "30", "55", "08 09 17 05 24".
     QStringList received() const;
+    // The same, once the simulator has logged at least `reads` reads (or after
+    // five seconds): what the program wrote last may still be on its way.
+    QStringList received(int reads) const;
     // The reader's notes ("clock set to 2024-05-17 09:08").
     QStringList notes() const;
+
+    // Gives the simulator more time to answer than the fixed waits of the
+    // polled download allow (150 ms instead of 25): beside other tests the
+    // simulator may be scheduled late. The benchmark keeps the real waits.
+    static void LengthenWaits();
 
 private:
     QTemporaryDir m_dir;

@@ -1,5 +1,6 @@
 #include "support/TestEnvironment.h"
 
+#include "link/Delay.h"
 #include "platform/Clock.h"
 #include "platform/Installation.h"
 #include "shell/DatabaseSetup.h"
@@ -28,6 +29,7 @@ TestEnvironment::TestEnvironment(WithDatabase withDatabase)
     Program() = ProgramState();
     SetEndProgramHandler([](int code) { throw ProgramEnded{code}; });
     platform::SetClock({});
+    readerlink::SetDelayOverride({});
 
     if (withDatabase == WithDatabase::Yes) {
         m_key = platform::EnsureDatabaseKey();
@@ -40,6 +42,7 @@ TestEnvironment::~TestEnvironment()
     Program() = ProgramState();
     SetEndProgramHandler({});
     platform::SetClock({});
+    readerlink::SetDelayOverride({});
 }
 
 QString TestEnvironment::programFolder() const
