@@ -1,5 +1,7 @@
 #include "registration/RegistrationWindow.h"
 
+#include "link/MainWindowPort.h"
+#include "link/PollDownload.h"
 #include "platform/EditableTableModel.h"
 #include "platform/GridView.h"
 #include "platform/Installation.h"
@@ -26,12 +28,6 @@
 namespace registration {
 
 namespace {
-
-PolledTransfer& Transfer()
-{
-    static PolledTransfer transfer;
-    return transfer;
-}
 
 int Px(int twips)
 {
@@ -64,11 +60,6 @@ bool StoredSeriesIsFern()
 }
 
 } // namespace
-
-void SetPolledTransfer(PolledTransfer transfer)
-{
-    Transfer() = std::move(transfer);
-}
 
 RegistrationWindow::RegistrationWindow(WindowKind kind, QWidget* parent)
     : QDialog(parent), m_spec(SpecFor(kind))
@@ -267,9 +258,16 @@ void RegistrationWindow::DownloadAndRegister()
     QCoreApplication::processEvents();
     SetBusyControls(true);
 
-    PolledRecords result;
-    if (Transfer())
-        result = Transfer()(this, [this] { return m_closeRequested; });
+    // The polled download runs on the main window's port, whichever window starts it.
+    readerlink::PollResult result;
+    readerlink::PollOptions options;
+    options.comPort = Program().ComPort;
+    options.control = &m_control;
+    options.messageParent = this;
+    m_control = {};
+    m_control.running = true;
+    readerlink::PollRecords(readerlink::MainWindowPort(), result, options);
+    m_control.running = false;
 
     if (!result.stopped && !m_closeRequested) {
         RegistrationStore store(Program().DbConnection, Program().CurrentSeries);
@@ -353,6 +351,7 @@ void RegistrationWindow::CloseForm()
         // The running transfer or registration stops at its next step and
         // registers nothing; the window closes once it has returned.
         m_closeRequested = true;
+        m_control.stopRequested = true;
         return;
     }
     CommitGridRow();
@@ -367,6 +366,7 @@ void RegistrationWindow::closeEvent(QCloseEvent* event)
 {
     if (m_transferDepth > 0) {
         m_closeRequested = true;
+        m_control.stopRequested = true;
         event->ignore();
         return;
     }

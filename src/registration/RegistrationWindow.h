@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/TransferControl.h"
 #include "registration/RegistrationWindowSpec.h"
 
 #include <QDialog>
@@ -25,20 +26,6 @@ namespace registration {
 
 class LogListModel;
 class RegistrationLog;
-
-// What the polled download brings back, as the registration reads it: the
-// reader number (slot 0), the record lines, the last index, and whether the
-// window's close key stopped it.
-struct PolledRecords {
-    QString readerNumber;
-    QStringList records;
-    int lastIndex = 0;
-    bool stopped = false;
-};
-// Runs the polled download for a window; stopRequested tells it the close
-// key was pressed.
-using PolledTransfer = std::function<PolledRecords(QWidget* window, const std::function<bool()>& stopRequested)>;
-void SetPolledTransfer(PolledTransfer transfer);
 
 // The reader, checkpoint, personnel-card and event-card windows: one pattern,
 // the differences in the window's row of the instance table. A keyed toolbar,
@@ -93,6 +80,8 @@ private:
     QVariant m_currentId;
     int m_transferDepth = 0;
     bool m_closeRequested = false;
+    // The running transfer's stop request (set by the close key).
+    readerlink::TransferControl m_control;
 
     QToolBar* m_toolbar = nullptr;
     QListView* m_list = nullptr;

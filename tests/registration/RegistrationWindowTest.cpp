@@ -1,9 +1,13 @@
+#include "link/Delay.h"
+#include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/EditableTableModel.h"
 #include "platform/GridView.h"
 #include "platform/ReportPrinter.h"
 #include "registration/RegistrationWindow.h"
 #include "shell/ProgramState.h"
+#include "support/ReaderSimulator.h"
+#include "support/ScriptedSerialPort.h"
 #include "support/TestEnvironment.h"
 
 #include <QAction>
@@ -27,10 +31,22 @@ QString Line(const QString& code)
     return QStringLiteral("2024-05-17 09:08:00 ") + code;
 }
 
-PolledRecords Download(const QString& number, const QStringList& records)
-{
-    return {number, records, records.isEmpty() ? 0 : 3 + static_cast<int>(records.size()), false};
-}
+constexpr int Port = 4;
+
+// A reader on the simulator, its port the main window's port.
+struct SimulatedReader {
+    ReaderSimulator sim;
+    SimulatedReader(const QString& kind, const QString& number, const QStringList& records)
+        : sim(QStringLiteral("kind %1\nreader %2\nclock 2024-05-17 09:08\n").arg(kind, number)
+              + (records.isEmpty() ? QString() : QStringLiteral("record ") + records.join(QStringLiteral("\nrecord ")) + "\n"))
+    {
+        EXPECT_TRUE(sim.started());
+        sim.useAsPort(Port);
+        ReaderSimulator::LengthenWaits();
+        Program().ComPort = QString::number(Port);
+        platform::SetClock([] { return QDateTime(QDate(2024, 5, 17), QTime(10, 0)); });
+    }
+};
 
 struct WindowFixture {
     TestEnvironment env;
@@ -40,7 +56,12 @@ struct WindowFixture {
         Program().CurrentSeries = series;
         OpenDatabase();
     }
-    ~WindowFixture() { SetPolledTransfer({}); }
+    ~WindowFixture()
+    {
+        if (Program().MainPort)
+            Program().MainPort->close();
+        Program().MainPort.reset();
+    }
 
     static QStringList LogOf(QWidget& w) { return Column(*w.findChild<QListView*>("List1")->model(), 0); }
     static platform::GridView& Grid(QWidget& w) { return *w.findChild<platform::GridView*>("DataGrid1"); }
@@ -205,34 +226,97 @@ TEST(RegistrationWindow, PrintAndExportTakeTheSeriesRowsUnderTheirOwnNames)
     platform::SetDesktopOpener({});
 }
 
-TEST(RegistrationWindow, CheckpointDownloadRegistersNewCardsAndReportsKnownOnes)
+TEST(RegistrationWindow, CheckpointWindowDownloadsAndRegistersCards)
 {
     WindowFixture f;
     f.db->exec("INSERT INTO gtnhry (nh, ry, sblb) VALUES ('0000AAAA0001', '김철수', '0')");
     f.db->exec("INSERT INTO gtsjsz (nh, sj, sblb) VALUES ('0000CCCC0003', '화재', '0')");
-    bool buttonDisabledDuringTransfer = false;
-    bool busyShownDuringTransfer = false;
+    f.db->exec("INSERT INTO gtnhdd (nh, dd, sblb) VALUES ('0000BBBB0002', '정문', '0')");
+    SimulatedReader reader("contact", "1A2B",
+                           {"05-17 09:00 DDDD0004", "05-17 09:01 AAAA0001", "05-17 09:02 DDDD0004",
+                            "05-17 09:03 CCCC0003", "05-17 09:04 BBBB0002", "05-17 09:05 EEEE0005"});
     RegistrationWindow w(WindowKind::Checkpoint);
-    SetPolledTransfer([&](QWidget*, const std::function<bool()>&) {
-        buttonDisabledDuringTransfer = !WindowFixture::Key(w, "a")->isEnabled();
-        busyShownDuringTransfer = w.findChild<QGroupBox*>("Frame3")->isVisible();
-        return Download("00A1", {Line("0000DDDD0004"), Line("0000AAAA0001"), Line("0000DDDD0004"),
-                                 Line("0000CCCC0003"), Line("0000EEEE0005")});
-    });
     w.show();
+    bool buttonDisabled = false, busyShown = false;
+    QTimer::singleShot(200, &w, [&] {
+        buttonDisabled = !WindowFixture::Key(w, "a")->isEnabled();
+        busyShown = w.findChild<QGroupBox*>("Frame3")->isVisible();
+    });
     QTest::mouseClick(WindowFixture::Key(w, "a"), Qt::LeftButton);
-    EXPECT_TRUE(buttonDisabledDuringTransfer);
-    EXPECT_TRUE(busyShownDuringTransfer);
+    EXPECT_TRUE(buttonDisabled);
+    EXPECT_TRUE(busyShown);
     EXPECT_TRUE(WindowFixture::Key(w, "a")->isEnabled());
     EXPECT_FALSE(w.findChild<QGroupBox*>("Frame3")->isVisible());
 
-    const QStringList log = WindowFixture::LogOf(w);
-    EXPECT_EQ(log.first(), QStringLiteral("리더기번호 발견00A1"));
-    EXPECT_TRUE(log.contains("인원카드 발견"));
-    EXPECT_TRUE(log.contains("이미 존해한 지점번호카드 발견"));
-    EXPECT_TRUE(log.contains("이상상황발생 발견"));
-    EXPECT_EQ(WindowFixture::Column(*WindowFixture::Grid(w).model(), 1), (QStringList{"제1번째 카드", "제2번째 카드"}));
+    const QStringList gap = {"  ", "  "};
+    EXPECT_EQ(WindowFixture::LogOf(w), (QStringList{} +
+              QStringList{"리더기번호 발견1A2B"} + gap + QStringList{"새로운 지점 발견", "0000DDDD0004"} + gap
+                  + QStringList{"인원카드 발견", "김철수", "카드번호0000AAAA0001"} + gap
+                  + QStringList{"이미 존해한 지점번호카드 발견", "제1번째 카드", "엥뵀：0000DDDD0004"} + gap
+                  + QStringList{"이상상황발생 발견", "화재", "카드번호0000CCCC0003"} + gap
+                  + QStringList{"이미 존해한 지점번호카드 발견", "정문", "엥뵀：0000BBBB0002"} + gap
+                  + QStringList{"새로운 지점 발견", "0000EEEE0005"} + gap));
+    EXPECT_EQ(WindowFixture::Column(*WindowFixture::Grid(w).model(), 1),
+              (QStringList{"정문", "제1번째 카드", "제2번째 카드"}));
+    EXPECT_EQ(f.db->scalar("SELECT count(*) FROM gtnhry").toInt() + f.db->scalar("SELECT count(*) FROM gtsjsz WHERE sblb = '0'").toInt(), 2);
     EXPECT_TRUE(f.env.messages().shown().empty());
+}
+
+TEST(RegistrationWindow, PersonnelWindowDownloadsAndRegistersCards)
+{
+    WindowFixture f;
+    f.db->exec("INSERT INTO gtnhry (nh, ry, sblb) VALUES ('0000AAAA0001', '김철수', '0')");
+    f.db->exec("INSERT INTO gtnhdd (nh, dd, sblb) VALUES ('0000BBBB0002', '정문', '0')");
+    SimulatedReader reader("contact", "1A2B",
+                           {"05-17 09:00 AAAA0001", "05-17 09:01 BBBB0002", "05-17 09:02 DDDD0004",
+                            "05-17 09:03 DDDD0004"});
+    RegistrationWindow w(WindowKind::Personnel);
+    w.show();
+    QTest::mouseClick(WindowFixture::Key(w, "a"), Qt::LeftButton);
+    const QStringList gap = {"  ", "  "};
+    EXPECT_EQ(WindowFixture::LogOf(w), (QStringList{} +
+              QStringList{"리더기번호발견1A2B"} + gap + QStringList{"인원카드 발견", "김철수", "인원카드번호0000AAAA0001"}
+                  + gap + QStringList{"센서번호 발견", "정문", "번호0000BBBB0002"} + gap
+                  + QStringList{"새로운 인원카드 발견", "0000DDDD0004"} + gap
+                  + QStringList{"인원카드 발견", "제1번째 인원카드", "인원카드번호0000DDDD0004"} + gap));
+    EXPECT_EQ(WindowFixture::Column(*WindowFixture::Grid(w).model(), 1), (QStringList{"김철수", "제1번째 인원카드"}));
+}
+
+TEST(RegistrationWindow, EventWindowDownloadsAnRfidReaderAndRegistersCards)
+{
+    WindowFixture f;
+    f.db->exec("INSERT INTO gtnhry (nh, ry, sblb) VALUES ('0000AAAA0001', '김철수', '0')");
+    f.db->exec("INSERT INTO gtsjsz (nh, sj, sblb) VALUES ('0000CCCC0003', '화재', '0')");
+    SimulatedReader reader("rfid", "00C4",
+                           {"05-17 09:00 CCCC0003 2", "05-17 09:01 AAAA0001 0", "05-17 09:02 DDDD0004 7",
+                            "05-17 09:03 DDDD0004 1"});
+    RegistrationWindow w(WindowKind::Event);
+    w.show();
+    QTest::mouseClick(WindowFixture::Key(w, "a"), Qt::LeftButton);
+    const QStringList gap = {"  ", "  "};
+    // The key digit of an RFID record is not part of the card code.
+    EXPECT_EQ(WindowFixture::LogOf(w), (QStringList{} +
+              QStringList{"리더기번호 발견00C4"} + gap
+                  + QStringList{"이상상황 카드 발견", "0000CCCC0003", "엥뵀：0000CCCC0003"} + gap
+                  + QStringList{"이미 존재하는 인원카드", "김철수", "카드번호0000AAAA0001"} + gap
+                  + QStringList{"새로운 이상카드 발견", "0000DDDD0004"} + gap
+                  + QStringList{"이상상황 카드 발견", "0000DDDD0004", "엥뵀：0000DDDD0004"} + gap));
+    EXPECT_EQ(WindowFixture::Column(*WindowFixture::Grid(w).model(), 1), (QStringList{"화재", "제1번째 카드"}));
+}
+
+TEST(RegistrationWindow, ReaderWindowRegistersAnUnknownReaderAndReportsAKnownOne)
+{
+    WindowFixture f;
+    SimulatedReader reader("contact", "00B7", {"05-17 09:00 DDDD0004"});
+    RegistrationWindow w(WindowKind::Reader);
+    w.show();
+    QTest::mouseClick(WindowFixture::Key(w, "a"), Qt::LeftButton);
+    EXPECT_EQ(WindowFixture::LogOf(w), (QStringList{"2024-05-17/09:00:00", "센서번호  0000DDDD0004", " ", " ",
+                                                    "리더기 번호00B7", "", "", "리더기번호 발견00B7", "명칭을 수정하세요"}));
+    EXPECT_EQ(WindowFixture::Column(*WindowFixture::Grid(w).model(), 1), QStringList{"리더기 속성"});
+    QTest::mouseClick(WindowFixture::Key(w, "a"), Qt::LeftButton);
+    EXPECT_EQ(WindowFixture::LogOf(w).last(), QStringLiteral("리더기번호00B7이미 존재함!"));
+    EXPECT_EQ(f.db->scalar("SELECT count(*) FROM gtbhsz").toInt(), 1);
 }
 
 TEST(RegistrationWindow, ReaderWithoutRecordsGivesTheWindowsNoDataNotice)
@@ -241,7 +325,7 @@ TEST(RegistrationWindow, ReaderWithoutRecordsGivesTheWindowsNoDataNotice)
         {WindowKind::Checkpoint, "데이터 없슴"}, {WindowKind::Personnel, "데이터없슴"}, {WindowKind::Event, "데이터없슴"}};
     for (const auto& [kind, text] : cases) {
         WindowFixture f;
-        SetPolledTransfer([](QWidget*, const std::function<bool()>&) { return Download("00A1", {}); });
+        SimulatedReader reader("contact", "1A2B", {});
         RegistrationWindow w(kind);
         w.show();
         QTest::mouseClick(WindowFixture::Key(w, "a"), Qt::LeftButton);
@@ -253,37 +337,35 @@ TEST(RegistrationWindow, ReaderWithoutRecordsGivesTheWindowsNoDataNotice)
     }
 }
 
-TEST(RegistrationWindow, ReaderWindowRegistersANewReaderOnceAndListsItsRecords)
+TEST(RegistrationWindow, UnreachableReaderShowsOnlyTheTransfersNotice)
 {
     WindowFixture f;
-    SetPolledTransfer([](QWidget*, const std::function<bool()>&) { return Download("00B7", {Line("0000DDDD0004")}); });
-    RegistrationWindow w(WindowKind::Reader);
+    // The port in force leads to no device.
+    qputenv("GUARDTOUR_COM4", "/nonexistent/tty");
+    Program().ComPort = QString::number(Port);
+    ReaderSimulator::LengthenWaits();
+    RegistrationWindow w(WindowKind::Checkpoint);
     w.show();
     QTest::mouseClick(WindowFixture::Key(w, "a"), Qt::LeftButton);
-    EXPECT_EQ(WindowFixture::LogOf(w), (QStringList{"2024-05-17/09:08:00", "센서번호  0000DDDD0004", " ", " ",
-                                                    "리더기 번호00B7", "", "", "리더기번호 발견00B7", "명칭을 수정하세요"}));
-    EXPECT_EQ(WindowFixture::Column(*WindowFixture::Grid(w).model(), 1), QStringList{"리더기 속성"});
-    QTest::mouseClick(WindowFixture::Key(w, "a"), Qt::LeftButton);
-    EXPECT_EQ(WindowFixture::LogOf(w).last(), QStringLiteral("리더기번호00B7이미 존재함!"));
-    EXPECT_EQ(f.db->scalar("SELECT count(*) FROM gtbhsz").toInt(), 1);
+    EXPECT_EQ(f.env.messages().texts(), QStringList{"통신실패"});
+    EXPECT_TRUE(WindowFixture::Key(w, "a")->isEnabled());
+    EXPECT_EQ(f.db->scalar("SELECT count(*) FROM gtnhdd").toInt(), 0);
 }
 
 TEST(RegistrationWindow, CloseKeyDuringATransferStopsItThenCloses)
 {
     WindowFixture f;
+    SimulatedReader reader("contact", "1A2B", {"05-17 09:00 DDDD0004", "05-17 09:01 EEEE0005"});
     RegistrationWindow w(WindowKind::Personnel);
-    bool sawStop = false;
-    SetPolledTransfer([&](QWidget*, const std::function<bool()>& stopRequested) {
-        QTest::mouseClick(WindowFixture::Key(w, "g"), Qt::LeftButton); // pressed while the reader talks
-        EXPECT_TRUE(w.isVisible());                                   // not closed under the transfer
-        sawStop = stopRequested();
-        PolledRecords result = Download("00A1", {Line("0000DDDD0004")});
-        result.stopped = sawStop;
-        return result;
-    });
     w.show();
+    bool visibleAfterClose = false;
+    // Pressed while the download waits for the reader's first answer.
+    QTimer::singleShot(100, &w, [&] {
+        QTest::mouseClick(WindowFixture::Key(w, "g"), Qt::LeftButton);
+        visibleAfterClose = w.isVisible(); // not closed under the transfer
+    });
     QTest::mouseClick(WindowFixture::Key(w, "a"), Qt::LeftButton);
-    EXPECT_TRUE(sawStop);
+    EXPECT_TRUE(visibleAfterClose);
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_EQ(f.db->scalar("SELECT count(*) FROM gtnhry").toInt(), 0);
@@ -292,13 +374,35 @@ TEST(RegistrationWindow, CloseKeyDuringATransferStopsItThenCloses)
 TEST(RegistrationWindow, CloseKeyDuringRegistrationRegistersNothing)
 {
     WindowFixture f;
-    QStringList records;
-    for (int i = 0; i < 500; ++i)
-        records << Line(QStringLiteral("0000%1").arg(i, 8, 16, QLatin1Char('0')).toUpper());
-    SetPolledTransfer([&](QWidget*, const std::function<bool()>&) { return Download("00A1", records); });
+    // A contact reader answering at once on a scripted port, holding 500 cards.
+    auto port = std::make_shared<ScriptedSerialPort>();
+    auto next = std::make_shared<int>(0);
+    port->setAnswer([next](const QByteArray& written) -> QByteArray {
+        switch (written.isEmpty() ? 0 : written.at(0)) {
+        case 0x30: return QByteArray(32, 'p');
+        case 0x55: return QByteArray::fromHex("55000001280000ABCD000000000000");
+        case 0x04: *next = 0; [[fallthrough]];
+        case 0x00: {
+            if (*next >= 500)
+                return QByteArray(9, '\xFF');
+            QByteArray record = QByteArray::fromHex("003009170500000000");
+            const quint32 card = static_cast<quint32>(++*next);
+            for (int i = 0; i < 4; ++i)
+                record[5 + i] = static_cast<char>(card >> (8 * i));
+            return record;
+        }
+        default: return {};
+        }
+        return {};
+    });
+    Program().MainPort = port;
+    Program().ComPort = QStringLiteral("3");
+    readerlink::SetDelayOverride([](int) {});
+    platform::SetClock([] { return QDateTime(QDate(2024, 5, 17), QTime(10, 0)); });
+
     RegistrationWindow w(WindowKind::Event);
     w.show();
-    // The close key is pressed at the first event the run lets through.
+    // The close key is pressed at the first event the registration lets through.
     QTimer::singleShot(0, &w, [&] { QTest::mouseClick(WindowFixture::Key(w, "g"), Qt::LeftButton); });
     QTest::mouseClick(WindowFixture::Key(w, "a"), Qt::LeftButton);
     EXPECT_FALSE(w.isVisible());
