@@ -1,7 +1,10 @@
 #include "platform/ReportPrinter.h"
 #include "support/PdfText.h"
 
+#include <QApplication>
 #include <QLocale>
+#include <QPrintPreviewDialog>
+#include <QTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -137,4 +140,20 @@ TEST(ReportPrinter, FieldsWithoutTheirColumnAreNamed)
     EXPECT_TRUE(MissingReportColumns(ListLayout(), Rows(0).columns).isEmpty());
     EXPECT_EQ(MissingReportColumns(ListLayout(), {QStringLiteral("번호"), QStringLiteral("이름")}),
               QStringList{QStringLiteral("이 름")});
+}
+
+TEST(ReportPrinter, PreviewIsTheModalDataReport1Window)
+{
+    QString title;
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(preview);
+        title = preview->windowTitle();
+        modal = preview->isModal();
+        preview->reject();
+    });
+    ShowReport(nullptr, ListLayout(), Rows(3));
+    EXPECT_EQ(title, QStringLiteral("DataReport1"));
+    EXPECT_TRUE(modal);
 }
