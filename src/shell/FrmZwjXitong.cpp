@@ -93,6 +93,7 @@ FrmZwjXitong::FrmZwjXitong(QWidget* parent, std::unique_ptr<platform::SerialPort
     note->setObjectName(QStringLiteral("Label7"));
     note->setStyleSheet(QStringLiteral("color: #FF0000"));
     note->setWordWrap(true);
+    note->setMinimumSize(150, 44);
     auto* endSession = Button(m_readerFrame, "Command9", QStringLiteral("써監繫祇"));
     connect(endSession, &QPushButton::clicked, this, &FrmZwjXitong::EndSession);
     reader->addWidget(m_machineLine1, 1, 3);
@@ -100,6 +101,7 @@ FrmZwjXitong::FrmZwjXitong(QWidget* parent, std::unique_ptr<platform::SerialPort
     reader->addWidget(m_machineLine2, 2, 3);
     reader->addWidget(endSession, 3, 3);
 
+    basic->setMinimumWidth(380);
     auto* basicLayout = new QVBoxLayout(basic);
     basicLayout->addLayout(fields);
     basicLayout->addWidget(passwordFrame);
