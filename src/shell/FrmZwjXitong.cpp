@@ -2,6 +2,7 @@
 
 #include "display/device/SessionEnd.h"
 #include "platform/MessageBox.h"
+#include "platform/SerialDevice.h"
 #include "platform/SerialPort.h"
 #include "shell/PortText.h"
 #include "shell/ProgramState.h"
@@ -42,6 +43,8 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& caption)
 FrmZwjXitong::FrmZwjXitong(QWidget* parent, std::unique_ptr<platform::SerialPort> port)
     : platform::FixedDialog(parent), m_port(std::move(port))
 {
+    if (!m_port)
+        m_port = std::make_unique<platform::SerialDevice>();
     setObjectName(QStringLiteral("FrmZwjXitong"));
     setWindowTitle(QStringLiteral("시스템설정"));
 
@@ -137,12 +140,10 @@ FrmZwjXitong::FrmZwjXitong(QWidget* parent, std::unique_ptr<platform::SerialPort
     LoadSettings();
     if (Program().CurrentSeries.trimmed() != Series::Thorn)
         m_readerFrame->hide(); // the window then ends below the buttons
-    if (m_port) {
-        m_port->setSettings(QStringLiteral("57600,n,8,1"));
-        m_port->setPortNumber(Program().ComPort.toInt());
-        if (!m_port->isOpen())
-            m_port->open(); // the window works without its port
-    }
+    m_port->setSettings(QStringLiteral("57600,n,8,1"));
+    m_port->setPortNumber(Program().ComPort.toInt());
+    if (!m_port->isOpen())
+        m_port->open(); // the window works without its port
 }
 
 FrmZwjXitong::~FrmZwjXitong() = default;
@@ -185,14 +186,12 @@ void FrmZwjXitong::Save()
 
 void FrmZwjXitong::EndSession()
 {
-    if (m_port)
-        displaydevice::SessionEnd(*m_port, Program().ComPort);
+    displaydevice::SessionEnd(*m_port, Program().ComPort);
 }
 
 void FrmZwjXitong::CloseWindow()
 {
     EndSession();
-    if (m_port)
-        m_port->close();
+    m_port->close();
     accept();
 }

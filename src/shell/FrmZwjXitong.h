@@ -18,11 +18,9 @@ class QProgressBar;
 class FrmZwjXitong : public platform::FixedDialog {
     Q_OBJECT
 public:
-    // port: the window's serial port; none makes the real device.
+    // port: the window's serial port; none opens the real device.
     explicit FrmZwjXitong(QWidget* parent, std::unique_ptr<platform::SerialPort> port = nullptr);
     ~FrmZwjXitong() override;
-
-    platform::SerialPort& port() { return *m_port; }
 
 private:
     void LoadSettings();

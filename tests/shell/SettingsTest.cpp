@@ -2,6 +2,7 @@
 #include "shell/FrmZwjXitong.h"
 #include "shell/ProgramState.h"
 #include "shell/SettingsStore.h"
+#include "support/ScriptedSerialPort.h"
 #include "support/TestEnvironment.h"
 
 #include <QCheckBox>
@@ -43,7 +44,7 @@ TEST(Settings, WindowShowsStoredValuesButNoPassword)
                      "wxjhgn = ' 1', dtjhgn = ''");
     env.open()->exec("UPDATE gtlogin SET psw = ?", {platform::HashPassword("secret")});
     Program().CurrentSeries = Series::Polled;
-    FrmZwjXitong window(nullptr);
+    FrmZwjXitong window(nullptr, std::make_unique<ScriptedSerialPort>());
 
     EXPECT_EQ(window.windowTitle(), "시스템설정");
     EXPECT_EQ(Child<QLineEdit>(window, "Text1")->text(), "한빛 경비");
@@ -79,7 +80,7 @@ TEST(Settings, SaveStoresPortSwitchesAndOnlyTypedPasswordsAsHashes)
         TestEnvironment env;
         const QString middle = Password(env.open(), "중간관리자");
         Program().ComPort = "7";
-        FrmZwjXitong window(nullptr);
+        FrmZwjXitong window(nullptr, std::make_unique<ScriptedSerialPort>());
         Child<QComboBox>(window, "Combo1")->setCurrentText(QString::fromUtf8(c.typed));
         Child<QLineEdit>(window, "Text1")->setText("  새 회사  ");
         Child<QCheckBox>(window, "Check1")->setChecked(false);
@@ -153,7 +154,7 @@ TEST(Settings, MachineInformationBelongsToTheDisplayReaderSeries)
         TestEnvironment env;
         env.open()->exec("UPDATE gtsys SET zwjm = ?", {c.stored});
         Program().CurrentSeries = c.series;
-        FrmZwjXitong window(nullptr);
+        FrmZwjXitong window(nullptr, std::make_unique<ScriptedSerialPort>());
         EXPECT_EQ(Child<QGroupBox>(window, "Frame4")->isHidden(), c.series != Series::Thorn);
         auto* line1 = Child<QLineEdit>(window, "Text10");
         auto* line2 = Child<QLineEdit>(window, "Text11");
@@ -170,7 +171,7 @@ TEST(Settings, AFailedSaveWritesNothingAndSaysSo)
 {
     TestEnvironment env;
     Program().ComPort = "2";
-    FrmZwjXitong window(nullptr);
+    FrmZwjXitong window(nullptr, std::make_unique<ScriptedSerialPort>());
     env.open()->exec("ALTER TABLE gtlogin RENAME TO gtlogin_gone");
     Child<QLineEdit>(window, "Text1")->setText("바뀐 회사");
     Child<QComboBox>(window, "Combo1")->setCurrentText("COM9");
@@ -180,4 +181,45 @@ TEST(Settings, AFailedSaveWritesNothingAndSaysSo)
     EXPECT_NE(env.messages().texts()[0], "설정이 저장되였음");
     EXPECT_EQ(env.open()->scalar("SELECT gsmc FROM gtsys").toString(), "");
     EXPECT_EQ(Program().ComPort, "2");
+}
+
+// The window opens its own port at 57600 baud on the port in force, and its
+// close button ends the display reader's session whatever the series.
+TEST(Settings, OpensItsPortAndClosingEndsTheReaderSession)
+{
+    for (const QString& series : {Series::Polled, Series::Gorse, Series::Thorn}) {
+        SCOPED_TRACE(series.toStdString());
+        TestEnvironment env;
+        Program().CurrentSeries = series;
+        Program().ComPort = "5";
+        auto owned = std::make_unique<ScriptedSerialPort>();
+        ScriptedSerialPort* port = owned.get();
+        FrmZwjXitong window(nullptr, std::move(owned));
+        EXPECT_EQ(port->log(), (QStringList{"settings 57600,n,8,1", "number 5", "open"}));
+        EXPECT_TRUE(port->isOpen());
+
+        window.show();
+        QTest::keyClick(&window, Qt::Key_Escape);
+        EXPECT_TRUE(window.isVisible()) << "only its own button closes it";
+        port->clearLog();
+        Click(window, "Command3");
+        EXPECT_EQ(port->writes(), QList<QByteArray>{QByteArray::fromHex("AD52000000010000AE")});
+        EXPECT_TRUE(port->log().contains("threshold 0"));
+        EXPECT_FALSE(port->isOpen());
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(window.result(), QDialog::Accepted);
+    }
+}
+
+TEST(Settings, WindowWorksWithoutItsPort)
+{
+    TestEnvironment env;
+    auto owned = std::make_unique<ScriptedSerialPort>();
+    owned->setOpenable(false);
+    FrmZwjXitong window(nullptr, std::move(owned));
+    window.show();
+    Click(window, "Command1");
+    EXPECT_EQ(env.messages().texts(), QStringList{"설정이 저장되였음"});
+    Click(window, "Command3");
+    EXPECT_FALSE(window.isVisible());
 }

@@ -1,5 +1,6 @@
 #include "display/device/SessionEnd.h"
 
+#include "link/Send.h"
 #include "platform/SerialPort.h"
 
 namespace displaydevice {
@@ -19,9 +20,7 @@ void SessionEnd(platform::SerialPort& port, const QString& comPort)
     port.open();
     if (!port.isOpen())
         port.open();
-    port.purgeInput();
-    port.setReceiveThreshold(0);
-    port.write(EndCommunicationFrame());
+    readerlink::SendBuffer(port, EndCommunicationFrame(), 0);
 }
 
 } // namespace displaydevice
