@@ -9,6 +9,9 @@
 namespace readerlink {
 
 namespace {
+
+constexpr qint64 SpinMs = 2;
+
 std::function<void(int)>& Override()
 {
     static std::function<void(int)> wait;
@@ -35,7 +38,9 @@ void Delay(int ms)
         return;
     }
     // Between the readings of the tick count the thread sleeps in the event
-    // loop instead of spinning; the timer wakes it for the next reading.
+    // loop until shortly before the end; a timer wakes it. The last
+    // millisecond or two are spun, as a timer fires only to the millisecond
+    // and a late wake would stretch every wait of a download.
     QTimer wake;
     wake.setSingleShot(true);
     wake.setTimerType(Qt::PreciseTimer);
@@ -44,9 +49,12 @@ void Delay(int ms)
         const qint64 elapsed = ticks.elapsed();
         if (elapsed > ms)
             return;
-        if (!wake.isActive())
-            wake.start(static_cast<int>(ms + 1 - elapsed));
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        const qint64 untilPassed = ms + 1 - elapsed;
+        if (untilPassed > SpinMs) {
+            if (!wake.isActive())
+                wake.start(static_cast<int>(untilPassed - SpinMs));
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        }
     }
 }
 
