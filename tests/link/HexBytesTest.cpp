@@ -6,15 +6,6 @@
 
 using namespace readerlink;
 
-namespace {
-
-QByteArray Bytes(const char* hex)
-{
-    return QByteArray::fromHex(hex);
-}
-
-} // namespace
-
 TEST(HexBytes, HexToBytesReadsPairsOfEitherCaseAndDropsAnOddDigit)
 {
     struct Case {
@@ -23,11 +14,11 @@ TEST(HexBytes, HexToBytesReadsPairsOfEitherCaseAndDropsAnOddDigit)
         bool ok;
     };
     const Case cases[] = {
-        {"0a1", Bytes("0A"), true},
-        {"AB540000000100", Bytes("AB540000000100"), true},
-        {"abCD", Bytes("ABCD"), true},
+        {"0a1", QByteArray::fromHex("0A"), true},
+        {"AB540000000100", QByteArray::fromHex("AB540000000100"), true},
+        {"abCD", QByteArray::fromHex("ABCD"), true},
         {"", QByteArray(), true},
-        {"0a ", Bytes("0A"), true},      // trailing blank: one pair
+        {"0a ", QByteArray::fromHex("0A"), true},      // trailing blank: one pair
         {" 0a", QByteArray(), false},    // the digits are read from the text as passed
         {"zz11", QByteArray(), false},
     };
@@ -40,7 +31,7 @@ TEST(HexBytes, HexToBytesReadsPairsOfEitherCaseAndDropsAnOddDigit)
 
 TEST(HexBytes, BytesToHexGivesTwoUpperCaseDigitsPerByte)
 {
-    EXPECT_EQ(BytesToHex(Bytes("0AFF00")), QStringLiteral("0AFF00"));
+    EXPECT_EQ(BytesToHex(QByteArray::fromHex("0AFF00")), QStringLiteral("0AFF00"));
     EXPECT_EQ(BytesToHex(QByteArray()), QString());
 }
 
@@ -60,7 +51,7 @@ TEST(HexBytes, ChecksumSumsEveryByteButTheSecondModulo256)
         const QByteArray frame = HexToBytes(QString::fromLatin1(c.frame));
         EXPECT_EQ(BytesToHex(AppendChecksum(frame)), QString::fromLatin1(c.withChecksum)) << c.frame;
     }
-    EXPECT_TRUE(AppendChecksum(Bytes("AB")).isEmpty());
+    EXPECT_TRUE(AppendChecksum(QByteArray::fromHex("AB")).isEmpty());
 }
 
 TEST(HexBytes, PadsFillWithZerosAndRefuseLongerTexts)

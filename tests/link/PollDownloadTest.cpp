@@ -16,11 +16,6 @@ namespace {
 
 const QString LinkFailure = QStringLiteral("통신실패이오니 다시 연결하세요");
 
-QByteArray Bytes(const char* hex)
-{
-    return QByteArray::fromHex(hex);
-}
-
 struct CountLog : DownloadProgress {
     QList<int> counts;
     void setRecordCount(int count) override { counts << count; }
@@ -38,14 +33,14 @@ ScriptedSerialPort::Answer ContactReader(int records)
         case 0x30:
             return QByteArray(32, 'p');
         case 0x55:
-            return Bytes("55000001280000ABCD000000000000");
+            return QByteArray::fromHex("55000001280000ABCD000000000000");
         case 0x04:
             *next = 0;
             [[fallthrough]];
         case 0x00: {
             if (*next >= records)
                 return QByteArray(9, '\xFF');
-            QByteArray record = Bytes("003014251200000000");
+            QByteArray record = QByteArray::fromHex("003014251200000000");
             const quint32 card = static_cast<quint32>(++*next);
             for (int i = 0; i < 4; ++i)
                 record[5 + i] = static_cast<char>(card >> (8 * i));
@@ -131,7 +126,7 @@ TEST(PolledDownload, KeepsAtMost49997RecordsAndSaysSo)
         EXPECT_EQ(result.tooMany, c.tooMany) << c.held;
         const QList<QByteArray>& writes = port.writes();
         EXPECT_EQ(writes.size(), 2 + 49997 + c.extraPolls + 1) << c.held;
-        EXPECT_EQ(writes.back(), Bytes("0809311224")) << c.held;
+        EXPECT_EQ(writes.back(), QByteArray::fromHex("0809311224")) << c.held;
         if (c.tooMany) {
             ASSERT_EQ(env.messages().shown().size(), 1u);
             const auto& box = env.messages().shown().front();

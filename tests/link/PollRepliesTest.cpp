@@ -14,11 +14,6 @@ QDateTime At(const char* text)
     return QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-QByteArray Bytes(const char* hex)
-{
-    return QByteArray::fromHex(hex);
-}
-
 } // namespace
 
 TEST(PollReplies, RecordLayoutsGiveTheirLines)
@@ -46,7 +41,7 @@ TEST(PollReplies, RecordLayoutsGiveTheirLines)
     };
     const QDateTime now = At("2024-12-31 12:00:00");
     for (const Case& c : cases)
-        EXPECT_EQ(DecodePolledRecord(Bytes(c.reply), c.layout, now), QString::fromLatin1(c.line)) << c.reply;
+        EXPECT_EQ(DecodePolledRecord(QByteArray::fromHex(c.reply), c.layout, now), QString::fromLatin1(c.line)) << c.reply;
 }
 
 TEST(PollReplies, RfidMonthAndKeyDigits)
@@ -62,7 +57,7 @@ TEST(PollReplies, RfidMonthAndKeyDigits)
     };
     const QDateTime now = At("2024-12-31 23:00:00");
     for (const Case& c : cases) {
-        QByteArray reply = Bytes("000508010078563412");
+        QByteArray reply = QByteArray::fromHex("000508010078563412");
         reply[4] = static_cast<char>(c.byte4);
         const QString line = DecodePolledRecord(reply, RecordLayout::Rfid, now);
         ASSERT_EQ(line.size(), 33) << c.byte4;
@@ -104,21 +99,21 @@ TEST(PollReplies, YearIsThePcsUnlessTheRecordWouldLieInTheFuture)
 TEST(PollReplies, InfoReplyGivesReaderNumberAndCount)
 {
     // 12 bytes: the number in bytes 4 and 5, the count from bytes 3 and 4.
-    EXPECT_EQ(ReplyReaderNumber(Bytes("55000001281A2B0000000000")), QStringLiteral("281A"));
-    EXPECT_EQ(ReplyReaderNumber(Bytes("55ABCD000000000000")), QStringLiteral("ABCD"));
-    EXPECT_EQ(ReplyReaderNumber(Bytes("5500000128000000")), QString());
+    EXPECT_EQ(ReplyReaderNumber(QByteArray::fromHex("55000001281A2B0000000000")), QStringLiteral("281A"));
+    EXPECT_EQ(ReplyReaderNumber(QByteArray::fromHex("55ABCD000000000000")), QStringLiteral("ABCD"));
+    EXPECT_EQ(ReplyReaderNumber(QByteArray::fromHex("5500000128000000")), QString());
 
     const std::pair<const char*, int> counts[] = {
         {"550000012800", 37}, {"550000001800", 3}, {"550000001000", 2},
         {"550000000900", 0},  {"55000000FF00", 30}, {"550000FFFF00", 8190},
     };
     for (const auto& [reply, count] : counts)
-        EXPECT_EQ(ReplyRecordCount(Bytes(reply)), count) << reply;
+        EXPECT_EQ(ReplyRecordCount(QByteArray::fromHex(reply)), count) << reply;
 }
 
 TEST(PollReplies, ClockWriteBackIsFiveBcdBytes)
 {
-    EXPECT_EQ(ClockWriteBack(At("2024-05-17 09:08:59")), Bytes("0809170524"));
-    EXPECT_EQ(ClockWriteBack(At("2025-12-31 23:59:00")), Bytes("5923311225"));
-    EXPECT_EQ(ClockWriteBack(At("2100-01-01 00:00:00")), Bytes("0000010100"));
+    EXPECT_EQ(ClockWriteBack(At("2024-05-17 09:08:59")), QByteArray::fromHex("0809170524"));
+    EXPECT_EQ(ClockWriteBack(At("2025-12-31 23:59:00")), QByteArray::fromHex("5923311225"));
+    EXPECT_EQ(ClockWriteBack(At("2100-01-01 00:00:00")), QByteArray::fromHex("0000010100"));
 }

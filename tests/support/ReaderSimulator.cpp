@@ -64,13 +64,18 @@ QStringList ReaderSimulator::log() const
     return lines;
 }
 
+QStringList ReaderSimulator::logged(const QString& prefix) const
+{
+    QStringList found;
+    for (const QString& line : log())
+        if (line.startsWith(prefix))
+            found << line.mid(prefix.size());
+    return found;
+}
+
 QStringList ReaderSimulator::received() const
 {
-    QStringList bytes;
-    for (const QString& line : log())
-        if (line.startsWith(QLatin1String("rx ")))
-            bytes << line.mid(3);
-    return bytes;
+    return logged(QStringLiteral("rx "));
 }
 
 QStringList ReaderSimulator::received(int reads) const
@@ -91,9 +96,5 @@ void ReaderSimulator::LengthenWaits()
 
 QStringList ReaderSimulator::notes() const
 {
-    QStringList notes;
-    for (const QString& line : log())
-        if (line.startsWith(QLatin1String("-- ")))
-            notes << line.mid(3);
-    return notes;
+    return logged(QStringLiteral("-- "));
 }

@@ -37,6 +37,9 @@ public:
     static void LengthenWaits();
 
 private:
+    // The log lines that start with the prefix, without it.
+    QStringList logged(const QString& prefix) const;
+
     QTemporaryDir m_dir;
     QProcess m_process;
     QString m_path;
