@@ -210,10 +210,18 @@ TEST(RegistrationWindow, PrintAndExportTakeTheSeriesRowsUnderTheirOwnNames)
     });
     RegistrationWindow w(WindowKind::Personnel);
     w.show();
+    // A name still being typed is written before the rows are read.
+    auto& grid = WindowFixture::Grid(w);
+    grid.setFocus();
+    grid.setCurrentIndex(grid.model()->index(0, 1));
+    grid.edit(grid.currentIndex());
+    ASSERT_NE(grid.findChild<QLineEdit*>(), nullptr);
+    grid.findChild<QLineEdit*>()->setText(QStringLiteral("김영수"));
     QTest::mouseClick(WindowFixture::Key(w, "e"), Qt::LeftButton);
     EXPECT_EQ(printed, QStringLiteral("DReRenyuan"));
     EXPECT_EQ(printedRows.columns, (QStringList{"카드번호", "인원", "연락처", "등록일시"}));
     ASSERT_EQ(printedRows.rows.size(), 1u);
+    EXPECT_EQ(printedRows.rows.front().value(1).toString(), QStringLiteral("김영수"));
     QTest::mouseClick(WindowFixture::Key(w, "f"), Qt::LeftButton);
     EXPECT_EQ(opened.size(), 1);
 
