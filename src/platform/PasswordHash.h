@@ -9,4 +9,8 @@ namespace platform {
 QString HashPassword(const QString& password);
 bool VerifyPassword(const QString& storedHash, const QString& password);
 
+// Tests only: new hashes get the least Argon2 cost, so the many databases the
+// tests create are quick. A hash carries its cost, so verifying is unaffected.
+void UseCheapPasswordHashes(bool cheap);
+
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/Database.h"
 #include "platform/Installation.h"
+#include "platform/PasswordHash.h"
 #include "shell/DatabaseSetup.h"
 #include "shell/ProgramState.h"
 #include "support/TestEnvironment.h"
@@ -121,4 +122,17 @@ TEST(Installation, ProgramFileMatchesNamesWithoutRegardToCase)
     TestEnvironment env;
     EXPECT_EQ(platform::ProgramFile("\\main.mdb"), env.databasePath());
     EXPECT_EQ(platform::ProgramFile("MAIN.MDB"), env.databasePath());
+}
+
+TEST(PasswordHash, HashesVerifyOnlyTheirOwnTextWhateverTheirCost)
+{
+    for (const bool cheap : {true, false}) {
+        platform::UseCheapPasswordHashes(cheap);
+        const QString hash = platform::HashPassword(QStringLiteral("비밀 1"));
+        EXPECT_FALSE(hash.contains(QStringLiteral("비밀")));
+        EXPECT_TRUE(platform::VerifyPassword(hash, QStringLiteral("비밀 1")));
+        EXPECT_FALSE(platform::VerifyPassword(hash, QStringLiteral("비밀 2")));
+        EXPECT_FALSE(platform::VerifyPassword(QString(), QString()));
+    }
+    platform::UseCheapPasswordHashes(true);
 }
