@@ -22,26 +22,35 @@ int SmallNumber(const QString& text)
 
 } // namespace
 
-std::optional<QDateTime> RecordMoment(const QString& month, const QString& day, const QString& hour,
-                                      const QString& minute, const QDateTime& now)
+std::optional<QDateTime> RecordMomentInYear(const QString& month, const QString& day, const QString& hour,
+                                            const QString& minute, int year)
 {
     const int m = SmallNumber(month);
     const int d = SmallNumber(day);
     const int h = SmallNumber(hour);
     const int min = SmallNumber(minute);
-    const int year = now.date().year();
     const QDate date(year, m, d);
     const QTime time(h, min);
     if (!date.isValid() || !time.isValid() || h > 23 || min > 59)
         return std::nullopt;
+    return QDateTime(date, time);
+}
+
+std::optional<QDateTime> RecordMoment(const QString& month, const QString& day, const QString& hour,
+                                      const QString& minute, const QDateTime& now)
+{
+    const int year = now.date().year();
+    const auto inYear = RecordMomentInYear(month, day, hour, minute, year);
+    if (!inYear)
+        return std::nullopt;
     // Built from the present moment so that both share its time zone.
     QDateTime moment = now;
-    moment.setTime(time);
-    moment.setDate(date);
+    moment.setTime(inYear->time());
+    moment.setDate(inYear->date());
     if (moment > now) {
         // 29 February lying ahead in a leap year cannot be last year's: it
         // keeps the PC's year, like any other date the reader got wrong.
-        const QDate lastYear(year - 1, m, d);
+        const QDate lastYear(year - 1, inYear->date().month(), inYear->date().day());
         if (!lastYear.isValid())
             return std::nullopt;
         moment.setDate(lastYear);

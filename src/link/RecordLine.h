@@ -13,6 +13,12 @@
 namespace readerlink {
 
 // The moment of a record whose month, day, hour and minute (decimal texts of
+// one or two digits) form a valid date and time in the given year; nothing
+// when they do not.
+std::optional<QDateTime> RecordMomentInYear(const QString& month, const QString& day, const QString& hour,
+                                            const QString& minute, int year);
+
+// The moment of a record whose month, day, hour and minute (decimal texts of
 // one or two digits) form a valid date and time in the PC's year; a moment
 // that would lie after the PC's present moment belongs to the previous year
 // (made in December, downloaded in January). Nothing when they do not form a

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "link/StreamProtocol.h"
+
+#include <QObject>
+
+namespace platform {
+class SerialPort;
+}
+
+namespace readerlink {
+
+// The stream download of one window, on the window's own port: the start
+// wakes the reader and returns at once; every later step runs in the port's
+// receive event. When the stream has ended, RecLines holds the reader number
+// in slot 0 and the record lines in slots 1 to the count (slots no record
+// reached are empty), the count is in the window's count field, the port is
+// closed, and finished() asks the window for its end step.
+//
+// A header that announces no records ends the download at once: no clock is
+// written, the port is closed, and the end step runs with the reader number
+// and a count of 0.
+class StreamDownload : public QObject {
+    Q_OBJECT
+public:
+    // recordCount: where the window keeps the count of its stream download
+    // (the program's RecCount, or the window's own CommCount).
+    StreamDownload(platform::SerialPort& port, int& recordCount, QObject* parent = nullptr);
+    ~StreamDownload() override;
+
+    // StartStreamDownload: opens the port at "9600,n,8,1" on the given port
+    // number, sends the wake bytes and the start byte, and returns.
+    void Start(const QString& comPort);
+
+    // Started and not yet ended or stopped.
+    bool active() const { return m_active; }
+    // One of the download's own waits is running (the start's or the clock's):
+    // Stop() then takes effect when the wait is over.
+    bool inStep() const { return m_inStep; }
+    // The close key: the transfer ends without its end step; the port is closed.
+    // Inside a step it ends when the step's wait is over, and stopped() follows.
+    void Stop();
+
+    // The slot of RecLines the next record fills (0 while waiting for the header).
+    int commState() const;
+    const StreamProtocol& protocol() const { return m_protocol; }
+
+signals:
+    // Every receive event of the transfer, before its bytes are read.
+    void dataReceived();
+    // A header with records: the window disables its download key and shows
+    // its busy panel.
+    void headerAccepted();
+    // The stream has ended (or its header announced nothing): the end step's turn.
+    void finished();
+    // A stop asked for inside a step has taken effect.
+    void stopped();
+
+private:
+    void onReceived();
+    void publish(bool withRecords);
+    bool wait(int ms);
+    void endTransfer();
+
+    platform::SerialPort& m_port;
+    int& m_recordCount;
+    StreamProtocol m_protocol;
+    bool m_active = false;
+    bool m_inStep = false;
+    bool m_stopRequested = false;
+};
+
+} // namespace readerlink
