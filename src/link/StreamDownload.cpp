@@ -56,6 +56,8 @@ bool StreamDownload::wait(int ms)
     Delay(ms);
     if (!m_stopRequested)
         return true;
+    // The step is over: the window may now close.
+    m_inStep = false;
     endTransfer();
     emit stopped();
     return false;

@@ -1,5 +1,6 @@
 #include "shell/WindowCatalog.h"
 
+#include "records/FrmLiuLan.h"
 #include "registration/RegistrationWindow.h"
 #include "shell/FrmGy.h"
 #include "shell/FrmInit.h"
@@ -50,7 +51,7 @@ const std::map<QString, Entry>& Catalog()
         {QStringLiteral("FrmRenyuan"), {QStringLiteral("인원카드 설정"), Registration(registration::WindowKind::Personnel)}},
         {QStringLiteral("FrmShiJian"), {QStringLiteral("이상상황 설치"), Registration(registration::WindowKind::Event)}},
         // Tour records
-        {QStringLiteral("FrmLiuLan"), {QStringLiteral("순찰기록"), {}}},
+        {QStringLiteral("FrmLiuLan"), {QStringLiteral("순찰기록"), Make<records::FrmLiuLan>()}},
         // Routes and plans
         {QStringLiteral("FrmXianlsz"), {QStringLiteral("노선선택"), {}}},
         {QStringLiteral("FrmDtjhsz"), {QStringLiteral("멀티데이 계획실시"), {}}},

@@ -20,7 +20,7 @@ struct FixtureRecord {
 // What the simulated reader holds, read from a small text file:
 //
 //   # comment
-//   kind contact                  the reader: contact or rfid
+//   kind contact                  the reader: contact, rfid or stream
 //   reader 1A2B                   its number
 //   clock 2024-05-17 09:08        its clock (the PC writes it back at the end)
 //   record 12-25 14:30 12345678   month-day hour:minute card (8 hex digits)

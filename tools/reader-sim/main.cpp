@@ -7,6 +7,7 @@
 #include "Line.h"
 #include "PolledReader.h"
 #include "Pty.h"
+#include "StreamReader.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -38,6 +39,7 @@ int main(int argc, char** argv)
                       QStringLiteral("Log every byte to this file instead of standard error."),
                       QStringLiteral("file")});
     PolledReader::addOptions(parser);
+    StreamReader::addOptions(parser);
     parser.process(app);
 
     if (parser.positionalArguments().size() != 1)
@@ -62,6 +64,11 @@ int main(int argc, char** argv)
         const auto kind = fixture.kind == QLatin1String("contact") ? PolledReader::Kind::Contact
                                                                     : PolledReader::Kind::Rfid;
         reader = std::make_unique<PolledReader>(line, fixture, kind, options);
+    } else if (fixture.kind == QLatin1String("stream")) {
+        StreamReader::Options options;
+        if (!StreamReader::readOptions(parser, options, error))
+            return Fail(error);
+        reader = std::make_unique<StreamReader>(line, fixture, options);
     } else {
         return Fail(QStringLiteral("unknown reader kind \"%1\"").arg(fixture.kind));
     }

@@ -1,0 +1,106 @@
+// Stream downloads through the real serial port layer, from the reader
+// simulator on a pseudo-terminal.
+
+#include "link/StreamDownload.h"
+#include "platform/Clock.h"
+#include "platform/SerialDevice.h"
+#include "shell/ProgramState.h"
+#include "support/QtPrinters.h"
+#include "support/ReaderSimulator.h"
+#include "support/TestEnvironment.h"
+
+#include <QDeadlineTimer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace readerlink;
+
+namespace {
+
+constexpr int Port = 4;
+
+const QString Fixture = QStringLiteral(
+    "kind stream\nreader 1A2B\n"
+    "record 12-25 14:30 12345678\n"
+    "record 16-05 08:30 0000BEEF   # month 16: no month\n"
+    "record 01-02 08:05 00000003\n");
+
+struct Outcome {
+    bool finished = false;
+    QStringList recLines;
+    int count = -1;
+    QStringList received; // what the reader got, one entry per read
+    QStringList notes;
+};
+
+Outcome DownloadFrom(const QString& fixture, const QStringList& switches, int reads)
+{
+    TestEnvironment env(TestEnvironment::WithDatabase::No);
+    platform::SetClock([] { return QDateTime(QDate(2025, 1, 2), QTime(9, 8, 15)); });
+    ReaderSimulator sim(fixture, switches);
+    EXPECT_TRUE(sim.started());
+    sim.useAsPort(Port);
+
+    Outcome outcome;
+    platform::SerialDevice port;
+    StreamDownload download(port, outcome.count);
+    QObject::connect(&download, &StreamDownload::finished, [&] { outcome.finished = true; });
+    download.Start(QString::number(Port));
+    const QDeadlineTimer deadline(10000);
+    while (!outcome.finished && !deadline.hasExpired())
+        QTest::qWait(10);
+    outcome.recLines = Program().RecLines;
+    outcome.received = sim.received(reads);
+    outcome.notes = sim.notes();
+    return outcome;
+}
+
+} // namespace
+
+TEST(StreamDownloadOverSimulator, DownloadsInEveryPacing)
+{
+    const QStringList lines = {QStringLiteral("1A2B"), QStringLiteral("2024-12-25 14:30:00 000012345678"),
+                               QStringLiteral("2025-16-05 08:30:00 00000000BEEF"),
+                               QStringLiteral("2025-01-02 08:05:00 000000000003")};
+    // Back to back, the header, the page and the end marker come in one read.
+    for (const QStringList& pacing : {QStringList {}, QStringList {QStringLiteral("--page-gap"), "40"}}) {
+        const Outcome o = DownloadFrom(Fixture, pacing, 8);
+        const std::string label = pacing.join(' ').toStdString();
+        ASSERT_TRUE(o.finished) << label;
+        EXPECT_EQ(o.recLines, lines) << label;
+        EXPECT_EQ(o.count, 3) << label;
+        EXPECT_EQ(o.received.mid(0, 3), (QStringList {"30", "30", "55"})) << label;
+        EXPECT_EQ(o.received.mid(3).join(' '), QStringLiteral("08 09 02 01 25")) << label;
+        EXPECT_TRUE(o.notes.contains(QStringLiteral("clock set to 2025-01-02 09:08"))) << label;
+    }
+}
+
+TEST(StreamDownloadOverSimulator, HeaderAndTransferFaults)
+{
+    struct Case {
+        QStringList switches;
+        QStringList recLines;
+        int count;
+        bool clockWritten;
+    };
+    const QString one = QStringLiteral("2024-12-25 14:30:00 000012345678");
+    const Case cases[] = {
+        // A number whose low byte is zero, with records: downloaded as any other.
+        {{QStringLiteral("--zero-low-byte")}, {"1A00", one, "2025-16-05 08:30:00 00000000BEEF",
+                                               "2025-01-02 08:05:00 000000000003"}, 3, true},
+        // ... and without: the end step gets the number alone, no clock is written.
+        {{QStringLiteral("--zero-low-byte"), QStringLiteral("--empty-header")}, {"1A00"}, 0, false},
+        {{QStringLiteral("--empty-header")}, {"1A2B"}, 0, false},
+        // Fewer records than announced: their slots stay empty.
+        {{QStringLiteral("--short-after"), QStringLiteral("1")}, {"1A2B", one, "", ""}, 3, true},
+    };
+    for (const Case& c : cases) {
+        const std::string label = c.switches.join(' ').toStdString();
+        const Outcome o = DownloadFrom(Fixture, c.switches, c.clockWritten ? 8 : 3);
+        ASSERT_TRUE(o.finished) << label;
+        EXPECT_EQ(o.recLines, c.recLines) << label;
+        EXPECT_EQ(o.count, c.count) << label;
+        EXPECT_EQ(o.received.size() > 3, c.clockWritten) << label;
+    }
+}
