@@ -30,5 +30,4 @@ TEST(SessionEnd, SendsTheEndFrameWithoutAwaitingAReply)
         EXPECT_EQ(port.isOpen(), c.openable) << "the port stays open";
         EXPECT_EQ(port.receiveThreshold(), 0);
     }
-    EXPECT_EQ(displaydevice::EndCommunicationFrame().size(), 9);
 }

@@ -3,6 +3,7 @@
 // it prints is the path of the terminal to use as the serial port; it then
 // answers as the reader of its fixture file until it is stopped.
 
+#include "DisplayReader.h"
 #include "Fixture.h"
 #include "Line.h"
 #include "PolledReader.h"
@@ -40,13 +41,18 @@ int main(int argc, char** argv)
                       QStringLiteral("file")});
     PolledReader::addOptions(parser);
     StreamReader::addOptions(parser);
+    DisplayReader::addOptions(parser);
     parser.process(app);
 
     if (parser.positionalArguments().size() != 1)
         return Fail(QStringLiteral("one fixture file expected (--help)"));
+    const QString fixturePath = parser.positionalArguments().constFirst();
+    // The display reader's fixture has records of its own.
+    const bool display = DisplayFixture::Declared(fixturePath);
     Fixture fixture;
+    DisplayFixture displayFixture;
     QString error;
-    if (!fixture.load(parser.positionalArguments().constFirst(), error))
+    if (display ? !displayFixture.load(fixturePath, error) : !fixture.load(fixturePath, error))
         return Fail(error);
 
     Pty pty;
@@ -57,7 +63,18 @@ int main(int argc, char** argv)
         return Fail(QStringLiteral("cannot write the log"));
 
     std::unique_ptr<SimulatedReader> reader;
-    if (fixture.kind == QLatin1String("contact") || fixture.kind == QLatin1String("rfid")) {
+    QString kindName = fixture.kind;
+    QString number = fixture.reader;
+    qsizetype records = fixture.records.size();
+    if (display) {
+        DisplayReader::Options options;
+        if (!DisplayReader::readOptions(parser, options, error))
+            return Fail(error);
+        reader = std::make_unique<DisplayReader>(line, displayFixture, options);
+        kindName = QStringLiteral("display");
+        number = displayFixture.readerText;
+        records = displayFixture.records.size();
+    } else if (fixture.kind == QLatin1String("contact") || fixture.kind == QLatin1String("rfid")) {
         PolledReader::Options options;
         if (!PolledReader::readOptions(parser, options, error))
             return Fail(error);
@@ -75,8 +92,8 @@ int main(int argc, char** argv)
     QObject::connect(&line, &Line::received, [&reader](const QByteArray& bytes) { reader->received(bytes); });
 
     line.note(QStringLiteral("%1 reader %2 with %3 records on %4")
-                  .arg(fixture.kind, fixture.reader)
-                  .arg(fixture.records.size())
+                  .arg(kindName, number)
+                  .arg(records)
                   .arg(pty.slavePath()));
     std::printf("%s\n", qPrintable(pty.slavePath()));
     std::fflush(stdout);

@@ -1,15 +1,10 @@
 #include "display/device/SessionEnd.h"
 
+#include "link/FrameProtocol.h"
 #include "link/Send.h"
 #include "platform/SerialPort.h"
 
 namespace displaydevice {
-
-const QByteArray& EndCommunicationFrame()
-{
-    static const QByteArray frame = QByteArray::fromHex("AD52000000010000AE");
-    return frame;
-}
 
 void SessionEnd(platform::SerialPort& port, const QString& comPort)
 {
@@ -20,7 +15,7 @@ void SessionEnd(platform::SerialPort& port, const QString& comPort)
     port.open();
     if (!port.isOpen())
         port.open();
-    readerlink::SendBuffer(port, EndCommunicationFrame(), 0);
+    readerlink::SendHexFrame(port, readerlink::CmdEndCommunication, 0);
 }
 
 } // namespace displaydevice

@@ -1,19 +1,15 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 
 namespace platform {
 class SerialPort;
 }
 
-// Ends the display reader's communication: the end frame goes out at
+// Ends the display reader's communication: CmdEndCommunication goes out at
 // "57600,n,8,1" on the given port number, opening the port when it is closed.
 // No reply is awaited, the port stays open, and a failing step is passed over.
 namespace displaydevice {
-
-// CmdEndCommunication, checksum included.
-const QByteArray& EndCommunicationFrame();
 
 void SessionEnd(platform::SerialPort& port, const QString& comPort);
 

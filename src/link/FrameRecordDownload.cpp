@@ -1,0 +1,172 @@
+#include "link/FrameRecordDownload.h"
+
+#include "link/HexBytes.h"
+
+namespace readerlink {
+
+namespace {
+
+constexpr int RecordsPerBlock = 16;
+constexpr int RecordSize = 16;
+// A block's records are taken while at least this many bytes are left, which
+// leaves its final byte unread.
+constexpr int ShortestRecord = 5;
+// The checkpoint card: bytes 3-5 of a record.
+constexpr int CardStart = 3;
+constexpr int CardSize = 3;
+
+// A full first block: the leading 0x00, eight header bytes, 16 records, the final byte.
+constexpr int FullFirstBlock = 1 + 8 + RecordsPerBlock * RecordSize + 1;
+// A full later block has no leading 0x00.
+constexpr int FullLaterBlock = FullFirstBlock - 1;
+
+int LastBlockThreshold(int records)
+{
+    return records * RecordSize + 9;
+}
+
+} // namespace
+
+FrameRecordDownload::FrameRecordDownload(Keeper keeper)
+    : m_keeper(keeper)
+{
+}
+
+FrameSend FrameRecordDownload::Start()
+{
+    m_state = AwaitCount;
+    m_running = true;
+    m_count = 0;
+    m_blockTotal = 0;
+    m_blocksReceived = 0;
+    m_recordIndex = 0;
+    m_positions.clear();
+    return {FixedFrame(CmdReadRecordCount), RecordCountReplyLength};
+}
+
+FrameRecordDownload::Step FrameRecordDownload::Received(const QByteArray& bytes)
+{
+    if (!m_running)
+        return {};
+    // The content first, chosen by the reply's first bytes whatever the state;
+    // then the state decides what follows.
+    const ReplyView reply(bytes);
+    switch (KindOfReply(reply)) {
+    case ReplyKind::FirstBlock:
+        TakeRecords(bytes, 9);
+        break;
+    case ReplyKind::LaterBlock:
+        TakeRecords(bytes, 8);
+        break;
+    case ReplyKind::ReaderNumber:
+        if (m_keeper == Keeper::RecordsWindow)
+            TakeReaderNumber(bytes);
+        break;
+    case ReplyKind::Other:
+        // A block with a wrong header yields nothing but is counted and
+        // acknowledged below like a good one.
+        break;
+    }
+    return Advance(bytes);
+}
+
+void FrameRecordDownload::TakeRecords(const QByteArray& bytes, int from)
+{
+    const ReplyView reply(bytes);
+    int at = from;
+    // Surplus bytes read together with a block make one more, short record.
+    while (reply.hasRange(at, ShortestRecord)) {
+        ++m_recordIndex;
+        const QByteArray record = bytes.mid(at, RecordSize);
+        at += RecordSize;
+        if (m_recordIndex >= m_positions.size())
+            continue;  // beyond the announced count: dropped
+        if (m_keeper == Keeper::RecordsWindow) {
+            m_positions[m_recordIndex] = BytesToHex(record);
+        } else if (record.size() >= CardStart + CardSize) {
+            m_positions[m_recordIndex] = BytesToHex(record.mid(CardStart, CardSize));
+        }
+    }
+}
+
+void FrameRecordDownload::TakeReaderNumber(const QByteArray& bytes)
+{
+    if (m_positions.isEmpty())
+        return;
+    if (const auto number = ReaderNumberOf(ReplyView(bytes)))
+        m_positions[0] = *number;
+}
+
+FrameRecordDownload::Step FrameRecordDownload::Advance(const QByteArray& bytes)
+{
+    Step step;
+    switch (m_state) {
+    case AwaitCount: {
+        // A reply too short to hold the count announces nothing.
+        m_count = RecordCountOf(ReplyView(bytes)).value_or(0);
+        step.sends << FrameSend {HostAck(), 0};
+        m_positions = QStringList(m_count + 1, QString());
+        if (m_count > RecordsPerBlock) {
+            m_blockTotal = (m_count + RecordsPerBlock - 1) / RecordsPerBlock;
+            m_state = AwaitBlock;
+            step.sends << FrameSend {FixedFrame(CmdUploadRecords), FullFirstBlock};
+        } else if (m_count >= 1) {
+            m_blockTotal = 1;
+            m_state = AwaitLastBlock;
+            step.sends << FrameSend {FixedFrame(CmdUploadRecords), m_count * RecordSize + 10};
+        } else {
+            m_running = false;
+            step.outcome = Outcome::NoRecords;
+        }
+        break;
+    }
+    case AwaitBlock:
+        ++m_blocksReceived;
+        if (m_blocksReceived + 1 == m_blockTotal) {
+            step.sends << FrameSend {HostAck(), LastBlockThreshold(m_count - RecordsPerBlock * m_blocksReceived)};
+            m_state = AwaitLastBlock;
+        } else {
+            step.sends << FrameSend {HostAck(), FullLaterBlock};
+        }
+        break;
+    case AwaitLastBlock:
+        step.sends << FrameSend {HostAck(), 0};
+        m_state = AwaitFinishReply;
+        step.sends << FrameSend {FixedFrame(CmdFinishUpload), ReaderAckLength};
+        break;
+    case AwaitFinishReply:
+        if (m_keeper == Keeper::RecordsWindow) {
+            m_state = AwaitReaderNumber;
+            step.sends << FrameSend {FixedFrame(CmdReadReaderNumber), ReaderNumberReplyLength};
+            break;
+        }
+        [[fallthrough]];
+    case AwaitReaderNumber:
+        // No HostAck for the reader number.
+        step.sends << FrameSend {FixedFrame(CmdEndCommunication), 0};
+        m_running = false;
+        step.outcome = Outcome::Finished;
+        break;
+    }
+    return step;
+}
+
+QList<FrameRecordDownload::Position> FrameRecordDownload::ReceivedPositions() const
+{
+    QList<Position> received;
+    for (int i = 1; i < m_positions.size(); ++i)
+        if (!m_positions[i].isEmpty())
+            received << Position {i, m_positions[i]};
+    return received;
+}
+
+int FrameRecordDownload::RecordsReceived() const
+{
+    int count = 0;
+    for (int i = 1; i < m_positions.size(); ++i)
+        if (!m_positions[i].isEmpty())
+            ++count;
+    return count;
+}
+
+} // namespace readerlink

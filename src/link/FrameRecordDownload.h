@@ -1,0 +1,95 @@
+#pragma once
+
+#include "link/FrameProtocol.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace readerlink {
+
+// The display reader's record download, as steps on bytes: the window sends
+// what Start() and Received() give, in order, and hands Received() every byte
+// read at each receive event. The exchange:
+//   CmdReadRecordCount → RecordCountReply (12) → HostAck, CmdUploadRecords
+//   → UploadBlocks, each further one asked for by a HostAck with its length
+//   → HostAck, CmdFinishUpload → one byte, not examined
+//   → (records window) CmdReadReaderNumber → ReaderNumberReply (24), no HostAck
+//   → CmdEndCommunication, then the window hands over.
+// Nothing times out: a reply that never comes leaves the download waiting.
+class FrameRecordDownload {
+public:
+    // Who runs it: the records window keeps whole records and reads the
+    // reader's number last; the checkpoint window keeps the card codes only.
+    enum class Keeper { RecordsWindow, CheckpointWindow };
+
+    // The values of CommState.
+    enum State {
+        AwaitCount = 1,
+        AwaitBlock = 2,        // a block that is not the last
+        AwaitLastBlock = 3,
+        AwaitFinishReply = 4,
+        AwaitReaderNumber = 5, // records window only
+    };
+
+    enum class Outcome {
+        Continue,   // wait for the next receive event
+        NoRecords,  // the reader announced no records: nothing to hand over
+        Finished,   // the end frame is among the sends: hand over
+    };
+
+    struct Step {
+        QList<FrameSend> sends;
+        Outcome outcome = Outcome::Continue;
+    };
+
+    // A record position that received a record.
+    struct Position {
+        int position;  // 1 to CommCount, across blocks
+        QString text;  // the record's hex digits, or its card code
+        bool operator==(const Position&) const = default;
+    };
+
+    explicit FrameRecordDownload(Keeper keeper);
+
+    // Starts afresh (state and counters reset): CmdReadRecordCount, threshold 12.
+    FrameSend Start();
+    // One receive event's bytes, all that was waiting.
+    Step Received(const QByteArray& bytes);
+
+    int CommState() const { return m_state; }
+    // The number of records the reader announced (unsigned 16-bit).
+    int CommCount() const { return m_count; }
+    int BlockTotal() const { return m_blockTotal; }
+    int BlocksReceived() const { return m_blocksReceived; }
+    int RecordIndex() const { return m_recordIndex; }
+    // Positions 0 to CommCount: position 0 the reader number (records
+    // window; empty in the checkpoint window), position i record i as 32 hex
+    // digits (FrameRecords) or its card code as 6 (CardCodes). A position for
+    // which no record came stays empty.
+    const QStringList& FrameRecords() const { return m_positions; }
+    const QStringList& CardCodes() const { return m_positions; }
+    QString ReaderNumber() const { return m_positions.value(0); }
+
+    // The positions that hold a record, in order; empty positions are never
+    // handed over.
+    QList<Position> ReceivedPositions() const;
+    int RecordsReceived() const;
+
+private:
+    void TakeRecords(const QByteArray& bytes, int from);
+    void TakeReaderNumber(const QByteArray& bytes);
+    Step Advance(const QByteArray& bytes);
+
+    Keeper m_keeper;
+    int m_state = AwaitCount;
+    bool m_running = false;
+    int m_count = 0;
+    int m_blockTotal = 0;
+    int m_blocksReceived = 0;
+    int m_recordIndex = 0;
+    QStringList m_positions;
+};
+
+} // namespace readerlink

@@ -1,0 +1,205 @@
+// The display reader's exchanges through the real serial port layer, against
+// the reader simulator on a pseudo-terminal.
+
+#include "link/BulkUpload.h"
+#include "link/FrameRecordDownload.h"
+#include "link/ReaderNumberRead.h"
+#include "platform/SerialDevice.h"
+#include "support/QtPrinters.h"
+#include "support/ReaderSimulator.h"
+#include "support/TestEnvironment.h"
+
+#include <QDeadlineTimer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace readerlink;
+using Dl = FrameRecordDownload;
+
+namespace {
+
+constexpr int Port = 6;
+
+bool WaitFor(const std::function<bool()>& done, int ms = 10000)
+{
+    const QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired())
+        QTest::qWait(5);
+    return done();
+}
+
+// What the simulator received, all reads joined: "AB 54 00 ... 00 AA 55 ...".
+QString ReceivedStream(const ReaderSimulator& sim)
+{
+    return sim.received().join(u' ');
+}
+
+QString Hex(const QList<QByteArray>& frames)
+{
+    QStringList parts;
+    for (const QByteArray& f : frames)
+        parts << QString::fromLatin1(f.toHex(' ').toUpper());
+    return parts.join(u' ');
+}
+
+// A port of the display reader on the simulator.
+struct DisplayLine {
+    explicit DisplayLine(const QString& fixture, const QStringList& switches = {})
+        : sim(fixture, switches)
+    {
+        EXPECT_TRUE(sim.started());
+        sim.useAsPort(Port);
+        port.setSettings(QStringLiteral("57600,n,8,1"));
+        port.setPortNumber(Port);
+        EXPECT_TRUE(port.open());
+    }
+
+    // Sends `first`, then hands each receive event's bytes to `step` until it
+    // says the exchange has ended. False when it did not end in time.
+    bool Exchange(const FrameSend& first, const std::function<bool(const QByteArray&)>& step)
+    {
+        bool ended = false;
+        const auto connection = QObject::connect(&port, &platform::SerialPort::received, [&] {
+            if (!ended)
+                ended = step(port.readAll());
+        });
+        SendFrames(port, {first});
+        const bool ok = WaitFor([&] { return ended; });
+        QObject::disconnect(connection);
+        return ok;
+    }
+
+    bool Download(Dl& download, Dl::Outcome& outcome)
+    {
+        return Exchange(download.Start(), [&](const QByteArray& bytes) {
+            const Dl::Step step = download.Received(bytes);
+            SendFrames(port, step.sends);
+            outcome = step.outcome;
+            return step.outcome != Dl::Outcome::Continue;
+        });
+    }
+
+    TestEnvironment env {TestEnvironment::WithDatabase::No};
+    ReaderSimulator sim;
+    platform::SerialDevice port;
+};
+
+QString DisplayFixtureOf(int records, const QString& more = {})
+{
+    QString text = QStringLiteral("kind display\nreader-bytes 31 32 00 33 34 00 00 00\n") + more;
+    for (int i = 1; i <= records; ++i)
+        text += QStringLiteral("record 2024-05-17 10:%1 0000%2\n").arg(i % 60, 2, 10, QLatin1Char('0')).arg(i, 2, 16, QLatin1Char('0'));
+    return text;
+}
+
+} // namespace
+
+TEST(FrameOverSimulator, RecordDownloadExchangesExactlyTheseBytes)
+{
+    DisplayLine line(DisplayFixtureOf(
+        16, QStringLiteral("record 2024-05-17 09:08 A1B2C3 plan 1 person 12 event 3 value 1234.56\n")));
+    Dl download(Dl::Keeper::RecordsWindow);
+    Dl::Outcome outcome = Dl::Outcome::Continue;
+    ASSERT_TRUE(line.Download(download, outcome));
+    EXPECT_EQ(outcome, Dl::Outcome::Finished);
+
+    const QString sent = QStringLiteral(
+        "AB 54 00 00 00 01 00 00 AC "  // read the record count
+        "00 "                          // HostAck of the count
+        "AA 55 00 00 00 01 00 00 AB "  // upload: the first block, 266 bytes
+        "00 "                          // HostAck asking for the last block, 25 bytes
+        "00 "                          // HostAck of the last block
+        "04 FB 00 00 00 01 00 00 05 "  // finish the upload
+        "A3 5C 00 00 00 01 00 00 A4 "  // read the reader number, no HostAck after it
+        "AD 52 00 00 00 01 00 00 AE"); // end
+    EXPECT_TRUE(WaitFor([&] { return ReceivedStream(line.sim) == sent; }, 5000)) << ReceivedStream(line.sim).toStdString();
+
+    EXPECT_EQ(download.CommCount(), 17);
+    EXPECT_EQ(download.RecordsReceived(), 17);
+    EXPECT_EQ(download.ReaderNumber(), QStringLiteral("12 34"));
+    // The fixture's first record, as the reader keeps it.
+    EXPECT_EQ(download.FrameRecords()[1], QStringLiteral("010012A1B2C324051709080200123456"));
+    EXPECT_EQ(download.FrameRecords()[17].mid(6, 6), QStringLiteral("000010"));
+    EXPECT_TRUE(line.sim.notes().contains(QStringLiteral("communication ended")));
+}
+
+TEST(FrameOverSimulator, WrongHeaderLosesABlockAndClearedRecordsLeaveNothingTheNextTime)
+{
+    DisplayLine line(DisplayFixtureOf(33), {QStringLiteral("--wrong-header"), QStringLiteral("2"),
+                                            QStringLiteral("--clear-on-finish")});
+    Dl download(Dl::Keeper::CheckpointWindow);
+    Dl::Outcome outcome = Dl::Outcome::Continue;
+    ASSERT_TRUE(line.Download(download, outcome));
+    EXPECT_EQ(outcome, Dl::Outcome::Finished);
+    EXPECT_EQ(download.CommCount(), 33);
+    EXPECT_EQ(download.RecordsReceived(), 17);
+    EXPECT_EQ(download.CardCodes()[16], QStringLiteral("000010"));
+
+    ASSERT_TRUE(line.Download(download, outcome));
+    EXPECT_EQ(outcome, Dl::Outcome::NoRecords);
+    EXPECT_TRUE(line.sim.notes().contains(QStringLiteral("records cleared")));
+}
+
+TEST(FrameOverSimulator, ReaderNumberReadTakesBytes9To16AndEndsWithoutHostAck)
+{
+    const std::pair<const char*, QString> cases[] = {
+        {"reader-bytes 31 32 00 33 34 00 00 00", QStringLiteral("12 34")},
+        {"reader 순찰1", QStringLiteral("순찰1")},  // five bytes in CP949
+        {"reader-bytes 00 00 00 00 00 00 00 00", QString()},
+    };
+    for (const auto& [reader, number] : cases) {
+        DisplayLine line(QStringLiteral("kind display\n") + QString::fromUtf8(reader) + u'\n');
+        ReaderNumberRead read;
+        std::optional<QString> got;
+        ASSERT_TRUE(line.Exchange(read.Start(), [&](const QByteArray& bytes) {
+            const ReaderNumberRead::Reply reply = read.Received(bytes);
+            got = reply.number;
+            SendFrames(line.port, {reply.end});
+            return true;
+        }));
+        EXPECT_EQ(got, number) << reader;
+        EXPECT_EQ(line.port.receiveThreshold(), 0);
+        EXPECT_TRUE(line.port.isOpen());
+        EXPECT_TRUE(WaitFor([&] {
+            return ReceivedStream(line.sim) == QStringLiteral("A3 5C 00 00 00 01 00 00 A4 AD 52 00 00 00 01 00 00 AE");
+        }, 5000)) << ReceivedStream(line.sim).toStdString();
+    }
+}
+
+TEST(FrameOverSimulator, BulkUploadSendsAPacketPerReaderAckAndStopsAtARefusal)
+{
+    const QList<QByteArray> packets = PacketSeries(FrameCommand::Plans, QByteArray(600, '\x07'));
+    struct Case {
+        QStringList switches;
+        BulkUpload::Event end;
+        int packet;
+        bool accepted;
+        int packetsReceived;
+    };
+    const Case cases[] = {
+        {{}, BulkUpload::Event::LastReply, 2, true, 3},
+        {{"--refuse", "3"}, BulkUpload::Event::Refused, 1, false, 2},       // frame 3: the second packet
+        {{"--extra-byte", "2"}, BulkUpload::Event::Refused, 0, false, 1},   // 00 00 is no ReaderAck
+        {{"--refuse", "4"}, BulkUpload::Event::LastReply, 2, false, 3},
+    };
+    for (const Case& c : cases) {
+        DisplayLine line(QStringLiteral("kind display\n"), c.switches);
+        BulkUpload upload(packets);
+        BulkUpload::Step last;
+        ASSERT_TRUE(line.Exchange(upload.Start(), [&](const QByteArray& bytes) {
+            last = upload.Received(bytes);
+            SendFrames(line.port, last.sends);
+            return last.event == BulkUpload::Event::Refused || last.event == BulkUpload::Event::LastReply;
+        })) << c.switches.join(u' ').toStdString();
+        EXPECT_EQ(last.event, c.end) << c.switches.join(u' ').toStdString();
+        EXPECT_EQ(last.packet, c.packet);
+        EXPECT_EQ(last.accepted, c.accepted);
+        const QString sent = Hex(QList<QByteArray> {FixedFrame(CmdBeginBulk), HostAck()}
+                                 + packets.mid(0, c.packetsReceived));
+        EXPECT_TRUE(WaitFor([&] { return ReceivedStream(line.sim) == sent; }, 5000))
+            << c.switches.join(u' ').toStdString();
+    }
+}

@@ -1,0 +1,250 @@
+#include "link/FrameRecordDownload.h"
+
+#include "support/QtPrinters.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+using namespace readerlink;
+using Dl = FrameRecordDownload;
+
+namespace {
+
+QByteArray Bytes(const char* hex)
+{
+    return QByteArray::fromHex(hex);
+}
+
+// Record i of the reader: plan 01, person 0002, the card 00 hi lo, then
+// a date and a filler that changes with i.
+QByteArray Record(int i)
+{
+    QByteArray r = Bytes("010002") + Bytes("00") + static_cast<char>(i >> 8) + static_cast<char>(i & 0xFF)
+        + Bytes("2405170908FFFF000000");
+    r[15] = static_cast<char>(i & 0xFF);
+    return r;
+}
+
+QString CardOf(int i)
+{
+    return QStringLiteral("00%1").arg(i, 4, 16, QLatin1Char('0')).toUpper();
+}
+
+QByteArray CountReply(int n)
+{
+    return Bytes("00AB5400020001000" "0") + static_cast<char>(n >> 8) + static_cast<char>(n & 0xFF) + Bytes("EE");
+}
+
+// The reader's block from record `first` on (from 1), as it sends it.
+QByteArray Block(int first, int count, bool isFirst)
+{
+    QByteArray b = Bytes("AA55001000010000");
+    for (int i = first; i < first + count; ++i)
+        b += Record(i);
+    b += Bytes("EE");
+    return isFirst ? Bytes("00") + b : b;
+}
+
+QByteArray NumberReply(const char* number)
+{
+    return Bytes("00A35C000E00010000") + Bytes(number) + QByteArray(6, '\0') + Bytes("EE");
+}
+
+// Plays a reader of n records against the download; a wrong header is put
+// on block `wrongBlock` (from 1). Returns every send, in order.
+struct Played {
+    QList<FrameSend> sends;
+    Dl::Outcome outcome = Dl::Outcome::Continue;
+    QList<int> blockThresholds;  // what each block was awaited with
+};
+
+Played Play(Dl& download, int n, int wrongBlock = 0)
+{
+    Played run;
+    run.sends << download.Start();
+    int next = 1;
+    int blocks = 0;
+    QByteArray reply = CountReply(n);
+    for (int guard = 0; guard < 100 && run.outcome == Dl::Outcome::Continue; ++guard) {
+        const Dl::Step step = download.Received(reply);
+        run.sends += step.sends;
+        run.outcome = step.outcome;
+        if (step.outcome != Dl::Outcome::Continue)
+            break;
+        const int awaited = step.sends.back().threshold;
+        if (download.CommState() == Dl::AwaitBlock || download.CommState() == Dl::AwaitLastBlock) {
+            const int count = std::min(16, n - next + 1);
+            reply = Block(next, count, blocks == 0);
+            if (++blocks == wrongBlock)
+                reply.replace(blocks == 1 ? 1 : 0, 2, Bytes("55AA"));
+            next += count;
+            run.blockThresholds << awaited;
+            EXPECT_EQ(reply.size(), awaited) << "block " << blocks << " of " << n;
+        } else if (download.CommState() == Dl::AwaitFinishReply) {
+            reply = Bytes("00");
+        } else {
+            reply = NumberReply("3132003334000000");
+        }
+    }
+    return run;
+}
+
+QList<int> Thresholds(int first, int fullOnes, int last)
+{
+    QList<int> t {first};
+    for (int i = 0; i < fullOnes; ++i)
+        t << 265;
+    if (last)
+        t << last;
+    return t;
+}
+
+} // namespace
+
+TEST(FrameRecordDownload, EachBlockIsAwaitedWithItsOwnLength)
+{
+    struct Case {
+        int n;
+        int blocks;
+        QList<int> thresholds;
+    };
+    const Case cases[] = {
+        {1, 1, {26}},
+        {16, 1, {266}},
+        {17, 2, {266, 25}},
+        {32, 2, {266, 265}},
+        {33, 3, {266, 265, 25}},
+        {100, 7, Thresholds(266, 5, 73)},
+        {300, 19, Thresholds(266, 17, 201)},
+    };
+    for (const Case& c : cases) {
+        Dl download(Dl::Keeper::CheckpointWindow);
+        const Played run = Play(download, c.n);
+        EXPECT_EQ(run.outcome, Dl::Outcome::Finished) << c.n;
+        EXPECT_EQ(run.blockThresholds, c.thresholds) << c.n;
+        EXPECT_EQ(download.BlockTotal(), c.blocks) << c.n;
+        EXPECT_EQ(download.BlocksReceived(), c.blocks - 1) << c.n;
+        EXPECT_EQ(download.CommCount(), c.n);
+        EXPECT_EQ(download.RecordIndex(), c.n);
+        // Positions run on across blocks: the first record of block 2 is record 17.
+        ASSERT_EQ(download.CardCodes().size(), c.n + 1);
+        EXPECT_EQ(download.CardCodes()[0], QString());
+        for (int i = 1; i <= c.n; ++i)
+            ASSERT_EQ(download.CardCodes()[i], CardOf(i)) << c.n << " position " << i;
+        EXPECT_EQ(download.RecordsReceived(), c.n);
+        // The checkpoint window ends after the finish reply: no number read.
+        EXPECT_EQ(run.sends.back(), (FrameSend {Bytes("AD52000000010000AE"), 0}));
+        EXPECT_EQ(download.CommState(), Dl::AwaitFinishReply);
+    }
+}
+
+TEST(FrameRecordDownload, ReaderWithoutRecordsIsAcknowledgedAndEnds)
+{
+    Dl download(Dl::Keeper::RecordsWindow);
+    const Played run = Play(download, 0);
+    EXPECT_EQ(run.outcome, Dl::Outcome::NoRecords);
+    EXPECT_EQ(run.sends, (QList<FrameSend> {{Bytes("AB54000000010000AC"), 12}, {Bytes("00"), 0}}));
+    EXPECT_EQ(download.CommState(), Dl::AwaitCount);
+    EXPECT_TRUE(download.ReceivedPositions().isEmpty());
+    // Nothing more is taken once it has ended.
+    EXPECT_TRUE(download.Received(Block(1, 1, true)).sends.isEmpty());
+}
+
+TEST(FrameRecordDownload, RecordsWindowKeepsWholeRecordsAndReadsTheNumberWithoutHostAck)
+{
+    TestEnvironment env(TestEnvironment::WithDatabase::No);
+    Dl download(Dl::Keeper::RecordsWindow);
+    const Played run = Play(download, 17);
+    EXPECT_EQ(run.outcome, Dl::Outcome::Finished);
+    const QList<FrameSend> expected {
+        {Bytes("AB54000000010000AC"), 12},
+        {Bytes("00"), 0},
+        {Bytes("AA55000000010000AB"), 266},
+        {Bytes("00"), 25},
+        {Bytes("00"), 0},
+        {Bytes("04FB00000001000005"), 1},
+        {Bytes("A35C000000010000A4"), 24},
+        {Bytes("AD52000000010000AE"), 0},
+    };
+    EXPECT_EQ(run.sends, expected);
+    EXPECT_EQ(download.CommState(), Dl::AwaitReaderNumber);
+    EXPECT_EQ(download.ReaderNumber(), QStringLiteral("12 34"));
+    EXPECT_EQ(download.FrameRecords().size(), 18);
+    EXPECT_EQ(download.FrameRecords()[17], QString::fromLatin1(Record(17).toHex().toUpper()));
+    EXPECT_EQ(download.ReceivedPositions().first(),
+              (Dl::Position {1, QString::fromLatin1(Record(1).toHex().toUpper())}));
+
+    // Starting again resets the state, the counters and the positions.
+    EXPECT_EQ(download.Start(), (FrameSend {Bytes("AB54000000010000AC"), 12}));
+    EXPECT_EQ(download.CommState(), Dl::AwaitCount);
+    EXPECT_EQ(download.CommCount(), 0);
+    EXPECT_EQ(download.RecordIndex(), 0);
+    EXPECT_TRUE(download.FrameRecords().isEmpty());
+}
+
+TEST(FrameRecordDownload, BlockWithAWrongHeaderIsAcknowledgedButLeavesItsPositionsEmpty)
+{
+    Dl download(Dl::Keeper::RecordsWindow);
+    const Played run = Play(download, 33, 2);
+    EXPECT_EQ(run.outcome, Dl::Outcome::Finished);
+    EXPECT_EQ(run.blockThresholds, (QList<int> {266, 265, 25}));
+    // Records 17 to 32 never came: the third block's record is still 33,
+    // counted by its position as the blocks go on.
+    EXPECT_EQ(download.RecordsReceived(), 17);
+    EXPECT_EQ(download.RecordIndex(), 17);
+    const QList<Dl::Position> received = download.ReceivedPositions();
+    ASSERT_EQ(received.size(), 17);
+    EXPECT_EQ(received[15].position, 16);
+    EXPECT_EQ(received[16].position, 17);  // the record of the last block takes position 17
+    EXPECT_TRUE(download.FrameRecords()[33].isEmpty());
+}
+
+TEST(FrameRecordDownload, SurplusBytesMakeAShortRecordAndRecordsBeyondTheCountAreDropped)
+{
+    // Count 3; the one block holds 2 records, and 5 surplus bytes follow its final byte EE.
+    Dl records(Dl::Keeper::RecordsWindow);
+    Dl cards(Dl::Keeper::CheckpointWindow);
+    for (Dl* download : {&records, &cards}) {
+        download->Start();
+        download->Received(CountReply(3));
+        download->Received(Block(1, 2, true) + Bytes("A1B2C3D4E5"));
+    }
+    EXPECT_EQ(records.FrameRecords()[3], QStringLiteral("EEA1B2C3D4E5"));  // the final byte leads it
+    EXPECT_EQ(cards.CardCodes()[3], QStringLiteral("C3D4E5"));
+
+    // Count 1, but the reader sends two records: the second is dropped.
+    Dl one(Dl::Keeper::CheckpointWindow);
+    one.Start();
+    one.Received(CountReply(1));
+    one.Received(Block(1, 2, true));
+    EXPECT_EQ(one.CardCodes(), (QStringList {QString(), CardOf(1)}));
+    EXPECT_EQ(one.RecordIndex(), 2);
+
+    // Only four bytes after the last record: no short record.
+    Dl four(Dl::Keeper::CheckpointWindow);
+    four.Start();
+    four.Received(CountReply(3));
+    four.Received(Block(1, 2, true) + Bytes("A1B2C3"));
+    EXPECT_EQ(four.RecordsReceived(), 2);
+}
+
+TEST(FrameRecordDownload, ShortOrForeignRepliesAreReadWithinTheirBounds)
+{
+    TestEnvironment env(TestEnvironment::WithDatabase::No);
+    // A count reply that stops before byte 10 announces no records.
+    Dl shortCount(Dl::Keeper::RecordsWindow);
+    shortCount.Start();
+    EXPECT_EQ(shortCount.Received(Bytes("00AB54000200010000")).outcome, Dl::Outcome::NoRecords);
+
+    // A number reply without its 00 A3 5C head, or too short, leaves the number empty.
+    for (const QByteArray& reply : {Bytes("00A45B000E000100003132333400000000"), Bytes("00A35C0E")}) {
+        Dl download(Dl::Keeper::RecordsWindow);
+        download.Start();
+        download.Received(CountReply(1));
+        download.Received(Block(1, 1, true));
+        download.Received(Bytes("00"));
+        EXPECT_EQ(download.Received(reply).outcome, Dl::Outcome::Finished);
+        EXPECT_EQ(download.ReaderNumber(), QString());
+        EXPECT_EQ(download.RecordsReceived(), 1);
+    }
+}
