@@ -1,0 +1,81 @@
+// The display reader's reply and block decoders on arbitrary bytes: none may
+// read past a reply or crash, and the record download keeps its positions
+// within the announced count whatever the replies hold.
+#include "link/BulkUpload.h"
+#include "link/FrameProtocol.h"
+#include "link/FrameRecordDownload.h"
+
+#include <QByteArray>
+
+#include <cstdint>
+#include <cstdlib>
+
+using namespace readerlink;
+
+namespace {
+
+void Check(bool ok)
+{
+    if (!ok)
+        std::abort();
+}
+
+// The input as a series of replies: each takes as many bytes as its first
+// byte says (at most what is left).
+QList<QByteArray> Replies(const uint8_t* data, size_t size)
+{
+    QList<QByteArray> replies;
+    size_t at = 0;
+    while (at < size) {
+        const size_t length = std::min<size_t>(data[at], size - at - 1);
+        ++at;
+        // fromRawData keeps the fuzzer's buffer, so a read past a reply is seen.
+        replies << QByteArray::fromRawData(reinterpret_cast<const char*>(data + at), static_cast<qsizetype>(length));
+        at += length;
+    }
+    return replies;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray whole = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const ReplyView view(whole);
+    Check(RecordCountOf(view).has_value() == (size >= 11));
+    const auto number = ReaderNumberOf(view);
+    Check(number.has_value() == (size >= 17));
+    const auto clock = ClockBytesOf(view);
+    Check(clock ? clock->size() == 6 : size < 15);
+    KindOfReply(view);
+    IsReaderAck(whole);
+
+    const QList<QByteArray> replies = Replies(data, size);
+    for (const auto keeper : {FrameRecordDownload::Keeper::RecordsWindow, FrameRecordDownload::Keeper::CheckpointWindow}) {
+        FrameRecordDownload download(keeper);
+        download.Start();
+        for (const QByteArray& reply : replies) {
+            const FrameRecordDownload::Step step = download.Received(reply);
+            for (const FrameSend& send : step.sends)
+                Check(send.threshold >= 0 && send.threshold <= 266 && !send.bytes.isEmpty());
+            if (step.outcome != FrameRecordDownload::Outcome::Continue)
+                break;
+        }
+        Check(download.CommCount() >= 0 && download.CommCount() <= 65535);
+        Check(download.FrameRecords().isEmpty() || download.FrameRecords().size() == download.CommCount() + 1);
+        for (const FrameRecordDownload::Position& p : download.ReceivedPositions()) {
+            Check(p.position >= 1 && p.position <= download.CommCount());
+            if (keeper == FrameRecordDownload::Keeper::CheckpointWindow)
+                Check(p.text.size() == 6);
+            else
+                Check(p.text.size() >= 10 && p.text.size() <= 32);
+        }
+    }
+
+    BulkUpload upload({CommandFrame(FrameCommand::Events, QByteArray(3, '\x01'), 2, 0),
+                       CommandFrame(FrameCommand::Events, QByteArray(3, '\x02'), 2, 1)});
+    upload.Start();
+    for (const QByteArray& reply : replies)
+        upload.Received(reply);
+    return 0;
+}
