@@ -65,7 +65,7 @@ FrmLiuLan::FrmLiuLan(QWidget* parent, std::unique_ptr<platform::SerialPort> port
         QAction* action = m_toolbar->addAction(style()->standardIcon(icon), caption);
         action->setObjectName(key);
         m_toolbar->widgetForAction(action)->setObjectName(key);
-        connect(action, &QAction::triggered, this, [this, key] { RunKey(key); });
+        connect(action, &QAction::triggered, this, [this, key = key] { RunKey(key); });
     }
 
     m_records = new QListWidget(this);
