@@ -3,6 +3,7 @@
 #include "link/HexBytes.h"
 #include "link/Send.h"
 #include "platform/CodePage.h"
+#include "platform/SerialPort.h"
 
 namespace readerlink {
 
@@ -54,6 +55,17 @@ bool IsReaderAck(const QByteArray& reply)
 QByteArray HostAck()
 {
     return QByteArray(1, '\0');
+}
+
+void OpenFramePort(platform::SerialPort& port, const QString& comPort)
+{
+    port.setSettings(QStringLiteral("57600,n,8,1"));
+    port.setPortNumber(comPort.trimmed().toInt());
+    // The first open fails harmlessly on an open port; a closed port gets
+    // one more try.
+    port.open();
+    if (!port.isOpen())
+        port.open();
 }
 
 void SendFrames(platform::SerialPort& port, const QList<FrameSend>& sends)

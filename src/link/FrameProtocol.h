@@ -92,6 +92,11 @@ struct FrameSend {
     bool operator==(const FrameSend&) const = default;
 };
 
+// Sets the port to "57600,n,8,1" on the port number and opens it, once more
+// when it is still closed. A port left open by an earlier exchange of the
+// same window stays open and is used as it is.
+void OpenFramePort(platform::SerialPort& port, const QString& comPort);
+
 // Sends each in turn through SendBuffer (input emptied, threshold set, bytes
 // written); a send that fails is passed over.
 void SendFrames(platform::SerialPort& port, const QList<FrameSend>& sends);

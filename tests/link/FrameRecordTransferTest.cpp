@@ -1,0 +1,92 @@
+#include "link/FrameRecordTransfer.h"
+
+#include "support/QtPrinters.h"
+#include "support/ScriptedSerialPort.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace readerlink;
+
+namespace {
+
+QByteArray Bytes(const char* hex)
+{
+    return QByteArray::fromHex(hex);
+}
+
+// A reader holding `count` records of which it sends one block at most.
+ScriptedSerialPort::Answer Reader(int count)
+{
+    return [count](const QByteArray& written) -> QByteArray {
+        if (written == Bytes("AB54000000010000AC"))
+            return Bytes("00AB5400020001000000") + static_cast<char>(count) + Bytes("EE");
+        if (written == Bytes("AA55000000010000AB"))
+            return Bytes("00AA55001000010000") + QByteArray(16 * count, '\x11') + Bytes("EE");
+        if (written == Bytes("04FB00000001000005"))
+            return Bytes("00");
+        return {};
+    };
+}
+
+} // namespace
+
+TEST(FrameRecordTransfer, ReaderWithoutRecordsIsAcknowledgedThenThePortIsClosed)
+{
+    ScriptedSerialPort port;
+    port.setAnswer(Reader(0));
+    FrameRecordTransfer transfer(port, FrameRecordDownload::Keeper::RecordsWindow);
+    QSignalSpy none(&transfer, &FrameRecordTransfer::noRecords);
+    QSignalSpy finished(&transfer, &FrameRecordTransfer::finished);
+    transfer.Start(QStringLiteral("3"));
+    ASSERT_TRUE(none.wait(2000));
+    EXPECT_EQ(port.log(), (QStringList {"settings 57600,n,8,1", "number 3", "open", "purge", "threshold 12",
+                                        "write AB 54 00 00 00 01 00 00 AC", "read 00 AB 54 00 02 00 01 00 00 00 00 EE",
+                                        "purge", "threshold 0", "write 00", "threshold 0", "purge", "close"}));
+    EXPECT_FALSE(transfer.active());
+    EXPECT_EQ(finished.count(), 0);
+}
+
+TEST(FrameRecordTransfer, HandsOverWhileThePortIsOpenAndClosesItAfterwards)
+{
+    ScriptedSerialPort port;
+    port.setAnswer(Reader(1));
+    FrameRecordTransfer transfer(port, FrameRecordDownload::Keeper::CheckpointWindow);
+    bool openAtHandOver = false;
+    QStringList cards;
+    QObject::connect(&transfer, &FrameRecordTransfer::finished, [&] {
+        openAtHandOver = port.isOpen();
+        cards = transfer.download().CardCodes();
+    });
+    QSignalSpy finished(&transfer, &FrameRecordTransfer::finished);
+    transfer.Start(QStringLiteral("3"));
+    ASSERT_TRUE(finished.wait(2000));
+    EXPECT_TRUE(openAtHandOver);
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_EQ(cards, (QStringList {QString(), QStringLiteral("111111")}));
+    EXPECT_EQ(port.log().mid(port.log().size() - 4),
+              (QStringList {"purge", "threshold 0", "write AD 52 00 00 00 01 00 00 AE", "close"}));
+}
+
+TEST(FrameRecordTransfer, StoppedDownloadHandsNothingOver)
+{
+    ScriptedSerialPort port;
+    port.setAnswer(Reader(1));
+    FrameRecordTransfer transfer(port, FrameRecordDownload::Keeper::RecordsWindow);
+    int replies = 0;
+    // The close key is pressed when the block has come.
+    QObject::connect(&transfer, &FrameRecordTransfer::replyReceived, [&] {
+        if (++replies == 2)
+            transfer.Stop();
+    });
+    QSignalSpy finished(&transfer, &FrameRecordTransfer::finished);
+    transfer.Start(QStringLiteral("3"));
+    QTRY_COMPARE(replies, 2);
+    QTest::qWait(50);
+    EXPECT_EQ(finished.count(), 0);
+    EXPECT_EQ(port.receiveThreshold(), 0);
+    EXPECT_EQ(transfer.download().RecordsReceived(), 0);
+    EXPECT_FALSE(port.writes().contains(Bytes("04FB00000001000005")));
+}
