@@ -15,7 +15,7 @@ build build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_C
 
 FUZZ_SECONDS="${FUZZ_SECONDS:-20}"
 for fuzzer in "$ROOT"/build-asan/fuzz/fuzz_*; do
-  [ -x "$fuzzer" ] || continue
+  [ -f "$fuzzer" ] && [ -x "$fuzzer" ] || continue
   corpus="$(mktemp -d)"
   echo "== $(basename "$fuzzer") for ${FUZZ_SECONDS}s"
   ASAN_OPTIONS=detect_leaks=0 "$fuzzer" -max_total_time="$FUZZ_SECONDS" -print_final_stats=0 "$corpus" \
