@@ -11,7 +11,13 @@ constexpr int CodeLength = 12;
 
 QString CardCodeOfLine(const QString& line, CardWindow window)
 {
-    const QString rest = line.trimmed().mid(DateTimeLength).trimmed();
+    // The date and the time are the line's first two words. A date the reader
+    // got wrong is handed on as built ("2024-1-32"), shorter or longer than
+    // the 19 characters of a good one, and must not shift the code.
+    const QString trimmed = line.trimmed();
+    const qsizetype dateEnd = trimmed.indexOf(QLatin1Char(' '));
+    const qsizetype timeEnd = dateEnd < 0 ? -1 : trimmed.indexOf(QLatin1Char(' '), dateEnd + 1);
+    const QString rest = timeEnd < 0 ? QString() : trimmed.mid(timeEnd + 1).trimmed();
     if (window == CardWindow::Event)
         return rest.size() == CodeLength + 1 ? rest.left(CodeLength) : rest;
     return rest.left(CodeLength);

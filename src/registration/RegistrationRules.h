@@ -8,8 +8,9 @@
 // The rules every download path of the registration windows shares.
 namespace registration {
 
-// The card code of a record line: what follows the date and time, trimmed,
-// cut to 12 characters. The event-card window cuts only a remainder of
+// The card code of a record line: what follows the date and time (the
+// line's first two words, whatever their length), trimmed, cut to 12
+// characters. The event-card window cuts only a remainder of
 // exactly 13 (a code with the RFID key digit) and takes any other as it is.
 QString CardCodeOfLine(const QString& line, CardWindow window);
 

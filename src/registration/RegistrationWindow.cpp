@@ -2,10 +2,12 @@
 
 #include "link/MainWindowPort.h"
 #include "link/PollDownload.h"
+#include "link/StreamDownload.h"
 #include "platform/EditableTableModel.h"
 #include "platform/GridView.h"
 #include "platform/Installation.h"
 #include "platform/MessageBox.h"
+#include "platform/SerialDevice.h"
 #include "registration/CardRegistration.h"
 #include "registration/LogListModel.h"
 #include "registration/ReaderRegistration.h"
@@ -61,8 +63,10 @@ bool StoredSeriesIsFern()
 
 } // namespace
 
-RegistrationWindow::RegistrationWindow(WindowKind kind, QWidget* parent)
-    : QDialog(parent), m_spec(SpecFor(kind))
+RegistrationWindow::RegistrationWindow(WindowKind kind, QWidget* parent, std::unique_ptr<platform::SerialPort> port)
+    : QDialog(parent)
+    , m_spec(SpecFor(kind))
+    , m_port(port ? std::move(port) : std::make_unique<platform::SerialDevice>())
 {
     setObjectName(m_spec.name);
     setWindowTitle(m_spec.caption);
@@ -78,6 +82,17 @@ RegistrationWindow::RegistrationWindow(WindowKind kind, QWidget* parent)
         LoadGrid();
     m_busy->hide();
     m_movie->setFileName(platform::ProgramFile(QStringLiteral("\\001.gif")));
+
+    m_stream = new readerlink::StreamDownload(*m_port, StreamCount(), this);
+    connect(m_stream, &readerlink::StreamDownload::headerAccepted, this, [this] {
+        ShowBusy(true);
+        SetBusyControls(true);
+    });
+    connect(m_stream, &readerlink::StreamDownload::finished, this, &RegistrationWindow::RegisterFromStream);
+    connect(m_stream, &readerlink::StreamDownload::stopped, this, [this] {
+        if (m_closeRequested)
+            CloseForm();
+    });
 }
 
 RegistrationWindow::~RegistrationWindow() = default;
@@ -198,8 +213,10 @@ void RegistrationWindow::RunKey(const QString& key)
             DownloadAndRegister();
             break;
         case DownloadRoute::Stream:
+            StartStreamDownload();
+            break;
         case DownloadRoute::Frames:
-            // The stream and display-reader downloads start here once they exist.
+            // The display reader's downloads start here once they exist.
             break;
         }
     } else if (key == QLatin1String("b") && !m_fixedList) {
@@ -269,36 +286,77 @@ void RegistrationWindow::DownloadAndRegister()
     readerlink::PollRecords(readerlink::MainWindowPort(), result, options);
     m_control.running = false;
 
-    if (!result.stopped && !m_closeRequested) {
-        RegistrationStore store(Program().DbConnection, Program().CurrentSeries);
-        const EventPump pump = [this] { return PumpEvents(); };
-        const QStringList lines = PolledRecordLines(result.records, result.lastIndex);
-        if (const auto cardWindow = CardWindowOf(m_spec.kind)) {
-            const CardRunResult run =
-                RegisterDownloadedCards(store, *cardWindow, DownloadPath::Polled, result.readerNumber, lines, *m_log, pump);
-            m_log->flush();
-            if (run.outcome == CardRunOutcome::Registered)
-                LoadGrid();
-            if (run.outcome == CardRunOutcome::NoData) {
-                ShowBusy(false);
-                SetBusyControls(false);
-                platform::ShowMessage(this, CardTextsFor(*cardWindow, DownloadPath::Polled).noData, InfoTitle,
-                                      platform::MsgIcon::Information);
-            }
-        } else {
-            const ReaderRunOutcome run =
-                RegisterReaderFromLines(store, ReaderPath::Polled, result.readerNumber, lines, *m_log, pump);
-            m_log->flush();
-            if (run == ReaderRunOutcome::Registered)
-                LoadGrid();
-        }
-    }
+    if (!result.stopped && !m_closeRequested)
+        RegisterRecords(DownloadPath::Polled, result.readerNumber,
+                        PolledRecordLines(result.records, result.lastIndex));
 
     ShowBusy(false);
     SetBusyControls(false);
     --m_transferDepth;
     if (m_closeRequested)
         QDialog::accept();
+}
+
+void RegistrationWindow::StartStreamDownload()
+{
+    CommitGridRow();
+    m_stream->Start(Program().ComPort);
+}
+
+int& RegistrationWindow::StreamCount()
+{
+    // The checkpoint window keeps the count in its own CommCount, which its
+    // display-reader download shares; the others in the program's RecCount.
+    return m_spec.kind == WindowKind::Checkpoint ? m_commCount : Program().RecCount;
+}
+
+void RegistrationWindow::RegisterFromStream()
+{
+    if (m_transferDepth > 0)
+        return;
+    ++m_transferDepth;
+    CommitGridRow();
+    ShowBusy(true);
+    QCoreApplication::processEvents();
+    SetBusyControls(true);
+
+    // RecLines: the reader number, then slots 1 to the count (empty where no record came).
+    const QStringList recLines = Program().RecLines;
+    QStringList lines;
+    for (int i = 1; i <= StreamCount(); ++i)
+        lines << recLines.value(i);
+    if (!m_closeRequested)
+        RegisterRecords(DownloadPath::Stream, recLines.value(0), lines);
+
+    ShowBusy(false);
+    SetBusyControls(false);
+    --m_transferDepth;
+    if (m_closeRequested)
+        QDialog::accept();
+}
+
+void RegistrationWindow::RegisterRecords(DownloadPath path, const QString& readerNumber, const QStringList& lines)
+{
+    RegistrationStore store(Program().DbConnection, Program().CurrentSeries);
+    const EventPump pump = [this] { return PumpEvents(); };
+    if (const auto cardWindow = CardWindowOf(m_spec.kind)) {
+        const CardRunResult run = RegisterDownloadedCards(store, *cardWindow, path, readerNumber, lines, *m_log, pump);
+        m_log->flush();
+        if (run.outcome == CardRunOutcome::Registered)
+            LoadGrid();
+        if (run.outcome == CardRunOutcome::NoData) {
+            ShowBusy(false);
+            SetBusyControls(false);
+            platform::ShowMessage(this, CardTextsFor(*cardWindow, path).noData, InfoTitle,
+                                  platform::MsgIcon::Information);
+        }
+    } else {
+        const ReaderPath readerPath = path == DownloadPath::Polled ? ReaderPath::Polled : ReaderPath::Stream;
+        const ReaderRunOutcome run = RegisterReaderFromLines(store, readerPath, readerNumber, lines, *m_log, pump);
+        m_log->flush();
+        if (run == ReaderRunOutcome::Registered)
+            LoadGrid();
+    }
 }
 
 void RegistrationWindow::CommitGridRow()
@@ -347,13 +405,16 @@ void RegistrationWindow::ExportListToExcel()
 
 void RegistrationWindow::CloseForm()
 {
-    if (m_transferDepth > 0) {
+    if (m_transferDepth > 0 || m_stream->inStep()) {
         // The running transfer or registration stops at its next step and
         // registers nothing; the window closes once it has returned.
         m_closeRequested = true;
         m_control.stopRequested = true;
+        m_stream->Stop();
         return;
     }
+    // A stream download waiting for the reader ends here, with nothing registered.
+    m_stream->Stop();
     CommitGridRow();
     QDialog::accept();
 }
@@ -364,12 +425,14 @@ void RegistrationWindow::reject()
 
 void RegistrationWindow::closeEvent(QCloseEvent* event)
 {
-    if (m_transferDepth > 0) {
+    if (m_transferDepth > 0 || m_stream->inStep()) {
         m_closeRequested = true;
         m_control.stopRequested = true;
+        m_stream->Stop();
         event->ignore();
         return;
     }
+    m_stream->Stop();
     event->accept();
     QDialog::reject();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/TransferControl.h"
+#include "platform/SerialPort.h"
 #include "registration/RegistrationWindowSpec.h"
 
 #include <QDialog>
@@ -21,6 +22,9 @@ namespace platform {
 class EditableTableModel;
 class GridView;
 }
+namespace readerlink {
+class StreamDownload;
+}
 
 namespace registration {
 
@@ -34,7 +38,10 @@ class RegistrationLog;
 class RegistrationWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit RegistrationWindow(WindowKind kind, QWidget* parent = nullptr);
+    // port: the window's serial port (MSComm1), on which the stream download
+    // runs; none makes the real device.
+    explicit RegistrationWindow(WindowKind kind, QWidget* parent = nullptr,
+                                std::unique_ptr<platform::SerialPort> port = nullptr);
     ~RegistrationWindow() override;
 
     const WindowSpec& spec() const { return m_spec; }
@@ -57,6 +64,10 @@ public:
     bool PumpEvents();
 
     void DownloadAndRegister();
+    // The stream download on the window's own port, and its end step.
+    void StartStreamDownload();
+    void RegisterFromStream();
+    platform::SerialPort& port() { return *m_port; }
     void DeleteCurrentRow();
     void DeleteAllRows();
     void PrintReport();
@@ -74,6 +85,9 @@ private:
     void CommitGridRow();
     void AskAndDelete(const QString& question, const QString& sql, const QVariant& value);
     QToolButton* KeyButton(const QString& key) const;
+    // Registers what a finished download brought, with the path's texts.
+    void RegisterRecords(DownloadPath path, const QString& readerNumber, const QStringList& lines);
+    int& StreamCount();
 
     const WindowSpec& m_spec;
     bool m_fixedList = false;
@@ -82,6 +96,9 @@ private:
     bool m_closeRequested = false;
     // The running transfer's stop request (set by the close key).
     readerlink::TransferControl m_control;
+    std::unique_ptr<platform::SerialPort> m_port; // MSComm1
+    int m_commCount = 0;
+    readerlink::StreamDownload* m_stream = nullptr;
 
     QToolBar* m_toolbar = nullptr;
     QListView* m_list = nullptr;

@@ -96,7 +96,7 @@ TEST(RecordsWindow, StreamDownloadHandsOverNumberAndLines)
     // answer; the header disables the download key until the end.
     EXPECT_FALSE(Fixture::Busy(window)->isVisible());
     EXPECT_EQ(busyShown.count, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(window.downloads().size(), 1, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.downloads().size() == 1; }, 5000));
     EXPECT_GE(busyShown.count, 1);
     EXPECT_EQ(keyChanged.count, 2);
 
@@ -124,7 +124,7 @@ TEST(RecordsWindow, ReaderWithoutRecordsSaysSo)
         FrmLiuLan window;
         window.show();
         QTest::mouseClick(Fixture::Key(window, "a"), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!f.env.messages().shown().empty(), 5000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !f.env.messages().shown().empty(); }, 5000));
 
         const platform::MessageRequest& box = f.env.messages().shown()[0];
         EXPECT_EQ(box.text, QStringLiteral("데이터없슴"));
@@ -171,7 +171,7 @@ TEST(RecordsWindow, CloseKeyStopsTheStreamAndKeepsNothing)
     window.show();
     QTest::mouseClick(Fixture::Key(window, "a"), Qt::LeftButton);
     port.deliver(QByteArray::fromHex("2B01000010000000") + QByteArray::fromHex("0008170500000001"));
-    QTRY_VERIFY(!Fixture::Key(window, "a")->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Fixture::Key(window, "a")->isEnabled(); }, 5000));
 
     QTest::mouseClick(Fixture::Key(window, "g"), Qt::LeftButton);
     EXPECT_FALSE(window.isVisible());

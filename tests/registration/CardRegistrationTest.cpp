@@ -170,6 +170,9 @@ TEST(CardRegistration, CardCodeOfALine)
         {Line("0000DDDD"), CardWindow::Checkpoint, "0000DDDD", false}, // a record cut short
         {Line("0000DDDD00X4"), CardWindow::Checkpoint, "0000DDDD00X4", false},
         {"2024-05-17 09:08:00", CardWindow::Event, "", false},
+        // A stream record whose date the reader got wrong keeps the date as built.
+        {"2024-1-32 08:30:00 0000AABBCCDD", CardWindow::Checkpoint, "0000AABBCCDD", true},
+        {"2024-100-05 08:30:00 0000AABBCCDD", CardWindow::Event, "0000AABBCCDD", true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CardCodeOfLine(c.line, c.window), c.code) << c.line.toStdString();
