@@ -4,16 +4,14 @@
 #include "link/MainWindowPort.h"
 #include "link/PollDownload.h"
 #include "link/StreamDownload.h"
-#include "platform/Installation.h"
+#include "platform/BusyPanel.h"
 #include "platform/MessageBox.h"
 #include "platform/SerialDevice.h"
 #include "shell/ProgramState.h"
 
 #include <QAction>
-#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QMovie>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -76,15 +74,9 @@ FrmLiuLan::FrmLiuLan(QWidget* parent, std::unique_ptr<platform::SerialPort> port
     layout->addWidget(m_records);
     resize(760, 520);
 
-    m_busy = new QGroupBox(QStringLiteral("데이터 처리"), this);
+    m_busy = new platform::BusyPanel(QStringLiteral("데이터 처리"), QRect(16, 28, 75, 66), this);
     m_busy->setObjectName(QStringLiteral("Frame2"));
     m_busy->setGeometry(200, 180, 360, 120);
-    auto* gif = new QLabel(m_busy);
-    gif->setObjectName(QStringLiteral("Gif89a1"));
-    gif->setGeometry(16, 28, 75, 66);
-    gif->setScaledContents(true);
-    m_movie = new QMovie(platform::ProgramFile(QStringLiteral("\\001.gif")), QByteArray(), this);
-    gif->setMovie(m_movie);
     m_busyText = new QLabel(DownloadingText, m_busy);
     m_busyText->setObjectName(QStringLiteral("Label2"));
     m_busyText->move(100, 40);
@@ -93,7 +85,6 @@ FrmLiuLan::FrmLiuLan(QWidget* parent, std::unique_ptr<platform::SerialPort> port
     m_counter->setObjectName(QStringLiteral("Label3"));
     m_counter->move(100, 70);
     m_progress = std::make_unique<CounterLabel>(m_counter);
-    m_busy->hide();
 
     m_stream = new readerlink::StreamDownload(*m_port, m_commCount, this);
     connect(m_stream, &readerlink::StreamDownload::dataReceived, this, [this] { ShowBusy(true); });
@@ -216,13 +207,7 @@ void FrmLiuLan::CloseForm()
 
 void FrmLiuLan::ShowBusy(bool shown)
 {
-    m_busy->setVisible(shown);
-    if (shown) {
-        m_busy->raise();
-        m_movie->start();
-    } else {
-        m_movie->stop();
-    }
+    m_busy->setBusy(shown);
 }
 
 void FrmLiuLan::SetDownloadEnabled(bool enabled)

@@ -7,14 +7,13 @@
 
 #include <memory>
 
-class QGroupBox;
 class QLabel;
 class QListWidget;
-class QMovie;
 class QToolBar;
 class QToolButton;
 
 namespace platform {
+class BusyPanel;
 class SerialPort;
 }
 namespace readerlink {
@@ -73,10 +72,9 @@ private:
 
     QToolBar* m_toolbar = nullptr;    // Toolbar1
     QListWidget* m_records = nullptr;
-    QGroupBox* m_busy = nullptr;      // Frame2
+    platform::BusyPanel* m_busy = nullptr; // Frame2
     QLabel* m_busyText = nullptr;     // Label2
     QLabel* m_counter = nullptr;      // Label3
-    QMovie* m_movie = nullptr;
     std::unique_ptr<CounterLabel> m_progress;
 };
 

@@ -3,6 +3,7 @@
 #include "link/MainWindowPort.h"
 #include "link/PollDownload.h"
 #include "link/StreamDownload.h"
+#include "platform/BusyPanel.h"
 #include "platform/EditableTableModel.h"
 #include "platform/GridView.h"
 #include "platform/Installation.h"
@@ -22,7 +23,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListView>
-#include <QMovie>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -80,8 +80,6 @@ RegistrationWindow::RegistrationWindow(WindowKind kind, QWidget* parent, std::un
         EnterFixedListMode();
     else
         LoadGrid();
-    m_busy->hide();
-    m_movie->setFileName(platform::ProgramFile(QStringLiteral("\\001.gif")));
 
     m_stream = new readerlink::StreamDownload(*m_port, StreamCount(), this);
     connect(m_stream, &readerlink::StreamDownload::headerAccepted, this, [this] {
@@ -125,16 +123,10 @@ void RegistrationWindow::BuildControls()
     m_grid->setGeometry(Px(m_spec.grid));
     m_grid->verticalHeader()->setDefaultSectionSize(Px(300));
 
-    m_busy = new QGroupBox(m_spec.busyCaption, this);
+    m_busy = new platform::BusyPanel(m_spec.busyCaption, Px(QRect(255, 390, 1125, 990)), this);
     m_busy->setObjectName(m_spec.busyFrame);
     m_busy->setGeometry(Px(m_spec.busy));
     m_busy->setStyleSheet(QStringLiteral("QGroupBox { color: #FF8080; }"));
-    m_gif = new QLabel(m_busy);
-    m_gif->setObjectName(QStringLiteral("Gif89a1"));
-    m_gif->setGeometry(Px(255), Px(390), Px(1125), Px(990));
-    m_gif->setScaledContents(true);
-    m_movie = new QMovie(this);
-    m_gif->setMovie(m_movie);
     auto* text = new QLabel(m_spec.busyText, m_busy);
     text->setObjectName(QStringLiteral("Label4"));
     text->move(Px(1680), Px(795));
@@ -234,13 +226,7 @@ void RegistrationWindow::RunKey(const QString& key)
 
 void RegistrationWindow::ShowBusy(bool shown)
 {
-    m_busy->setVisible(shown);
-    if (shown) {
-        m_busy->raise();
-        m_movie->start();
-    } else {
-        m_movie->stop();
-    }
+    m_busy->setBusy(shown);
 }
 
 void RegistrationWindow::SetDownloadEnabled(bool enabled)
@@ -265,15 +251,31 @@ bool RegistrationWindow::PumpEvents()
     return !m_closeRequested;
 }
 
-void RegistrationWindow::DownloadAndRegister()
+bool RegistrationWindow::BeginRun()
 {
     if (m_transferDepth > 0)
-        return;
+        return false;
     ++m_transferDepth;
     CommitGridRow();
     ShowBusy(true);
     QCoreApplication::processEvents();
     SetBusyControls(true);
+    return true;
+}
+
+void RegistrationWindow::EndRun()
+{
+    ShowBusy(false);
+    SetBusyControls(false);
+    --m_transferDepth;
+    if (m_closeRequested)
+        QDialog::accept();
+}
+
+void RegistrationWindow::DownloadAndRegister()
+{
+    if (!BeginRun())
+        return;
 
     // The polled download runs on the main window's port, whichever window starts it.
     readerlink::PollResult result;
@@ -290,11 +292,7 @@ void RegistrationWindow::DownloadAndRegister()
         RegisterRecords(DownloadPath::Polled, result.readerNumber,
                         PolledRecordLines(result.records, result.lastIndex));
 
-    ShowBusy(false);
-    SetBusyControls(false);
-    --m_transferDepth;
-    if (m_closeRequested)
-        QDialog::accept();
+    EndRun();
 }
 
 void RegistrationWindow::StartStreamDownload()
@@ -312,13 +310,8 @@ int& RegistrationWindow::StreamCount()
 
 void RegistrationWindow::RegisterFromStream()
 {
-    if (m_transferDepth > 0)
+    if (!BeginRun())
         return;
-    ++m_transferDepth;
-    CommitGridRow();
-    ShowBusy(true);
-    QCoreApplication::processEvents();
-    SetBusyControls(true);
 
     // RecLines: the reader number, then slots 1 to the count (empty where no record came).
     const QStringList recLines = Program().RecLines;
@@ -328,11 +321,7 @@ void RegistrationWindow::RegisterFromStream()
     if (!m_closeRequested)
         RegisterRecords(DownloadPath::Stream, recLines.value(0), lines);
 
-    ShowBusy(false);
-    SetBusyControls(false);
-    --m_transferDepth;
-    if (m_closeRequested)
-        QDialog::accept();
+    EndRun();
 }
 
 void RegistrationWindow::RegisterRecords(DownloadPath path, const QString& readerNumber, const QStringList& lines)

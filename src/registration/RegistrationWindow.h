@@ -19,6 +19,7 @@ class QToolBar;
 class QToolButton;
 
 namespace platform {
+class BusyPanel;
 class EditableTableModel;
 class GridView;
 }
@@ -85,6 +86,11 @@ private:
     void CommitGridRow();
     void AskAndDelete(const QString& question, const QString& sql, const QVariant& value);
     QToolButton* KeyButton(const QString& key) const;
+    // A download or registration run: busy panel up, only the close key
+    // usable; false when one runs already. EndRun closes the window when the
+    // close key was pressed meanwhile.
+    bool BeginRun();
+    void EndRun();
     // Registers what a finished download brought, with the path's texts.
     void RegisterRecords(DownloadPath path, const QString& readerNumber, const QStringList& lines);
     int& StreamCount();
@@ -105,9 +111,7 @@ private:
     LogListModel* m_log = nullptr;
     platform::GridView* m_grid = nullptr;
     platform::EditableTableModel* m_model = nullptr;
-    QGroupBox* m_busy = nullptr;
-    QLabel* m_gif = nullptr;
-    QMovie* m_movie = nullptr;
+    platform::BusyPanel* m_busy = nullptr;
 };
 
 } // namespace registration

@@ -1,6 +1,7 @@
 #include "PolledReader.h"
 
 #include "Line.h"
+#include "ReaderBytes.h"
 
 #include <QCommandLineParser>
 
@@ -12,32 +13,6 @@ constexpr char FirstRecord = 0x04;
 constexpr char NextRecord = 0x00;
 constexpr int RecordSize = 9;
 constexpr int ClockSize = 5;
-
-char Bcd(int value)
-{
-    return static_cast<char>(((value / 10) << 4) | (value % 10));
-}
-
-int FromBcd(char byte)
-{
-    const auto b = static_cast<quint8>(byte);
-    if ((b >> 4) > 9 || (b & 0x0F) > 9)
-        return -1;
-    return (b >> 4) * 10 + (b & 0x0F);
-}
-
-bool ReadCount(const QCommandLineParser& parser, const QString& name, int& value, QString& error)
-{
-    if (!parser.isSet(name))
-        return true;
-    bool ok = false;
-    value = parser.value(name).toInt(&ok);
-    if (!ok || value < 0) {
-        error = QStringLiteral("--%1 needs a number").arg(name);
-        return false;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -59,9 +34,9 @@ void PolledReader::addOptions(QCommandLineParser& parser)
 
 bool PolledReader::readOptions(const QCommandLineParser& parser, Options& options, QString& error)
 {
-    if (!ReadCount(parser, QStringLiteral("probe-size"), options.probeSize, error)
-        || !ReadCount(parser, QStringLiteral("info-length"), options.infoLength, error)
-        || !ReadCount(parser, QStringLiteral("missing-at"), options.missingAt, error))
+    if (!ReadNumberOption(parser, QStringLiteral("probe-size"), options.probeSize, error)
+        || !ReadNumberOption(parser, QStringLiteral("info-length"), options.infoLength, error)
+        || !ReadNumberOption(parser, QStringLiteral("missing-at"), options.missingAt, error))
         return false;
     if (parser.isSet(QStringLiteral("short-at"))) {
         const QStringList parts = parser.value(QStringLiteral("short-at")).split(QLatin1Char(':'));
@@ -180,16 +155,5 @@ void PolledReader::answerRecord()
 
 void PolledReader::setClock(const QByteArray& bytes)
 {
-    const int minute = FromBcd(bytes[0]);
-    const int hour = FromBcd(bytes[1]);
-    const int day = FromBcd(bytes[2]);
-    const int month = FromBcd(bytes[3]);
-    const int year = FromBcd(bytes[4]);
-    const QDateTime clock(QDate(2000 + year, month, day), QTime(hour, minute));
-    if (year < 0 || !clock.isValid()) {
-        line().note(QStringLiteral("clock bytes not understood"));
-        return;
-    }
-    m_fixture.clock = clock;
-    line().note(QStringLiteral("clock set to ") + clock.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    SetClockFromBytes(line(), bytes, m_fixture.clock);
 }

@@ -1,6 +1,7 @@
 #include "StreamReader.h"
 
 #include "Line.h"
+#include "ReaderBytes.h"
 
 #include <QCommandLineParser>
 #include <QTimer>
@@ -12,32 +13,6 @@ constexpr char Start = 0x55;
 constexpr int PageSize = 96;
 constexpr int ClockSize = 5;
 constexpr int MarkerSize = 10;
-
-char Bcd(int value)
-{
-    return static_cast<char>(((value / 10) << 4) | (value % 10));
-}
-
-int FromBcd(char byte)
-{
-    const auto b = static_cast<quint8>(byte);
-    if ((b >> 4) > 9 || (b & 0x0F) > 9)
-        return -1;
-    return (b >> 4) * 10 + (b & 0x0F);
-}
-
-bool ReadNumber(const QCommandLineParser& parser, const QString& name, int& value, QString& error)
-{
-    if (!parser.isSet(name))
-        return true;
-    bool ok = false;
-    value = parser.value(name).toInt(&ok);
-    if (!ok || value < 0) {
-        error = QStringLiteral("--%1 needs a number").arg(name);
-        return false;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -59,8 +34,8 @@ bool StreamReader::readOptions(const QCommandLineParser& parser, Options& option
 {
     options.emptyHeader = parser.isSet(QStringLiteral("empty-header"));
     options.zeroLowByte = parser.isSet(QStringLiteral("zero-low-byte"));
-    return ReadNumber(parser, QStringLiteral("short-after"), options.shortAfter, error)
-        && ReadNumber(parser, QStringLiteral("page-gap"), options.pageGap, error);
+    return ReadNumberOption(parser, QStringLiteral("short-after"), options.shortAfter, error)
+        && ReadNumberOption(parser, QStringLiteral("page-gap"), options.pageGap, error);
 }
 
 StreamReader::StreamReader(Line& line, const Fixture& fixture, const Options& options)
@@ -172,16 +147,5 @@ void StreamReader::takeClockBytes(const QByteArray& bytes)
     if (m_clock.size() < ClockSize)
         return;
     m_awaitingClock = false;
-    const int minute = FromBcd(m_clock[0]);
-    const int hour = FromBcd(m_clock[1]);
-    const int day = FromBcd(m_clock[2]);
-    const int month = FromBcd(m_clock[3]);
-    const int year = FromBcd(m_clock[4]);
-    const QDateTime clock(QDate(2000 + year, month, day), QTime(hour, minute));
-    if (year < 0 || !clock.isValid() || m_clock.size() > ClockSize) {
-        line().note(QStringLiteral("clock bytes not understood"));
-        return;
-    }
-    m_fixture.clock = clock;
-    line().note(QStringLiteral("clock set to ") + clock.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    SetClockFromBytes(line(), m_clock, m_fixture.clock);
 }
