@@ -30,11 +30,12 @@ struct Outcome {
     bool finished = false;
     QStringList recLines;
     int count = -1;
-    QStringList received; // what the reader got, one entry per read
+    QString received; // every byte the reader got
     QStringList notes;
 };
 
-Outcome DownloadFrom(const QString& fixture, const QStringList& switches, int reads)
+// `bytes`: how many bytes the reader is to have got at the end.
+Outcome DownloadFrom(const QString& fixture, const QStringList& switches, int bytes)
 {
     TestEnvironment env(TestEnvironment::WithDatabase::No);
     platform::SetClock([] { return QDateTime(QDate(2025, 1, 2), QTime(9, 8, 15)); });
@@ -51,7 +52,7 @@ Outcome DownloadFrom(const QString& fixture, const QStringList& switches, int re
     while (!outcome.finished && !deadline.hasExpired())
         QTest::qWait(10);
     outcome.recLines = Program().RecLines;
-    outcome.received = sim.received(reads);
+    outcome.received = sim.receivedBytes(bytes);
     outcome.notes = sim.notes();
     return outcome;
 }
@@ -70,8 +71,7 @@ TEST(StreamDownloadOverSimulator, DownloadsInEveryPacing)
         ASSERT_TRUE(o.finished) << label;
         EXPECT_EQ(o.recLines, lines) << label;
         EXPECT_EQ(o.count, 3) << label;
-        EXPECT_EQ(o.received.mid(0, 3), (QStringList {"30", "30", "55"})) << label;
-        EXPECT_EQ(o.received.mid(3).join(' '), QStringLiteral("08 09 02 01 25")) << label;
+        EXPECT_EQ(o.received, QStringLiteral("30 30 55 08 09 02 01 25")) << label;
         EXPECT_TRUE(o.notes.contains(QStringLiteral("clock set to 2025-01-02 09:08"))) << label;
     }
 }
@@ -101,6 +101,7 @@ TEST(StreamDownloadOverSimulator, HeaderAndTransferFaults)
         ASSERT_TRUE(o.finished) << label;
         EXPECT_EQ(o.recLines, c.recLines) << label;
         EXPECT_EQ(o.count, c.count) << label;
-        EXPECT_EQ(o.received.size() > 3, c.clockWritten) << label;
+        EXPECT_EQ(o.received, c.clockWritten ? QStringLiteral("30 30 55 08 09 02 01 25") : QStringLiteral("30 30 55"))
+            << label;
     }
 }

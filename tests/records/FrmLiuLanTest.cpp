@@ -109,7 +109,7 @@ TEST(RecordsWindow, StreamDownloadHandsOverNumberAndLines)
     EXPECT_TRUE(Fixture::Text(window, "Label3").isEmpty());
     EXPECT_FALSE(window.port().isOpen());
     EXPECT_TRUE(f.env.messages().shown().empty());
-    EXPECT_EQ(sim.received(8).join(' '), QStringLiteral("30 30 55 08 09 17 05 24"));
+    EXPECT_EQ(sim.receivedBytes(8), QStringLiteral("30 30 55 08 09 17 05 24"));
 }
 
 TEST(RecordsWindow, ReaderWithoutRecordsSaysSo)
@@ -134,7 +134,7 @@ TEST(RecordsWindow, ReaderWithoutRecordsSaysSo)
         EXPECT_FALSE(Fixture::Busy(window)->isVisible());
         EXPECT_TRUE(Fixture::Key(window, "a")->isEnabled());
         EXPECT_FALSE(window.port().isOpen());
-        EXPECT_EQ(sim.received(3), (QStringList {"30", "30", "55"}));
+        EXPECT_EQ(sim.receivedBytes(3), QStringLiteral("30 30 55"));
     }
 }
 

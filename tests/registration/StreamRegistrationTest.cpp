@@ -131,7 +131,7 @@ TEST(StreamRegistration, EachCardWindowRegistersWithItsStreamTexts)
         EXPECT_FALSE(w.findChild<QGroupBox*>(w.spec().busyFrame)->isVisible()) << label;
         EXPECT_TRUE(f.env.messages().shown().empty()) << label;
         // The reader's clock was set once the stream had ended.
-        EXPECT_EQ(f.sim->received(8).join(' '), QStringLiteral("30 30 55 00 10 17 05 24")) << label;
+        EXPECT_EQ(f.sim->receivedBytes(8), QStringLiteral("30 30 55 00 10 17 05 24")) << label;
     }
 }
 
@@ -178,7 +178,7 @@ TEST(StreamRegistration, ReaderWithoutRecords)
             EXPECT_TRUE(StreamFixture::GridNames(w).isEmpty()) << label;
         }
         EXPECT_TRUE(StreamFixture::Key(w, "a")->isEnabled()) << label;
-        EXPECT_EQ(f.sim->received(3), (QStringList {"30", "30", "55"})) << label;
+        EXPECT_EQ(f.sim->receivedBytes(3), QStringLiteral("30 30 55")) << label;
     }
 }
 
@@ -225,5 +225,5 @@ TEST(StreamRegistration, CloseKeyWhileTheReaderSendsRegistersNothing)
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_FALSE(w.port().isOpen());
     EXPECT_EQ(f.db->scalar("SELECT count(*) FROM gtnhry").toInt(), 0);
-    EXPECT_EQ(f.sim->received(3), (QStringList {"30", "30", "55"}));
+    EXPECT_EQ(f.sim->receivedBytes(3), QStringLiteral("30 30 55"));
 }

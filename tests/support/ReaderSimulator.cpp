@@ -89,6 +89,17 @@ QStringList ReaderSimulator::received(int reads) const
     return bytes;
 }
 
+QString ReaderSimulator::receivedBytes(int bytes) const
+{
+    const QDeadlineTimer deadline(5000);
+    QString all = received().join(QLatin1Char(' '));
+    while ((all.size() + 1) / 3 < bytes && !deadline.hasExpired()) {
+        QThread::msleep(10);
+        all = received().join(QLatin1Char(' '));
+    }
+    return all;
+}
+
 void ReaderSimulator::LengthenWaits()
 {
     readerlink::SetDelayOverride([](int ms) { QTest::qWait(std::max(ms, 150) + 1); });

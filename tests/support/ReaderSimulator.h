@@ -28,6 +28,10 @@ public:
     // The same, once the simulator has logged at least `reads` reads (or after
     // five seconds): what the program wrote last may still be on its way.
     QStringList received(int reads) const;
+    // Every byte the simulator read, as one hex text ("30 30 55"), once at
+    // least `bytes` bytes have come (or after five seconds): for exchanges
+    // whose bytes may reach the simulator in one read or in several.
+    QString receivedBytes(int bytes) const;
     // The reader's notes ("clock set to 2024-05-17 09:08").
     QStringList notes() const;
 
