@@ -55,7 +55,9 @@ Download DownloadFrom(const QString& fixture, const QStringList& switches, const
     download.portOpenAfter = MainWindowPort().isOpen();
     MainWindowPort().close();
     download.received = sim.received(reads);
-    download.notes = sim.notes();
+    // A download that wrote the clock ends with a 5-byte read; its note follows it.
+    const bool clockWritten = !download.received.isEmpty() && download.received.last().size() == 14;
+    download.notes = clockWritten ? sim.notes(QStringLiteral("clock set to")) : sim.notes();
     download.messages = env.messages().shown();
     return download;
 }

@@ -53,7 +53,8 @@ Outcome DownloadFrom(const QString& fixture, const QStringList& switches, int by
         QTest::qWait(10);
     outcome.recLines = Program().RecLines;
     outcome.received = sim.receivedBytes(bytes);
-    outcome.notes = sim.notes();
+    // Beyond the wake and start bytes come the five clock bytes; their note follows them.
+    outcome.notes = bytes > 3 ? sim.notes(QStringLiteral("clock set to")) : sim.notes();
     return outcome;
 }
 

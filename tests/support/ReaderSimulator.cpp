@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
+
 ReaderSimulator::ReaderSimulator(const QString& fixture, const QStringList& switches)
 {
     const QString fixturePath = m_dir.filePath(QStringLiteral("reader.txt"));
@@ -108,4 +110,19 @@ void ReaderSimulator::LengthenWaits()
 QStringList ReaderSimulator::notes() const
 {
     return logged(QStringLiteral("-- "));
+}
+
+QStringList ReaderSimulator::notes(const QString& awaited) const
+{
+    const QDeadlineTimer deadline(5000);
+    const auto hasAwaited = [&awaited](const QStringList& lines) {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&awaited](const QString& line) { return line.startsWith(awaited); });
+    };
+    QStringList lines = notes();
+    while (!hasAwaited(lines) && !deadline.hasExpired()) {
+        QThread::msleep(10);
+        lines = notes();
+    }
+    return lines;
 }

@@ -34,6 +34,9 @@ public:
     QString receivedBytes(int bytes) const;
     // The reader's notes ("clock set to 2024-05-17 09:08").
     QStringList notes() const;
+    // The same, once a note beginning with `awaited` is there (or after five
+    // seconds): the reader notes what a read did after it has logged the read.
+    QStringList notes(const QString& awaited) const;
 
     // Gives the simulator more time to answer than the fixed waits of the
     // polled download allow (150 ms instead of 25): beside other tests the
