@@ -6,6 +6,11 @@
 
 namespace readerlink {
 
+QString MissingRecordsText(int received, int announced)
+{
+    return QStringLiteral("일부 기록을 받지 못했습니다\n받은 기록: %1건 / 리더기 기록: %2건").arg(received).arg(announced);
+}
+
 FrameRecordTransfer::FrameRecordTransfer(platform::SerialPort& port, FrameRecordDownload::Keeper keeper,
                                          QObject* parent)
     : QObject(parent)

@@ -3,12 +3,20 @@
 #include "link/FrameRecordDownload.h"
 
 #include <QObject>
+#include <QString>
 
 namespace platform {
 class SerialPort;
 }
 
 namespace readerlink {
+
+// The notices of the display-reader download paths: their title, the one for
+// a reader without records, and the one for a download that brought fewer
+// records than the reader announced.
+inline const QString DisplayNoticeTitle = QStringLiteral("瓊刻");
+inline const QString NoRecordsText = QStringLiteral("청唐鑒앴！");
+QString MissingRecordsText(int received, int announced);
 
 // The display reader's record download on a window's own port: Start() sends
 // the first frame and returns; every later step runs in the port's receive

@@ -1,6 +1,7 @@
 #include "records/FrmLiuLan.h"
 
 #include "link/DownloadProgress.h"
+#include "link/FrameRecordTransfer.h"
 #include "link/MainWindowPort.h"
 #include "link/PollDownload.h"
 #include "link/StreamDownload.h"
@@ -10,6 +11,7 @@
 #include "shell/ProgramState.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QStyle>
@@ -94,6 +96,21 @@ FrmLiuLan::FrmLiuLan(QWidget* parent, std::unique_ptr<platform::SerialPort> port
         if (m_closeRequested)
             CloseForm();
     });
+
+    m_frames = new readerlink::FrameRecordTransfer(*m_port, readerlink::FrameRecordDownload::Keeper::RecordsWindow, this);
+    connect(m_frames, &readerlink::FrameRecordTransfer::replyReceived, this, [this] {
+        ShowBusy(true);
+        SetDownloadEnabled(false);
+    });
+    connect(m_frames, &readerlink::FrameRecordTransfer::noRecords, this, &FrmLiuLan::FramesWithoutRecords);
+    connect(m_frames, &readerlink::FrameRecordTransfer::finished, this, [this] {
+        SaveFromFrames();
+        SetDownloadEnabled(true);
+        const int received = m_frames->download().RecordsReceived();
+        if (received < m_commCount)
+            platform::ShowMessage(this, readerlink::MissingRecordsText(received, m_commCount),
+                                  readerlink::DisplayNoticeTitle, platform::MsgIcon::Information);
+    });
 }
 
 FrmLiuLan::~FrmLiuLan()
@@ -113,8 +130,10 @@ void FrmLiuLan::Download()
 {
     const QString series = Program().CurrentSeries.trimmed();
     if (series == Series::Thorn) {
-        // The display reader's record download runs on the window's port; it
-        // is started from here once it is part of the window.
+        // The panel comes back with the reader's first reply.
+        ShowBusy(true);
+        StartFrameDownload();
+        ShowBusy(false);
         return;
     }
     if (series.contains(Series::Gorse)) {
@@ -128,6 +147,20 @@ void FrmLiuLan::Download()
 void FrmLiuLan::StartStreamDownload()
 {
     m_stream->Start(Program().ComPort);
+}
+
+void FrmLiuLan::StartFrameDownload()
+{
+    QCoreApplication::processEvents();
+    m_frames->Start(Program().ComPort);
+}
+
+void FrmLiuLan::FramesWithoutRecords()
+{
+    SetDownloadEnabled(true);
+    ShowBusy(false);
+    platform::ShowMessage(this, readerlink::NoRecordsText, readerlink::DisplayNoticeTitle,
+                          platform::MsgIcon::Information);
 }
 
 void FrmLiuLan::PollDownload()
@@ -179,6 +212,21 @@ void FrmLiuLan::SaveFromStream()
         platform::ShowMessage(this, QStringLiteral("데이터없슴"), InfoTitle, platform::MsgIcon::Information);
 }
 
+void FrmLiuLan::SaveFromFrames()
+{
+    const readerlink::FrameRecordDownload& download = m_frames->download();
+    m_commCount = download.CommCount();
+    m_busyText->setText(SavingText);
+    // Positions for which no record came are not handed on: they would make
+    // rows of placeholder texts.
+    QStringList lines;
+    for (const auto& position : download.ReceivedPositions())
+        lines << position.text;
+    KeepRecords(download.ReaderNumber(), lines);
+    m_busyText->setText(DownloadingText);
+    ShowBusy(false);
+}
+
 void FrmLiuLan::KeepRecords(const QString& readerNumber, const QStringList& lines)
 {
     m_downloads.append({readerNumber, lines});
@@ -201,6 +249,7 @@ void FrmLiuLan::CloseForm()
         return;
     }
     m_stream->Stop();
+    m_frames->Stop();
     m_port->close();
     accept();
 }

@@ -17,6 +17,7 @@ class BusyPanel;
 class SerialPort;
 }
 namespace readerlink {
+class FrameRecordTransfer;
 class StreamDownload;
 }
 
@@ -51,10 +52,15 @@ public:
 
     // The end step of the stream download: RecLines slot 0 and slots 1 to CommCount.
     void SaveFromStream();
+    // The end step of the display reader's download: the reader number
+    // (FrameRecords position 0) and every position that received a record.
+    void SaveFromFrames();
 
 private:
     void Download();
     void StartStreamDownload();
+    void StartFrameDownload();
+    void FramesWithoutRecords();
     void PollDownload();
     void CloseForm();
     void ShowBusy(bool shown);
@@ -66,6 +72,7 @@ private:
     // display reader's; the series decides which one runs).
     int m_commCount = 0;
     readerlink::StreamDownload* m_stream = nullptr;
+    readerlink::FrameRecordTransfer* m_frames = nullptr;
     readerlink::TransferControl m_polled;
     bool m_closeRequested = false;
     QList<DownloadedRecords> m_downloads;
