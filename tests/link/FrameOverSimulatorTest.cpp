@@ -31,10 +31,10 @@ bool WaitFor(const std::function<bool()>& done, int ms = 10000)
     return done();
 }
 
-// What the simulator received, all reads joined: "AB 54 00 ... 00 AA 55 ...".
-QString ReceivedStream(const ReaderSimulator& sim)
+// What the simulator received, all reads joined, once the expected number of bytes came.
+QString ReceivedStream(const ReaderSimulator& sim, const QString& expected)
 {
-    return sim.received().join(u' ');
+    return sim.receivedBytes(static_cast<int>(expected.size() + 1) / 3);
 }
 
 QString Hex(const QList<QByteArray>& frames)
@@ -115,7 +115,7 @@ TEST(FrameOverSimulator, RecordDownloadExchangesExactlyTheseBytes)
         "04 FB 00 00 00 01 00 00 05 "  // finish the upload
         "A3 5C 00 00 00 01 00 00 A4 "  // read the reader number, no HostAck after it
         "AD 52 00 00 00 01 00 00 AE"); // end
-    EXPECT_TRUE(WaitFor([&] { return ReceivedStream(line.sim) == sent; }, 5000)) << ReceivedStream(line.sim).toStdString();
+    EXPECT_EQ(ReceivedStream(line.sim, sent), sent);
 
     EXPECT_EQ(download.CommCount(), 17);
     EXPECT_EQ(download.RecordsReceived(), 17);
@@ -163,9 +163,8 @@ TEST(FrameOverSimulator, ReaderNumberReadTakesBytes9To16AndEndsWithoutHostAck)
         EXPECT_EQ(got, number) << reader;
         EXPECT_EQ(line.port.receiveThreshold(), 0);
         EXPECT_TRUE(line.port.isOpen());
-        EXPECT_TRUE(WaitFor([&] {
-            return ReceivedStream(line.sim) == QStringLiteral("A3 5C 00 00 00 01 00 00 A4 AD 52 00 00 00 01 00 00 AE");
-        }, 5000)) << ReceivedStream(line.sim).toStdString();
+        const QString sent = QStringLiteral("A3 5C 00 00 00 01 00 00 A4 AD 52 00 00 00 01 00 00 AE");
+        EXPECT_EQ(ReceivedStream(line.sim, sent), sent) << reader;
     }
 }
 
@@ -199,7 +198,6 @@ TEST(FrameOverSimulator, BulkUploadSendsAPacketPerReaderAckAndStopsAtARefusal)
         EXPECT_EQ(last.accepted, c.accepted);
         const QString sent = Hex(QList<QByteArray> {FixedFrame(CmdBeginBulk), HostAck()}
                                  + packets.mid(0, c.packetsReceived));
-        EXPECT_TRUE(WaitFor([&] { return ReceivedStream(line.sim) == sent; }, 5000))
-            << c.switches.join(u' ').toStdString();
+        EXPECT_EQ(ReceivedStream(line.sim, sent), sent) << c.switches.join(u' ').toStdString();
     }
 }

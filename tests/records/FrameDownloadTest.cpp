@@ -104,7 +104,7 @@ TEST(RecordsWindowFrames, ReaderWithoutRecordsGetsItsAckAndTheChineseNotice)
     EXPECT_TRUE(w.Key("a")->isEnabled());
     EXPECT_FALSE(w.window.port().isOpen());
     // No upload and no end frame: the count, its HostAck, nothing more.
-    EXPECT_EQ(w.sim.received(2).join(u' '), QStringLiteral("AB 54 00 00 00 01 00 00 AC 00"));
+    EXPECT_EQ(w.sim.receivedBytes(10), QStringLiteral("AB 54 00 00 00 01 00 00 AC 00"));
 }
 
 TEST(RecordsWindowFrames, RecordsThatNeverCameAreNotHandedOverAndTheUserIsTold)

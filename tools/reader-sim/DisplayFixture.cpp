@@ -1,5 +1,7 @@
 #include "DisplayFixture.h"
 
+#include "ReaderBytes.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QTextStream>
@@ -7,11 +9,6 @@
 #include <optional>
 
 namespace {
-
-char Bcd(int value)
-{
-    return static_cast<char>(((value / 10 % 10) << 4) | (value % 10));
-}
 
 // The words of each line without comments; empty lines give no words.
 QList<QStringList> Lines(QFile& file)

@@ -1,6 +1,7 @@
 #include "DisplayReader.h"
 
 #include "Line.h"
+#include "ReaderBytes.h"
 
 #include <QCommandLineParser>
 
@@ -43,18 +44,6 @@ QString Hex(const QByteArray& bytes)
 QString CodeName(quint8 code)
 {
     return QStringLiteral("%1").arg(code, 2, 16, QLatin1Char('0')).toUpper();
-}
-
-char Bcd(int value)
-{
-    return static_cast<char>(((value / 10 % 10) << 4) | (value % 10));
-}
-
-int FromBcd(quint8 b)
-{
-    if ((b >> 4) > 9 || (b & 0x0F) > 9)
-        return -1;
-    return (b >> 4) * 10 + (b & 0x0F);
 }
 
 quint16 Word(const QByteArray& bytes, int at)
@@ -351,7 +340,7 @@ void DisplayReader::applyPayload(quint8 code, const QByteArray& frame)
     case SetClock: {
         QList<int> v;
         for (int i = 0; i < 6 && i < payload.size(); ++i)
-            v << FromBcd(static_cast<quint8>(payload[i]));
+            v << FromBcd(payload[i]);
         const QDateTime clock = v.size() == 6
             ? QDateTime(QDate(2000 + v[0], v[1], v[2]), QTime(v[3], v[4], v[5]))
             : QDateTime();
