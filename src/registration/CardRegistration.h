@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/FrameRecordDownload.h"
 #include "registration/RegistrationLog.h"
 #include "registration/RegistrationStore.h"
 #include "registration/RegistrationTexts.h"
@@ -26,6 +27,16 @@ struct CardRunResult {
 CardRunResult RegisterDownloadedCards(RegistrationStore& store, CardWindow window, DownloadPath path,
                                       const QString& readerNumber, const QStringList& lines,
                                       RegistrationLog& log, const EventPump& pump);
+
+// RegisterFromFrames: the checkpoint cards of the display reader's download,
+// each at its record position, looked up among the checkpoints of the series
+// alone; a new one is inserted as "뒤<position>蠟엥" (its installation place
+// not written). Positions for which no record came are not handed in, so no
+// checkpoint is registered under an empty code. Logs four lines per card and
+// does not clear the log (the download cleared it when it started). One
+// transaction, as the other runs.
+CardRunResult RegisterFrameCards(RegistrationStore& store, const QList<readerlink::FrameRecordDownload::Position>& cards,
+                                 RegistrationLog& log, const EventPump& pump);
 
 // The records a polled download brought: its slots 4 to the last index (none
 // when the last index is 0: no records, or a download that gave up).

@@ -64,6 +64,14 @@ const std::vector<ReaderTexts>& ReaderTextTable()
     return table;
 }
 
+const FrameCardTexts& FrameTexts()
+{
+    static const FrameCardTexts texts {QStringLiteral("센서수량"), QStringLiteral("센서번호"),
+                                       QStringLiteral("이미 존해하는 센서번호입니다"),
+                                       QStringLiteral("새로운 센서번호 발견"), QStringLiteral("뒤%1蠟엥")};
+    return texts;
+}
+
 const CardTexts& CardTextsFor(CardWindow window, DownloadPath path)
 {
     for (const CardTexts& row : CardTextTable())

@@ -49,6 +49,17 @@ struct ReaderTexts {
     std::optional<QString> type;        // bhlb of a new row
 };
 
+// The checkpoint window's lines for the cards of the display reader's
+// download; a new card's name carries its record position.
+struct FrameCardTexts {
+    QString positionLabel;  // followed directly by the position
+    QString codeLabel;      // followed directly by the card code
+    QString known;
+    QString newCard;
+    QString defaultName;    // "%1" stands for the position
+};
+const FrameCardTexts& FrameTexts();
+
 // The tables themselves.
 const std::vector<CardTexts>& CardTextTable();
 const std::vector<ReaderTexts>& ReaderTextTable();

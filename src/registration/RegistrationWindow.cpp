@@ -2,6 +2,8 @@
 
 #include "link/MainWindowPort.h"
 #include "link/PollDownload.h"
+#include "link/FrameRecordTransfer.h"
+#include "link/ReaderNumberTransfer.h"
 #include "link/StreamDownload.h"
 #include "platform/BusyPanel.h"
 #include "platform/EditableTableModel.h"
@@ -91,6 +93,26 @@ RegistrationWindow::RegistrationWindow(WindowKind kind, QWidget* parent, std::un
         if (m_closeRequested)
             CloseForm();
     });
+
+    if (kind == WindowKind::Checkpoint) {
+        m_frames = new readerlink::FrameRecordTransfer(
+            *m_port, readerlink::FrameRecordDownload::Keeper::CheckpointWindow, this);
+        connect(m_frames, &readerlink::FrameRecordTransfer::replyReceived, this, [this] {
+            ShowBusy(true);
+            SetDownloadEnabled(false);
+        });
+        connect(m_frames, &readerlink::FrameRecordTransfer::noRecords, this, &RegistrationWindow::FramesWithoutRecords);
+        connect(m_frames, &readerlink::FrameRecordTransfer::finished, this, &RegistrationWindow::FramesFinished);
+    } else if (kind == WindowKind::Reader) {
+        m_numberRead = new readerlink::ReaderNumberTransfer(*m_port, this);
+        connect(m_numberRead, &readerlink::ReaderNumberTransfer::replyReceived, this, [this] { ShowBusy(true); });
+        connect(m_numberRead, &readerlink::ReaderNumberTransfer::numberRead, this,
+                &RegistrationWindow::RegisterDisplayReader);
+        connect(m_numberRead, &readerlink::ReaderNumberTransfer::finished, this, [this] {
+            QCoreApplication::processEvents();
+            ShowBusy(false);
+        });
+    }
 }
 
 RegistrationWindow::~RegistrationWindow() = default;
@@ -208,7 +230,7 @@ void RegistrationWindow::RunKey(const QString& key)
             StartStreamDownload();
             break;
         case DownloadRoute::Frames:
-            // The display reader's downloads start here once they exist.
+            StartFrameDownload();
             break;
         }
     } else if (key == QLatin1String("b") && !m_fixedList) {
@@ -324,6 +346,71 @@ void RegistrationWindow::RegisterFromStream()
     EndRun();
 }
 
+void RegistrationWindow::StartFrameDownload()
+{
+    CommitGridRow();
+    QCoreApplication::processEvents();
+    m_log->clear();
+    // Neither key shows the busy panel: the reader's first reply does.
+    if (m_frames)
+        m_frames->Start(Program().ComPort);
+    else if (m_numberRead)
+        m_numberRead->Start(Program().ComPort);
+}
+
+void RegistrationWindow::FramesWithoutRecords()
+{
+    SetDownloadEnabled(true);
+    ShowBusy(false);
+    platform::ShowMessage(this, readerlink::NoRecordsText, readerlink::DisplayNoticeTitle,
+                          platform::MsgIcon::Information);
+}
+
+void RegistrationWindow::FramesFinished()
+{
+    RegisterFromFrames();
+    SetDownloadEnabled(true);
+    const readerlink::FrameRecordDownload& download = m_frames->download();
+    if (!m_closeRequested && download.RecordsReceived() < download.CommCount())
+        platform::ShowMessage(this, readerlink::MissingRecordsText(download.RecordsReceived(), download.CommCount()),
+                              readerlink::DisplayNoticeTitle, platform::MsgIcon::Information);
+}
+
+void RegistrationWindow::RegisterFromFrames()
+{
+    if (!BeginRun())
+        return;
+    RegistrationStore store(Program().DbConnection, Program().CurrentSeries);
+    const CardRunResult run =
+        RegisterFrameCards(store, m_frames->download().ReceivedPositions(), *m_log, [this] { return PumpEvents(); });
+    m_log->flush();
+    if (run.outcome == CardRunOutcome::Registered)
+        LoadGrid();
+    EndRun();
+}
+
+void RegistrationWindow::RegisterDisplayReader(const QString& number)
+{
+    if (!BeginRun())
+        return;
+    if (!m_closeRequested) {
+        RegistrationStore store(Program().DbConnection, Program().CurrentSeries);
+        if (RegisterReaderNumber(store, ReaderPath::Display, number, *m_log) == ReaderRunOutcome::Registered)
+            LoadGrid();
+        m_log->flush();
+    }
+    EndRun();
+}
+
+void RegistrationWindow::StopPortTransfers()
+{
+    m_stream->Stop();
+    if (m_frames)
+        m_frames->Stop();
+    if (m_numberRead)
+        m_numberRead->Stop();
+}
+
 void RegistrationWindow::RegisterRecords(DownloadPath path, const QString& readerNumber, const QStringList& lines)
 {
     RegistrationStore store(Program().DbConnection, Program().CurrentSeries);
@@ -399,11 +486,11 @@ void RegistrationWindow::CloseForm()
         // registers nothing; the window closes once it has returned.
         m_closeRequested = true;
         m_control.stopRequested = true;
-        m_stream->Stop();
+        StopPortTransfers();
         return;
     }
-    // A stream download waiting for the reader ends here, with nothing registered.
-    m_stream->Stop();
+    // A download waiting for the reader ends here, with nothing registered.
+    StopPortTransfers();
     CommitGridRow();
     QDialog::accept();
 }
@@ -417,11 +504,11 @@ void RegistrationWindow::closeEvent(QCloseEvent* event)
     if (m_transferDepth > 0 || m_stream->inStep()) {
         m_closeRequested = true;
         m_control.stopRequested = true;
-        m_stream->Stop();
+        StopPortTransfers();
         event->ignore();
         return;
     }
-    m_stream->Stop();
+    StopPortTransfers();
     event->accept();
     QDialog::reject();
 }

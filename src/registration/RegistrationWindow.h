@@ -24,6 +24,8 @@ class EditableTableModel;
 class GridView;
 }
 namespace readerlink {
+class FrameRecordTransfer;
+class ReaderNumberTransfer;
 class StreamDownload;
 }
 
@@ -68,6 +70,12 @@ public:
     // The stream download on the window's own port, and its end step.
     void StartStreamDownload();
     void RegisterFromStream();
+    // The display reader's paths on the window's own port: the checkpoint
+    // window's record download ending in RegisterFromFrames, the reader
+    // window's number read ending in its registration step.
+    void StartFrameDownload();
+    void RegisterFromFrames();
+    void RegisterDisplayReader(const QString& number);
     platform::SerialPort& port() { return *m_port; }
     void DeleteCurrentRow();
     void DeleteAllRows();
@@ -94,6 +102,10 @@ private:
     // Registers what a finished download brought, with the path's texts.
     void RegisterRecords(DownloadPath path, const QString& readerNumber, const QStringList& lines);
     int& StreamCount();
+    void FramesWithoutRecords();
+    void FramesFinished();
+    // Stops whatever download waits on the window's port.
+    void StopPortTransfers();
 
     const WindowSpec& m_spec;
     bool m_fixedList = false;
@@ -105,6 +117,8 @@ private:
     std::unique_ptr<platform::SerialPort> m_port; // MSComm1
     int m_commCount = 0;
     readerlink::StreamDownload* m_stream = nullptr;
+    readerlink::FrameRecordTransfer* m_frames = nullptr;      // checkpoint window
+    readerlink::ReaderNumberTransfer* m_numberRead = nullptr; // reader window
 
     QToolBar* m_toolbar = nullptr;
     QListView* m_list = nullptr;

@@ -1,0 +1,202 @@
+// Registration from the display reader (Thorn시리즈): the checkpoint window's
+// record download ending in RegisterFromFrames, and the reader window's
+// number read ending in its registration step, through the reader simulator.
+
+#include "link/FrameRecordTransfer.h"
+#include "platform/GridView.h"
+#include "registration/CardRegistration.h"
+#include "registration/RegistrationWindow.h"
+#include "shell/ProgramState.h"
+#include "support/QtPrinters.h"
+#include "support/ReaderSimulator.h"
+#include "support/TestEnvironment.h"
+
+#include <QGroupBox>
+#include <QListView>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace registration;
+using Position = readerlink::FrameRecordDownload::Position;
+
+namespace {
+
+constexpr int Port = 8;
+const QString Thorn = QStringLiteral("Thorn시리즈");
+
+QStringList Column(const QAbstractItemModel& model, int column)
+{
+    QStringList values;
+    for (int r = 0; r < model.rowCount(); ++r)
+        values << model.index(r, column).data().toString();
+    return values;
+}
+
+// Rows of a table of the series as "col1|col2|..." (NULL as "-").
+QStringList Rows(platform::Database& db, const QString& sql)
+{
+    QStringList rows;
+    platform::Statement st = db.prepare(sql);
+    st.bind(1, Thorn);
+    while (st.step()) {
+        QStringList values;
+        for (int c = 0; c < st.columnCount(); ++c)
+            values << (st.isNull(c) ? QStringLiteral("-") : st.text(c));
+        rows << values.join(u'|');
+    }
+    return rows;
+}
+
+struct Fixture {
+    TestEnvironment env;
+    std::shared_ptr<platform::Database> db = env.open();
+    std::unique_ptr<ReaderSimulator> sim;
+
+    Fixture()
+    {
+        Program().CurrentSeries = Thorn;
+        Program().ComPort = QString::number(Port);
+        OpenDatabase();
+    }
+    void Reader(const QString& fixture, const QStringList& switches = {})
+    {
+        sim = std::make_unique<ReaderSimulator>(QStringLiteral("kind display\n") + fixture, switches);
+        EXPECT_TRUE(sim->started());
+        sim->useAsPort(Port);
+    }
+    static QToolButton* Key(QWidget& w, const char* key) { return w.findChild<QToolButton*>(QString::fromLatin1(key)); }
+    static QStringList LogOf(QWidget& w) { return Column(*w.findChild<QListView*>("List1")->model(), 0); }
+    static QStringList Grid(QWidget& w) { return Column(*w.findChild<platform::GridView*>("DataGrid1")->model(), 0); }
+    static bool BusyShown(RegistrationWindow& w)
+    {
+        return w.findChild<QGroupBox*>(w.spec().busyFrame)->isVisible();
+    }
+};
+
+} // namespace
+
+TEST(FrameCardRegistration, LooksUpCheckpointsAloneAndNamesNewCardsByTheirPosition)
+{
+    Fixture f;
+    f.db->exec("INSERT INTO gtnhdd (nh, dd, sblb) VALUES ('a1b2c3', '정문', ?)", {Thorn});
+    f.db->exec("INSERT INTO gtnhdd (nh, dd, sblb) VALUES ('0000AB', '후문', '0')");      // another series
+    f.db->exec("INSERT INTO gtnhry (nh, ry, sblb) VALUES ('D4E5F6', '김철수', ?)", {Thorn});  // not a checkpoint
+
+    RegistrationStore store(Program().DbConnection, Thorn);
+    LogLines log;
+    log.lines = QStringList {"earlier"};
+    // Position 3 never came: it is not handed in.
+    const QList<Position> cards {{1, "A1B2C3"}, {2, "D4E5F6"}, {4, "0000AB"}, {5, "0000AB"}};
+    const CardRunResult run = RegisterFrameCards(store, cards, log, {});
+    EXPECT_EQ(run.outcome, CardRunOutcome::Registered);
+    EXPECT_EQ(run.newCards, 2);
+    EXPECT_EQ(log.lines, (QStringList {"earlier",
+                                       "센서수량1", "센서번호A1B2C3", "이미 존해하는 센서번호입니다", "",
+                                       "센서수량2", "센서번호D4E5F6", "새로운 센서번호 발견", "",
+                                       "센서수량4", "센서번호0000AB", "새로운 센서번호 발견", "",
+                                       "센서수량5", "센서번호0000AB", "이미 존해하는 센서번호입니다", ""}));
+    EXPECT_EQ(Rows(*f.db, "SELECT nh, dd, azwz, dwz FROM gtnhdd WHERE sblb = ? ORDER BY id"),
+              (QStringList {"a1b2c3|정문|-|0", "D4E5F6|뒤2蠟엥|-|0", "0000AB|뒤4蠟엥|-|0"}));
+}
+
+TEST(FrameCardRegistration, CheckpointWindowDownloadsTheRecordsAndRegistersTheirCards)
+{
+    Fixture f;
+    f.db->exec("INSERT INTO gtnhdd (nh, dd, sblb) VALUES ('00000B', '정문', ?)", {Thorn});
+    f.Reader("record 2024-05-17 10:00 00000A\nrecord 2024-05-17 10:01 00000B\nrecord 2024-05-17 10:02 00000C\n");
+    RegistrationWindow w(WindowKind::Checkpoint);
+    w.show();
+    QTest::mouseClick(Fixture::Key(w, "a"), Qt::LeftButton);
+    EXPECT_FALSE(Fixture::BusyShown(w));  // the key shows no panel
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.port().isOpen(); }, 5000));
+
+    EXPECT_EQ(Fixture::LogOf(w), (QStringList {"센서수량1", "센서번호00000A", "새로운 센서번호 발견", "",
+                                               "센서수량2", "센서번호00000B", "이미 존해하는 센서번호입니다", "",
+                                               "센서수량3", "센서번호00000C", "새로운 센서번호 발견", ""}));
+    EXPECT_EQ(Fixture::Grid(w), (QStringList {"00000B", "00000A", "00000C"}));
+    EXPECT_EQ(Rows(*f.db, "SELECT dd FROM gtnhdd WHERE sblb = ? ORDER BY id"),
+              (QStringList {"정문", "뒤1蠟엥", "뒤3蠟엥"}));
+    EXPECT_FALSE(Fixture::BusyShown(w));
+    EXPECT_TRUE(Fixture::Key(w, "a")->isEnabled());
+    EXPECT_TRUE(f.env.messages().shown().empty());
+    // The checkpoint window reads no reader number: finish, then the end frame.
+    const QString tail = QStringLiteral("04 FB 00 00 00 01 00 00 05 AD 52 00 00 00 01 00 00 AE");
+    EXPECT_TRUE(f.sim->receivedBytes(9 + 1 + 9 + 1 + 9 + 9).endsWith(tail));
+}
+
+TEST(FrameCardRegistration, CheckpointWindowTellsOfAnEmptyReaderAndOfRecordsThatNeverCame)
+{
+    struct Case {
+        int records;
+        QStringList switches;
+        QString notice;
+        int registered;
+    };
+    const Case cases[] = {
+        {0, {}, QStringLiteral("청唐鑒앴！"), 0},
+        // The second block (records 17 and 18) comes with a wrong header.
+        {18, {"--wrong-header", "2"}, readerlink::MissingRecordsText(16, 18), 16},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        QString records;
+        for (int i = 1; i <= c.records; ++i)
+            records += QStringLiteral("record 2024-05-17 10:00 0000%1\n").arg(i, 2, 16, QLatin1Char('0'));
+        f.Reader(records, c.switches);
+        RegistrationWindow w(WindowKind::Checkpoint);
+        w.show();
+        QTest::mouseClick(Fixture::Key(w, "a"), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !f.env.messages().shown().empty(); }, 5000)) << c.records;
+        const platform::MessageRequest& box = f.env.messages().shown()[0];
+        EXPECT_EQ(box.text, c.notice);
+        EXPECT_EQ(box.title, std::optional<QString>(QStringLiteral("瓊刻")));
+        EXPECT_EQ(box.icon, platform::MsgIcon::Information);
+        EXPECT_EQ(Rows(*f.db, "SELECT nh FROM gtnhdd WHERE sblb = ?").size(), c.registered);
+        EXPECT_TRUE(Rows(*f.db, "SELECT nh FROM gtnhdd WHERE sblb = ? AND (nh IS NULL OR nh = '')").isEmpty());
+        EXPECT_FALSE(Fixture::BusyShown(w));
+        EXPECT_TRUE(Fixture::Key(w, "a")->isEnabled());
+        EXPECT_FALSE(w.port().isOpen());
+    }
+}
+
+TEST(FrameReaderRegistration, ReaderWindowReadsTheNumberAndRegistersIt)
+{
+    struct Case {
+        const char* reader;
+        QString number;
+        bool known;
+    };
+    const Case cases[] = {
+        {"reader-bytes 31 32 00 33 34 00 00 00", QStringLiteral("12 34"), false},  // a blank inside stays
+        {"reader ab-1", QStringLiteral("ab-1"), true},                             // registered as AB-1
+        {"reader-bytes 00 00 00 00 00 00 00 00", QString(), false},                // empty: registered too
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.db->exec("INSERT INTO gtbhsz (bh, bhsx, bhlb, sblb) VALUES ('AB-1', '본관', '유형', ?)", {Thorn});
+        f.Reader(QString::fromUtf8(c.reader) + u'\n');
+        RegistrationWindow w(WindowKind::Reader);
+        w.show();
+        QTest::mouseClick(Fixture::Key(w, "a"), Qt::LeftButton);
+        EXPECT_TRUE(Fixture::Key(w, "a")->isEnabled());  // never disabled on this path
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Fixture::LogOf(w).size() >= 3; }, 5000)) << c.reader;
+
+        const QStringList expected = c.known
+            ? QStringList {"", "", "본 리더기번호" + c.number + "이미 존재함"}
+            : QStringList {"", "", "리더기 번호 발견" + c.number, "속성,명칭을 수정하세요"};
+        EXPECT_EQ(Fixture::LogOf(w), expected) << c.reader;
+        const QStringList rows = Rows(*f.db, "SELECT bh, bhsx, bhlb FROM gtbhsz WHERE sblb = ? ORDER BY id");
+        QStringList expectedRows {"AB-1|본관|유형"};
+        if (!c.known)
+            expectedRows << c.number + QStringLiteral("|-|-");
+        EXPECT_EQ(rows, expectedRows) << c.reader;
+        EXPECT_EQ(Fixture::Grid(w).size(), rows.size());
+        EXPECT_EQ(f.sim->receivedBytes(18), QStringLiteral("A3 5C 00 00 00 01 00 00 A4 AD 52 00 00 00 01 00 00 AE"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !Fixture::BusyShown(w); }, 5000));
+        // The port stays open for the next read; the end frame raised the threshold to 0.
+        EXPECT_TRUE(w.port().isOpen());
+        EXPECT_EQ(w.port().receiveThreshold(), 0);
+    }
+}
