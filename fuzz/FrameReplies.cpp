@@ -1,7 +1,7 @@
 // The display reader's reply and block decoders on arbitrary bytes: none may
 // read past a reply or crash, and the record download keeps its positions
 // within the announced count whatever the replies hold.
-#include "link/BulkUpload.h"
+#include "link/BulkHandshake.h"
 #include "link/FrameProtocol.h"
 #include "link/FrameRecordDownload.h"
 
@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
 
-    BulkUpload upload({CommandFrame(FrameCommand::Events, QByteArray(3, '\x01'), 2, 0),
+    BulkHandshake upload({CommandFrame(FrameCommand::Events, QByteArray(3, '\x01'), 2, 0),
                        CommandFrame(FrameCommand::Events, QByteArray(3, '\x02'), 2, 1)});
     upload.Start();
     for (const QByteArray& reply : replies)

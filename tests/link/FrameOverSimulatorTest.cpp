@@ -1,7 +1,7 @@
 // The display reader's exchanges through the real serial port layer, against
 // the reader simulator on a pseudo-terminal.
 
-#include "link/BulkUpload.h"
+#include "link/BulkHandshake.h"
 #include "link/FrameRecordDownload.h"
 #include "link/ReaderNumberRead.h"
 #include "platform/SerialDevice.h"
@@ -168,30 +168,30 @@ TEST(FrameOverSimulator, ReaderNumberReadTakesBytes9To16AndEndsWithoutHostAck)
     }
 }
 
-TEST(FrameOverSimulator, BulkUploadSendsAPacketPerReaderAckAndStopsAtARefusal)
+TEST(FrameOverSimulator, BulkHandshakeSendsAPacketPerReaderAckAndStopsAtARefusal)
 {
     const QList<QByteArray> packets = PacketSeries(FrameCommand::Plans, QByteArray(600, '\x07'));
     struct Case {
         QStringList switches;
-        BulkUpload::Event end;
+        BulkHandshake::Event end;
         int packet;
         bool accepted;
         int packetsReceived;
     };
     const Case cases[] = {
-        {{}, BulkUpload::Event::LastReply, 2, true, 3},
-        {{"--refuse", "3"}, BulkUpload::Event::Refused, 1, false, 2},       // frame 3: the second packet
-        {{"--extra-byte", "2"}, BulkUpload::Event::Refused, 0, false, 1},   // 00 00 is no ReaderAck
-        {{"--refuse", "4"}, BulkUpload::Event::LastReply, 2, false, 3},
+        {{}, BulkHandshake::Event::LastReply, 2, true, 3},
+        {{"--refuse", "3"}, BulkHandshake::Event::Refused, 1, false, 2},       // frame 3: the second packet
+        {{"--extra-byte", "2"}, BulkHandshake::Event::Refused, 0, false, 1},   // 00 00 is no ReaderAck
+        {{"--refuse", "4"}, BulkHandshake::Event::LastReply, 2, false, 3},
     };
     for (const Case& c : cases) {
         DisplayLine line(QStringLiteral("kind display\n"), c.switches);
-        BulkUpload upload(packets);
-        BulkUpload::Step last;
+        BulkHandshake upload(packets);
+        BulkHandshake::Step last;
         ASSERT_TRUE(line.Exchange(upload.Start(), [&](const QByteArray& bytes) {
             last = upload.Received(bytes);
             SendFrames(line.port, last.sends);
-            return last.event == BulkUpload::Event::Refused || last.event == BulkUpload::Event::LastReply;
+            return last.event == BulkHandshake::Event::Refused || last.event == BulkHandshake::Event::LastReply;
         })) << c.switches.join(u' ').toStdString();
         EXPECT_EQ(last.event, c.end) << c.switches.join(u' ').toStdString();
         EXPECT_EQ(last.packet, c.packet);

@@ -7,13 +7,13 @@
 
 namespace readerlink {
 
-// A bulk upload to the display reader (the font library, the archive): the
-// BulkHandshake, then one packet per ReaderAck. CmdBeginBulk goes out as its
+// The opening of a bulk upload to the display reader (the font library, the
+// archive) and its packets, one per ReaderAck. CmdBeginBulk goes out as its
 // fixed 13 bytes awaiting 265; whatever those 265 bytes hold, a HostAck
 // (threshold 0) and at once the first packet (threshold 1) follow. What a
 // refusal leads to, and what ends the upload after the last packet, belong
 // to the operation: this class only reports them.
-class BulkUpload {
+class BulkHandshake {
 public:
     enum class Event {
         Ignored,          // the upload is not waiting for anything
@@ -33,7 +33,7 @@ public:
         bool lastPacketSent = false;
     };
 
-    explicit BulkUpload(QList<QByteArray> packets);
+    explicit BulkHandshake(QList<QByteArray> packets);
 
     // CmdBeginBulk with threshold 265.
     FrameSend Start();

@@ -1,20 +1,20 @@
-#include "link/BulkUpload.h"
+#include "link/BulkHandshake.h"
 
 namespace readerlink {
 
-BulkUpload::BulkUpload(QList<QByteArray> packets)
+BulkHandshake::BulkHandshake(QList<QByteArray> packets)
     : m_packets(std::move(packets))
 {
 }
 
-FrameSend BulkUpload::Start()
+FrameSend BulkHandshake::Start()
 {
     m_stage = Stage::AwaitHandshake;
     m_current = -1;
     return {FixedFrame(CmdBeginBulk), BeginBulkReplyLength};
 }
 
-BulkUpload::Step BulkUpload::SendPacket(int index, Event event)
+BulkHandshake::Step BulkHandshake::SendPacket(int index, Event event)
 {
     Step step;
     step.event = event;
@@ -26,7 +26,7 @@ BulkUpload::Step BulkUpload::SendPacket(int index, Event event)
     return step;
 }
 
-BulkUpload::Step BulkUpload::Received(const QByteArray& bytes)
+BulkHandshake::Step BulkHandshake::Received(const QByteArray& bytes)
 {
     switch (m_stage) {
     case Stage::Idle:
