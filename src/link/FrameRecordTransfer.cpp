@@ -1,5 +1,6 @@
 #include "link/FrameRecordTransfer.h"
 
+#include "platform/MessageBox.h"
 #include "platform/SerialPort.h"
 
 #include <QPointer>
@@ -9,6 +10,19 @@ namespace readerlink {
 QString MissingRecordsText(int received, int announced)
 {
     return QStringLiteral("일부 기록을 받지 못했습니다\n받은 기록: %1건 / 리더기 기록: %2건").arg(received).arg(announced);
+}
+
+void NotifyNoRecords(QWidget* parent)
+{
+    platform::ShowMessage(parent, NoRecordsText, DisplayNoticeTitle, platform::MsgIcon::Information);
+}
+
+void NotifyMissingRecords(QWidget* parent, const FrameRecordDownload& download)
+{
+    const int received = download.RecordsReceived();
+    if (received < download.CommCount())
+        platform::ShowMessage(parent, MissingRecordsText(received, download.CommCount()), DisplayNoticeTitle,
+                              platform::MsgIcon::Information);
 }
 
 FrameRecordTransfer::FrameRecordTransfer(platform::SerialPort& port, FrameRecordDownload::Keeper keeper,

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+class QWidget;
+
 namespace platform {
 class SerialPort;
 }
@@ -17,6 +19,9 @@ namespace readerlink {
 inline const QString DisplayNoticeTitle = QStringLiteral("瓊刻");
 inline const QString NoRecordsText = QStringLiteral("청唐鑒앴！");
 QString MissingRecordsText(int received, int announced);
+void NotifyNoRecords(QWidget* parent);
+// Says nothing when every announced record came.
+void NotifyMissingRecords(QWidget* parent, const FrameRecordDownload& download);
 
 // The display reader's record download on a window's own port: Start() sends
 // the first frame and returns; every later step runs in the port's receive

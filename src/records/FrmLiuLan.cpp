@@ -106,10 +106,7 @@ FrmLiuLan::FrmLiuLan(QWidget* parent, std::unique_ptr<platform::SerialPort> port
     connect(m_frames, &readerlink::FrameRecordTransfer::finished, this, [this] {
         SaveFromFrames();
         SetDownloadEnabled(true);
-        const int received = m_frames->download().RecordsReceived();
-        if (received < m_commCount)
-            platform::ShowMessage(this, readerlink::MissingRecordsText(received, m_commCount),
-                                  readerlink::DisplayNoticeTitle, platform::MsgIcon::Information);
+        readerlink::NotifyMissingRecords(this, m_frames->download());
     });
 }
 
@@ -159,8 +156,7 @@ void FrmLiuLan::FramesWithoutRecords()
 {
     SetDownloadEnabled(true);
     ShowBusy(false);
-    platform::ShowMessage(this, readerlink::NoRecordsText, readerlink::DisplayNoticeTitle,
-                          platform::MsgIcon::Information);
+    readerlink::NotifyNoRecords(this);
 }
 
 void FrmLiuLan::PollDownload()

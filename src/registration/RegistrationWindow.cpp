@@ -362,18 +362,15 @@ void RegistrationWindow::FramesWithoutRecords()
 {
     SetDownloadEnabled(true);
     ShowBusy(false);
-    platform::ShowMessage(this, readerlink::NoRecordsText, readerlink::DisplayNoticeTitle,
-                          platform::MsgIcon::Information);
+    readerlink::NotifyNoRecords(this);
 }
 
 void RegistrationWindow::FramesFinished()
 {
     RegisterFromFrames();
     SetDownloadEnabled(true);
-    const readerlink::FrameRecordDownload& download = m_frames->download();
-    if (!m_closeRequested && download.RecordsReceived() < download.CommCount())
-        platform::ShowMessage(this, readerlink::MissingRecordsText(download.RecordsReceived(), download.CommCount()),
-                              readerlink::DisplayNoticeTitle, platform::MsgIcon::Information);
+    if (!m_closeRequested)
+        readerlink::NotifyMissingRecords(this, m_frames->download());
 }
 
 void RegistrationWindow::RegisterFromFrames()
