@@ -16,6 +16,8 @@ BusyPanel::BusyPanel(const QString& title, const QRect& picture, QWidget* parent
     gif->setGeometry(picture);
     gif->setScaledContents(true);
     gif->setMovie(m_movie);
+    // It lies over the list and the grid: they must not show through it.
+    setAutoFillBackground(true);
     hide();
 }
 
