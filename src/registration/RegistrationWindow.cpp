@@ -165,9 +165,13 @@ void RegistrationWindow::LoadGrid()
     source.sourceColumns << QStringLiteral("id");
     source.lockedColumns = {0};
 
+    // The view makes a new selection model for each model and keeps the old
+    // one, still connected to us: both go with the old model.
     platform::EditableTableModel* old = m_model;
+    QItemSelectionModel* oldSelection = m_grid->selectionModel();
     m_model = new platform::EditableTableModel(Program().DbConnection, source, this);
     m_grid->setModel(m_model);
+    delete oldSelection;
     delete old;
 
     const int columnWidth = Px(m_spec.grid.width() / m_spec.widthDivisor - m_spec.widthLess);

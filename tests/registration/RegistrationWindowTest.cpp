@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QGroupBox>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -190,6 +191,8 @@ TEST(RegistrationWindow, DeletesAskFirstAndReloadTheList)
     QTest::mouseClick(WindowFixture::Key(w, "b"), Qt::LeftButton);
     EXPECT_EQ(f.env.messages().shown().size(), 4u);
     EXPECT_EQ(f.db->scalar("SELECT count(*) FROM gtbhsz").toInt(), 1);
+    // Each reload leaves the grid one selection model, the current one.
+    EXPECT_EQ(grid.findChildren<QItemSelectionModel*>(Qt::FindDirectChildrenOnly), QList<QItemSelectionModel*>{grid.selectionModel()});
 }
 
 TEST(RegistrationWindow, PrintAndExportTakeTheSeriesRowsUnderTheirOwnNames)
