@@ -480,20 +480,27 @@ void RegistrationWindow::ExportListToExcel()
     ExportToExcel(ExportQuery(m_spec, Program().CurrentSeries), 0, this);
 }
 
-void RegistrationWindow::CloseForm()
+bool RegistrationWindow::StopForClose()
 {
-    if (m_transferDepth > 0 || m_stream->inStep()) {
-        // The running transfer or registration stops at its next step and
-        // registers nothing; the window closes once it has returned.
+    // A transfer or registration on the stack stops at its next step and
+    // registers nothing; the window closes once it has returned.
+    const bool running = m_transferDepth > 0 || m_stream->inStep();
+    if (running) {
         m_closeRequested = true;
         m_control.stopRequested = true;
-        StopPortTransfers();
-        return;
     }
     // A download waiting for the reader ends here, with nothing registered.
     StopPortTransfers();
+    if (running)
+        return false;
     CommitGridRow();
-    QDialog::accept();
+    return true;
+}
+
+void RegistrationWindow::CloseForm()
+{
+    if (StopForClose())
+        QDialog::accept();
 }
 
 void RegistrationWindow::reject()
@@ -502,14 +509,10 @@ void RegistrationWindow::reject()
 
 void RegistrationWindow::closeEvent(QCloseEvent* event)
 {
-    if (m_transferDepth > 0 || m_stream->inStep()) {
-        m_closeRequested = true;
-        m_control.stopRequested = true;
-        StopPortTransfers();
+    if (!StopForClose()) {
         event->ignore();
         return;
     }
-    StopPortTransfers();
     event->accept();
     QDialog::reject();
 }

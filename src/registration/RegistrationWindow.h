@@ -106,6 +106,9 @@ private:
     void FramesFinished();
     // Stops whatever download waits on the window's port.
     void StopPortTransfers();
+    // The close key and the close event: false while a run is on the stack
+    // (it has been asked to stop, and closes the window when it returns).
+    bool StopForClose();
 
     const WindowSpec& m_spec;
     bool m_fixedList = false;

@@ -152,6 +152,15 @@ TEST(RegistrationWindow, GridListsTheSeriesAndWritesACellWhenItIsLeft)
     QTest::keyClick(editor, Qt::Key_Tab);
     EXPECT_EQ(f.db->scalar("SELECT dd FROM gtnhdd WHERE nh = '000000000002'").toString(), QStringLiteral("주차장"));
     EXPECT_EQ(w.currentId(), f.db->scalar("SELECT id FROM gtnhdd WHERE nh = '000000000002'"));
+
+    // A name still being typed when the window is closed is not lost.
+    grid.setCurrentIndex(grid.model()->index(0, 2));
+    grid.edit(grid.currentIndex());
+    auto* open = qobject_cast<QLineEdit*>(grid.indexWidget(grid.currentIndex()));
+    ASSERT_NE(open, nullptr);
+    open->setText(QStringLiteral("1층"));
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(f.db->scalar("SELECT azwz FROM gtnhdd WHERE nh = '000000000001'").toString(), QStringLiteral("1층"));
 }
 
 TEST(RegistrationWindow, DeletesAskFirstAndReloadTheList)
