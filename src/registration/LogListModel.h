@@ -21,9 +21,6 @@ public:
     // Shows every line held back.
     void flush();
 
-    // Every line, the ones held back included.
-    QStringList lines() const { return m_lines + m_pending; }
-
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 

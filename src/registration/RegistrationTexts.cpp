@@ -52,13 +52,13 @@ const std::vector<CardTexts>& CardTextTable()
 const std::vector<ReaderTexts>& ReaderTextTable()
 {
     static const std::vector<ReaderTexts> table = {
-        {ReaderPath::Polled, true, true, QStringLiteral("리더기번호"), QStringLiteral("이미 존재함!"),
+        {ReaderPath::Polled, true, QStringLiteral("리더기번호"), QStringLiteral("이미 존재함!"),
          QStringLiteral("리더기번호 발견"), QStringLiteral("명칭을 수정하세요"), QStringLiteral("리더기 속성"),
          QStringLiteral("유형")},
-        {ReaderPath::Stream, true, true, QStringLiteral("본 리더기번호"), QStringLiteral("이미 존재함"),
+        {ReaderPath::Stream, true, QStringLiteral("본 리더기번호"), QStringLiteral("이미 존재함"),
          QStringLiteral("리더기번호 발견"), QStringLiteral("명칭을 수정하세요"), QStringLiteral("리더기속성"),
          QStringLiteral("유형")},
-        {ReaderPath::Display, false, false, QStringLiteral("본 리더기번호"), QStringLiteral("이미 존재함"),
+        {ReaderPath::Display, false, QStringLiteral("본 리더기번호"), QStringLiteral("이미 존재함"),
          QStringLiteral("리더기 번호 발견"), QStringLiteral("속성,명칭을 수정하세요"), std::nullopt, std::nullopt},
     };
     return table;

@@ -39,7 +39,6 @@ struct CardTexts {
 
 struct ReaderTexts {
     ReaderPath path;
-    bool listsRecords;                  // record lines and the "리더기 번호" line
     bool emptyNumberStops;              // an empty number ends the run unlisted
     QString knownPrefix;                // + number + knownSuffix
     QString knownSuffix;

@@ -218,11 +218,6 @@ QToolButton* RegistrationWindow::KeyButton(const QString& key) const
     return m_toolbar->findChild<QToolButton*>(key);
 }
 
-RegistrationLog& RegistrationWindow::log()
-{
-    return *m_log;
-}
-
 void RegistrationWindow::RunKey(const QString& key)
 {
     if (key == QLatin1String("a") && !m_fixedList) {

@@ -8,13 +8,9 @@
 #include <QStringList>
 #include <QVariant>
 
-#include <functional>
 #include <memory>
 
-class QGroupBox;
-class QLabel;
 class QListView;
-class QMovie;
 class QToolBar;
 class QToolButton;
 
@@ -32,7 +28,6 @@ class StreamDownload;
 namespace registration {
 
 class LogListModel;
-class RegistrationLog;
 
 // The reader, checkpoint, personnel-card and event-card windows: one pattern,
 // the differences in the window's row of the instance table. A keyed toolbar,
@@ -55,14 +50,9 @@ public:
     void RunKey(const QString& key);
 
     // What the download paths use of the window.
-    RegistrationLog& log();
     void ShowBusy(bool shown);
     void SetDownloadEnabled(bool enabled);
     void LoadGrid();
-    // A transfer or registration run is on the stack: the close key then
-    // only asks it to stop, and the window closes when it has returned.
-    bool transferRunning() const { return m_transferDepth > 0; }
-    bool stopRequested() const { return m_closeRequested; }
     // Lets events run during a registration run; false once the close key asked to stop.
     bool PumpEvents();
 

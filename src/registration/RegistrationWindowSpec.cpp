@@ -78,14 +78,6 @@ const WindowSpec& SpecFor(WindowKind kind)
     return WindowSpecTable().front();
 }
 
-std::optional<WindowKind> KindOfWindow(const QString& windowName)
-{
-    for (const WindowSpec& spec : WindowSpecTable())
-        if (spec.name == windowName)
-            return spec.kind;
-    return std::nullopt;
-}
-
 std::optional<CardWindow> CardWindowOf(WindowKind kind)
 {
     switch (kind) {

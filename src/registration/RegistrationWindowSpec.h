@@ -55,7 +55,6 @@ struct WindowSpec {
 
 const std::vector<WindowSpec>& WindowSpecTable();
 const WindowSpec& SpecFor(WindowKind kind);
-std::optional<WindowKind> KindOfWindow(const QString& windowName);
 
 // Which card window a kind is (nothing for the reader window).
 std::optional<CardWindow> CardWindowOf(WindowKind kind);
