@@ -29,6 +29,12 @@ QString PadHex(const QString& text, int width)
 QByteArray HexToBytes(const QString& hex, bool* ok)
 {
     const qsizetype count = hex.trimmed().size() / 2;
+    // Not even one byte: there is nothing to send, which the caller must hear.
+    if (count == 0) {
+        if (ok)
+            *ok = false;
+        return {};
+    }
     QByteArray bytes(count, '\0');
     for (qsizetype k = 0; k < count; ++k) {
         const int high = DigitValue(hex.at(2 * k));

@@ -11,8 +11,8 @@ namespace readerlink {
 // The bytes of a hex text, two digits per byte, either case. The count is
 // half the length of the trimmed text, so an odd last digit is dropped
 // ("0a1" gives the one byte 0x0A); the digits are read from the text as
-// passed. A pair that is not two hex digits fails: the result is empty and
-// *ok false.
+// passed. A text of fewer than two digits, or a pair that is not two hex
+// digits, fails: the result is empty and *ok false.
 QByteArray HexToBytes(const QString& hex, bool* ok = nullptr);
 
 // Two upper-case hex digits per byte, first byte first; empty for no bytes.

@@ -17,7 +17,9 @@ TEST(HexBytes, HexToBytesReadsPairsOfEitherCaseAndDropsAnOddDigit)
         {"0a1", QByteArray::fromHex("0A"), true},
         {"AB540000000100", QByteArray::fromHex("AB540000000100"), true},
         {"abCD", QByteArray::fromHex("ABCD"), true},
-        {"", QByteArray(), true},
+        // Fewer than two digits make no byte: a failure, as any other bad text.
+        {"", QByteArray(), false},
+        {" A ", QByteArray(), false},
         {"0a ", QByteArray::fromHex("0A"), true},      // trailing blank: one pair
         {" 0a", QByteArray(), false},    // the digits are read from the text as passed
         {"zz11", QByteArray(), false},
