@@ -2,6 +2,8 @@
 
 #include "platform/Installation.h"
 
+#include <QtEndian>
+
 #include <cerrno>
 #include <iconv.h>
 
@@ -67,8 +69,10 @@ QByteArray ToAnsi(const QString& text)
     QByteArray utf32;
     const QList<uint> codes = text.toUcs4();
     utf32.reserve(codes.size() * 4);
-    for (uint code : codes)
-        utf32.append(reinterpret_cast<const char*>(&code), 4);
+    for (const uint code : codes) {
+        const quint32_le little(code);
+        utf32.append(reinterpret_cast<const char*>(&little), 4);
+    }
     return Convert(utf32, "UTF-32LE", AnsiCodePage().toLatin1(), "?", 4);
 }
 
