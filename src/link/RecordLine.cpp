@@ -20,10 +20,8 @@ int SmallNumber(const QString& text)
     return value;
 }
 
-} // namespace
-
-std::optional<QDateTime> RecordMomentInYear(const QString& month, const QString& day, const QString& hour,
-                                            const QString& minute, int year)
+std::optional<QDateTime> MomentInYear(const QString& month, const QString& day, const QString& hour,
+                                      const QString& minute, int year)
 {
     const int m = SmallNumber(month);
     const int d = SmallNumber(day);
@@ -36,11 +34,13 @@ std::optional<QDateTime> RecordMomentInYear(const QString& month, const QString&
     return QDateTime(date, time);
 }
 
+} // namespace
+
 std::optional<QDateTime> RecordMoment(const QString& month, const QString& day, const QString& hour,
                                       const QString& minute, const QDateTime& now)
 {
     const int year = now.date().year();
-    const auto inYear = RecordMomentInYear(month, day, hour, minute, year);
+    const auto inYear = MomentInYear(month, day, hour, minute, year);
     if (!inYear)
         return std::nullopt;
     // Built from the present moment so that both share its time zone.
@@ -51,24 +51,17 @@ std::optional<QDateTime> RecordMoment(const QString& month, const QString& day, 
         // 29 February lying ahead in a leap year cannot be last year's: it
         // keeps the PC's year, like any other date the reader got wrong.
         const QDate lastYear(year - 1, inYear->date().month(), inYear->date().day());
-        if (!lastYear.isValid())
-            return std::nullopt;
-        moment.setDate(lastYear);
+        if (lastYear.isValid())
+            moment.setDate(lastYear);
     }
     return moment;
-}
-
-int RecordYear(const QString& month, const QString& day, const QString& hour, const QString& minute,
-               const QDateTime& now)
-{
-    const auto moment = RecordMoment(month, day, hour, minute, now);
-    return moment ? moment->date().year() : now.date().year();
 }
 
 QString RecordDateText(const QString& month, const QString& day, const QString& hour,
                        const QString& minute, const QDateTime& now)
 {
-    const int year = RecordYear(month, day, hour, minute, now);
+    const auto moment = RecordMoment(month, day, hour, minute, now);
+    const int year = moment ? moment->date().year() : now.date().year();
     return QStringLiteral("%1-%2-%3 %4:%5:00")
         .arg(QString::number(year).rightJustified(4, QLatin1Char('0')), month, day, hour, minute);
 }

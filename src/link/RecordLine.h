@@ -13,25 +13,17 @@
 namespace readerlink {
 
 // The moment of a record whose month, day, hour and minute (decimal texts of
-// one or two digits) form a valid date and time in the given year; nothing
-// when they do not.
-std::optional<QDateTime> RecordMomentInYear(const QString& month, const QString& day, const QString& hour,
-                                            const QString& minute, int year);
-
-// The moment of a record whose month, day, hour and minute (decimal texts of
 // one or two digits) form a valid date and time in the PC's year; a moment
 // that would lie after the PC's present moment belongs to the previous year
-// (made in December, downloaded in January). Nothing when they do not form a
-// valid date and time in the PC's year.
+// (made in December, downloaded in January), unless it has no twin there (29
+// February). Nothing when they do not form a valid date and time in the PC's
+// year.
 std::optional<QDateTime> RecordMoment(const QString& month, const QString& day, const QString& hour,
                                       const QString& minute, const QDateTime& now);
 
-// The year a record is dated in: RecordMoment's year, else the PC's year.
-int RecordYear(const QString& month, const QString& day, const QString& hour, const QString& minute,
-               const QDateTime& now);
-
-// "yyyy-MM-dd HH:mm:00" from the pieces as they are, with RecordYear: an
-// impossible date (month 7A, say) passes into the text unchanged.
+// "yyyy-MM-dd HH:mm:00" from the pieces as they are, in RecordMoment's year
+// (the PC's when there is none): an impossible date (month 7A, say) passes
+// into the text unchanged.
 QString RecordDateText(const QString& month, const QString& day, const QString& hour,
                        const QString& minute, const QDateTime& now);
 

@@ -58,15 +58,11 @@ QString StreamRecordLine(const QByteArray& record, const QDateTime& now)
     const QString month = QString::number(*view.at(3));
     const QString card = view.hex(4) + view.hex(5) + view.hex(6) + view.hex(7);
 
-    const int year = now.date().year();
-    QString date;
-    if (const auto moment = RecordMoment(month, day, hour, minute, now))
-        date = moment->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    else if (const auto inYear = RecordMomentInYear(month, day, hour, minute, year))
-        date = inYear->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); // 29 February ahead: no year before
-    else
-        date = QStringLiteral("%1-%2-%3 %4:%5:00")
-                   .arg(QString::number(year).rightJustified(4, QLatin1Char('0')), month, day, hour, minute);
+    // A valid date is written in full ("2024-10-05", not "2024-10-5"); any
+    // other stays as built.
+    const auto moment = RecordMoment(month, day, hour, minute, now);
+    const QString date = moment ? moment->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                                : RecordDateText(month, day, hour, minute, now);
     return date + QStringLiteral(" 0000") + card;
 }
 
