@@ -162,11 +162,7 @@ QList<FrameRecordDownload::Position> FrameRecordDownload::ReceivedPositions() co
 
 int FrameRecordDownload::RecordsReceived() const
 {
-    int count = 0;
-    for (int i = 1; i < m_positions.size(); ++i)
-        if (!m_positions[i].isEmpty())
-            ++count;
-    return count;
+    return static_cast<int>(ReceivedPositions().size());
 }
 
 } // namespace readerlink

@@ -44,13 +44,6 @@ StreamDownload::StreamDownload(platform::SerialPort& port, int& recordCount, QOb
 
 StreamDownload::~StreamDownload() = default;
 
-int StreamDownload::commState() const
-{
-    return m_protocol.state() == StreamProtocol::State::AwaitingHeader
-        ? 0
-        : static_cast<int>(m_protocol.lines().size()) + 1;
-}
-
 bool StreamDownload::wait(int ms)
 {
     Delay(ms);

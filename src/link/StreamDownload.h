@@ -41,10 +41,6 @@ public:
     // Inside a step it ends when the step's wait is over, and stopped() follows.
     void Stop();
 
-    // The slot of RecLines the next record fills (0 while waiting for the header).
-    int commState() const;
-    const StreamProtocol& protocol() const { return m_protocol; }
-
 signals:
     // Every receive event of the transfer, before its bytes are read.
     void dataReceived();
