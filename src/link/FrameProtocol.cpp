@@ -17,6 +17,19 @@ QString Hex16(int value)
 constexpr int ReaderNumberBytes = 8;
 constexpr int ClockBytes = 6;
 
+// Removes leading and trailing blanks (0x20) only: a full-width blank or a
+// control character is part of the number as the reader holds it.
+QString TrimBlanks(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first) == QLatin1Char(' '))
+        ++first;
+    while (last > first && text.at(last - 1) == QLatin1Char(' '))
+        --last;
+    return text.mid(first, last - first);
+}
+
 } // namespace
 
 QString FrameHeader(FrameCommand code, int payloadLength, int packetCount, int packetIndex)
@@ -90,7 +103,7 @@ std::optional<QString> ReaderNumberOf(const ReplyView& reply)
     // The reader pads a short number with zero bytes; one between characters
     // stays a blank inside the number.
     bytes->replace('\0', ' ');
-    return platform::FromAnsi(*bytes).trimmed();
+    return TrimBlanks(platform::FromAnsi(*bytes));
 }
 
 std::optional<QByteArray> ClockBytesOf(const ReplyView& reply)

@@ -123,8 +123,9 @@ constexpr int DataReplyStart = 9;
 std::optional<quint16> RecordCountOf(const ReplyView& reply);
 
 // The reader number in a ReaderNumberReply: bytes 9-16, each 0x00 read as a
-// blank, converted from the system's ANSI code page and trimmed (blanks
-// inside remain). Nothing when the reply does not reach byte 16.
+// blank, converted from the system's ANSI code page, without leading and
+// trailing blanks (blanks inside remain). Nothing when the reply does not
+// reach byte 16.
 std::optional<QString> ReaderNumberOf(const ReplyView& reply);
 
 // The six BCD bytes of a ClockReply (bytes 9-14: two-digit year, month, day,

@@ -132,6 +132,7 @@ TEST(FrameProtocol, ReaderNumberIsBytes9To16ThroughTheCodePage)
         {"0000000000000000", QString()},
         {"0000616200000000", QStringLiteral("ab")},
         {"B0A1B3AA31000000", QStringLiteral("가나1")},  // CP949: two bytes a character
+        {"3132A1A100000000", QStringLiteral("12\u3000")}, // only blanks are trimmed, not a full-width one
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ReaderNumberOf(DataReply("A35C000E00010000", c.number)), c.text) << c.number;
