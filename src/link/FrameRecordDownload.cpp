@@ -74,8 +74,11 @@ void FrameRecordDownload::TakeRecords(const QByteArray& bytes, int from)
 {
     const ReplyView reply(bytes);
     int at = from;
-    // Surplus bytes read together with a block make one more, short record.
-    while (reply.hasRange(at, ShortestRecord)) {
+    // A block holds at most its own share of the announced records; bytes read
+    // beyond them (a reader that sends more than it was asked for) are no
+    // record, or they would push every later record out of its position.
+    int left = qBound(0, m_count - RecordsPerBlock * m_blocksReceived, RecordsPerBlock);
+    while (left-- > 0 && reply.hasRange(at, ShortestRecord)) {
         ++m_recordIndex;
         const QByteArray record = bytes.mid(at, RecordSize);
         at += RecordSize;

@@ -199,9 +199,28 @@ TEST(FrameRecordDownload, BlockWithAWrongHeaderIsAcknowledgedButLeavesItsPositio
     EXPECT_TRUE(download.FrameRecords()[33].isEmpty());
 }
 
-TEST(FrameRecordDownload, SurplusBytesMakeAShortRecordAndRecordsBeyondTheCountAreDropped)
+TEST(FrameRecordDownload, ABlockYieldsAtMostItsOwnRecords)
 {
-    // Count 3; the one block holds 2 records, and 5 surplus bytes follow its final byte EE.
+    // Count 17: five surplus bytes after the first full block are no record,
+    // so record 17 of the second block keeps its position.
+    Dl surplus(Dl::Keeper::RecordsWindow);
+    surplus.Start();
+    surplus.Received(CountReply(17));
+    surplus.Received(Block(1, 16, true) + Bytes("A1B2C3D4E5"));
+    surplus.Received(Block(17, 1, false));
+    EXPECT_EQ(surplus.RecordsReceived(), 17);
+    EXPECT_EQ(surplus.FrameRecords()[17], QString::fromLatin1(Record(17).toHex().toUpper()));
+
+    // Count 1, but the reader sends two records: the second is not taken.
+    Dl one(Dl::Keeper::CheckpointWindow);
+    one.Start();
+    one.Received(CountReply(1));
+    one.Received(Block(1, 2, true));
+    EXPECT_EQ(one.CardCodes(), (QStringList {QString(), CardOf(1)}));
+    EXPECT_EQ(one.RecordIndex(), 1);
+
+    // Within a block's own share, a tail of five bytes or more after its
+    // records is still read as a short record; fewer bytes are not.
     Dl records(Dl::Keeper::RecordsWindow);
     Dl cards(Dl::Keeper::CheckpointWindow);
     for (Dl* download : {&records, &cards}) {
@@ -211,16 +230,6 @@ TEST(FrameRecordDownload, SurplusBytesMakeAShortRecordAndRecordsBeyondTheCountAr
     }
     EXPECT_EQ(records.FrameRecords()[3], QStringLiteral("EEA1B2C3D4E5"));  // the final byte leads it
     EXPECT_EQ(cards.CardCodes()[3], QStringLiteral("C3D4E5"));
-
-    // Count 1, but the reader sends two records: the second is dropped.
-    Dl one(Dl::Keeper::CheckpointWindow);
-    one.Start();
-    one.Received(CountReply(1));
-    one.Received(Block(1, 2, true));
-    EXPECT_EQ(one.CardCodes(), (QStringList {QString(), CardOf(1)}));
-    EXPECT_EQ(one.RecordIndex(), 2);
-
-    // Only four bytes after the last record: no short record.
     Dl four(Dl::Keeper::CheckpointWindow);
     four.Start();
     four.Received(CountReply(3));
