@@ -11,7 +11,7 @@ status=0
 
 build build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DGUARDTOUR_SANITIZE=ON -DGUARDTOUR_FUZZ=ON
-(cd "$ROOT/build-asan" && ASAN_OPTIONS=detect_leaks=0 ctest -j "$JOBS" --output-on-failure) || status=1
+(cd "$ROOT/build-asan" && ASAN_OPTIONS=detect_leaks=0 ctest -j "$JOBS" --output-on-failure --no-tests=error) || status=1
 
 FUZZ_SECONDS="${FUZZ_SECONDS:-20}"
 for fuzzer in "$ROOT"/build-asan/fuzz/fuzz_*; do
@@ -23,6 +23,7 @@ for fuzzer in "$ROOT"/build-asan/fuzz/fuzz_*; do
   rm -rf "$corpus" "$corpus.log"
 done
 
-build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-(cd "$ROOT/build" && ctest -j "$JOBS" --output-on-failure) || status=1
+# start.sh configures the same folder without the tests; turn them on again.
+build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGUARDTOUR_TESTS=ON
+(cd "$ROOT/build" && ctest -j "$JOBS" --output-on-failure --no-tests=error) || status=1
 exit "$status"
