@@ -2,9 +2,7 @@
 
 #include <cmath>
 
-namespace {
-
-std::optional<int> WholeNumber(const QString& text)
+std::optional<int> FeatureSwitchValue(const QString& text)
 {
     const QString trimmed = text.trimmed();
     bool ok = false;
@@ -17,8 +15,6 @@ std::optional<int> WholeNumber(const QString& text)
     return std::nullopt;
 }
 
-} // namespace
-
 std::optional<MainSettingsRow> MainSettingsRow::Read(const std::shared_ptr<platform::Database>& db)
 {
     if (!db)
@@ -30,10 +26,10 @@ std::optional<MainSettingsRow> MainSettingsRow::Read(const std::shared_ptr<platf
     MainSettingsRow row;
     row.company = query.text(0).trimmed();
     row.portText = query.text(1).trimmed();
-    row.mapSwitch = WholeNumber(query.text(2));
-    row.orderedSwitch = WholeNumber(query.text(3));
-    row.unorderedSwitch = WholeNumber(query.text(4));
-    row.multiDaySwitch = WholeNumber(query.text(5));
+    row.mapSwitch = FeatureSwitchValue(query.text(2));
+    row.orderedSwitch = FeatureSwitchValue(query.text(3));
+    row.unorderedSwitch = FeatureSwitchValue(query.text(4));
+    row.multiDaySwitch = FeatureSwitchValue(query.text(5));
     row.series = query.text(6).trimmed();
     return row;
 }

@@ -7,6 +7,11 @@
 #include <memory>
 #include <optional>
 
+// A stored feature switch ("0", "1", ...) as a whole number; nothing when the
+// text is not a number. The main window and the settings window read the
+// switches alike.
+std::optional<int> FeatureSwitchValue(const QString& text);
+
 // What the main window takes from the settings row of gtsys when it loads.
 struct MainSettingsRow {
     QString company;  // gsmc, trimmed

@@ -1,6 +1,7 @@
 #include "shell/SettingsStore.h"
 
 #include "platform/PasswordHash.h"
+#include "shell/MainSettingsRow.h"
 #include "shell/ProgramState.h"
 
 #include <cstdio>
@@ -34,7 +35,7 @@ SettingsForm SettingsStore::Load(const QString& currentSeries) const
             form.companyName = row.text(0).trimmed();
             form.portText = row.text(1).trimmed();
             for (int i = 0; i < 4; ++i)
-                form.switches[i] = row.text(2 + i).trimmed().toInt() != 0;
+                form.switches[i] = FeatureSwitchValue(row.text(2 + i)).value_or(0) != 0;
         }
     } catch (const platform::DbError& error) {
         Skipped(error);

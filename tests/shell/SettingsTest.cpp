@@ -40,7 +40,8 @@ void Click(QWidget& window, const char* button)
 TEST(Settings, WindowShowsStoredValuesButNoPassword)
 {
     TestEnvironment env;
-    env.open()->exec("UPDATE gtsys SET gsmc = ' 한빛 경비 ', ckh = 'COM5', dzdt = '1', yxjhgn = '0', "
+    // "1.0" is on for the main window too; a save must not turn it off.
+    env.open()->exec("UPDATE gtsys SET gsmc = ' 한빛 경비 ', ckh = 'COM5', dzdt = '1.0', yxjhgn = '0', "
                      "wxjhgn = ' 1', dtjhgn = ''");
     env.open()->exec("UPDATE gtlogin SET psw = ?", {platform::HashPassword("secret")});
     Program().CurrentSeries = Series::Polled;
