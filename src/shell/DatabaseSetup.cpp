@@ -1,6 +1,7 @@
 #include "shell/DatabaseSetup.h"
 
 #include "platform/PasswordHash.h"
+#include "shell/Roles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -44,9 +45,8 @@ void InsertDeliveredRows(const std::shared_ptr<platform::Database>& db)
 {
     platform::Transaction transaction(db);
     const QString emptyPassword = platform::HashPassword(QString());
-    for (const char* role : {"최고관리자", "중간관리자", "일반관리자"})
-        db->exec(QStringLiteral("INSERT INTO gtlogin (name, psw) VALUES (?, ?)"),
-                 {QString::fromUtf8(role), emptyPassword});
+    for (const QString& role : Roles::All())
+        db->exec(QStringLiteral("INSERT INTO gtlogin (name, psw) VALUES (?, ?)"), {role, emptyPassword});
     db->exec(QStringLiteral("INSERT INTO gtsys (gsmc, ckh, dzdt, yxjhgn, wxjhgn, dtjhgn, sblb, sfcf, zwjm) "
                             "VALUES ('', 'COM1', '1', '1', '1', '1', 'Moss시리즈', '', '')"));
     for (int key = 0; key < 10; ++key)

@@ -6,6 +6,7 @@
 #include "platform/SerialPort.h"
 #include "shell/PortText.h"
 #include "shell/ProgramState.h"
+#include "shell/Roles.h"
 #include "shell/SettingsStore.h"
 
 #include <QCheckBox>
@@ -69,7 +70,7 @@ FrmZwjXitong::FrmZwjXitong(QWidget* parent, std::unique_ptr<platform::SerialPort
         m_passwords[i]->setEchoMode(QLineEdit::Password);
         // Stored passwords are never shown; an empty field keeps the password.
         m_passwords[i]->setPlaceholderText(QStringLiteral("변경하지 않으려면 비워 두세요"));
-        passwordFields->addRow(SettingsStore::Roles()[i], m_passwords[i]);
+        passwordFields->addRow(Roles::All().at(static_cast<qsizetype>(i)), m_passwords[i]);
     }
 
     auto* save = Button(basic, "Command1", QStringLiteral("저장"));

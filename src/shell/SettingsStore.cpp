@@ -3,6 +3,7 @@
 #include "platform/PasswordHash.h"
 #include "shell/MainSettingsRow.h"
 #include "shell/ProgramState.h"
+#include "shell/Roles.h"
 
 #include <cstdio>
 
@@ -16,13 +17,6 @@ void Skipped(const platform::DbError& error)
 } // namespace
 
 SettingsStore::SettingsStore(std::shared_ptr<platform::Database> db) : m_db(std::move(db)) {}
-
-const std::array<QString, 3>& SettingsStore::Roles()
-{
-    static const std::array<QString, 3> roles{QStringLiteral("최고관리자"), QStringLiteral("중간관리자"),
-                                              QStringLiteral("일반관리자")};
-    return roles;
-}
 
 SettingsForm SettingsStore::Load(const QString& currentSeries) const
 {
@@ -76,8 +70,9 @@ void SettingsStore::Save(const SettingsForm& form, const QString& currentSeries)
                    values);
     }
 
-    for (size_t i = 0; i < Roles().size(); ++i) {
-        const QString& role = Roles()[i];
+    const QStringList roles = Roles::All();
+    for (size_t i = 0; i < form.passwords.size(); ++i) {
+        const QString& role = roles.at(static_cast<qsizetype>(i));
         const QString typed = form.passwords[i].trimmed();
         const bool exists =
             m_db->scalar(QStringLiteral("SELECT count(*) FROM gtlogin WHERE trim(name) = ?"), {role}).toInt() > 0;

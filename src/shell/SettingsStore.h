@@ -14,7 +14,7 @@ struct SettingsForm {
     // The feature switches dzdt, yxjhgn, wxjhgn, dtjhgn (electronic map,
     // ordered, unordered and multi-day plans).
     std::array<bool, 4> switches{};
-    // Typed passwords of the roles in SettingsStore::Roles() order. A load
+    // Typed passwords of the roles in Roles::All() order. A load
     // leaves them empty: stored passwords are hashes and never shown. On a
     // save an empty field keeps that role's password.
     std::array<QString, 3> passwords;
@@ -28,8 +28,6 @@ struct SettingsForm {
 class SettingsStore {
 public:
     explicit SettingsStore(std::shared_ptr<platform::Database> db);
-
-    static const std::array<QString, 3>& Roles();
 
     // The stored values; a value that cannot be read stays empty. The
     // machine information is read only under the series "Thorn시리즈".
