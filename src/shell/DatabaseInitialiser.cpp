@@ -7,18 +7,18 @@ namespace DatabaseInitialiser {
 const std::vector<TableGroup>& Groups()
 {
     static const std::vector<TableGroup> groups = {
-        {QStringLiteral("Check1"), QStringLiteral("리더기 번호"), true, {QStringLiteral("gtbhsz")}},
-        {QStringLiteral("Check2"), {}, false, {QStringLiteral("gtdtjhsz"), QStringLiteral("gtdtjhss")}},
-        {QStringLiteral("Check3"), {}, false, {QStringLiteral("gtwxjhsz"), QStringLiteral("gtwxjhss")}},
-        {QStringLiteral("Check4"), QStringLiteral("이전 기록"), true, {QStringLiteral("gtmain"), QStringLiteral("gtmaintemp")}},
-        {QStringLiteral("Check5"), QStringLiteral("순찰장소"), true, {QStringLiteral("gtnhdd")}},
-        {QStringLiteral("Check6"), QStringLiteral("순찰인원"), true, {QStringLiteral("gtnhry")}},
-        {QStringLiteral("Check7"), {}, false, {QStringLiteral("gtyxjhsz"), QStringLiteral("gtyxjhss")}},
-        {QStringLiteral("Check8"), QStringLiteral("노선 명칭"), true, {QStringLiteral("gtxlmc")}},
-        {QStringLiteral("Check9"), QStringLiteral("노선 설치"), true, {QStringLiteral("gtxlsz")}},
-        {QStringLiteral("Check10"), QStringLiteral("이상발생"), true, {QStringLiteral("gtsjsz")}},
-        {QStringLiteral("Check11"), {}, false, {QStringLiteral("gtjhkh")}},
-        {QStringLiteral("Check12"), {}, false, {QStringLiteral("gtjhsz"), QStringLiteral("gtjhxl")}},
+        {QStringLiteral("Check1"), QStringLiteral("리더기 번호"), {QStringLiteral("gtbhsz")}},
+        {QStringLiteral("Check2"), {}, {QStringLiteral("gtdtjhsz"), QStringLiteral("gtdtjhss")}},
+        {QStringLiteral("Check3"), {}, {QStringLiteral("gtwxjhsz"), QStringLiteral("gtwxjhss")}},
+        {QStringLiteral("Check4"), QStringLiteral("이전 기록"), {QStringLiteral("gtmain"), QStringLiteral("gtmaintemp")}},
+        {QStringLiteral("Check5"), QStringLiteral("순찰장소"), {QStringLiteral("gtnhdd")}},
+        {QStringLiteral("Check6"), QStringLiteral("순찰인원"), {QStringLiteral("gtnhry")}},
+        {QStringLiteral("Check7"), {}, {QStringLiteral("gtyxjhsz"), QStringLiteral("gtyxjhss")}},
+        {QStringLiteral("Check8"), QStringLiteral("노선 명칭"), {QStringLiteral("gtxlmc")}},
+        {QStringLiteral("Check9"), QStringLiteral("노선 설치"), {QStringLiteral("gtxlsz")}},
+        {QStringLiteral("Check10"), QStringLiteral("이상발생"), {QStringLiteral("gtsjsz")}},
+        {QStringLiteral("Check11"), {}, {QStringLiteral("gtjhkh")}},
+        {QStringLiteral("Check12"), {}, {QStringLiteral("gtjhsz"), QStringLiteral("gtjhxl")}},
     };
     return groups;
 }

@@ -14,7 +14,6 @@ namespace DatabaseInitialiser {
 struct TableGroup {
     QString box;       // the check box: "Check1" ... "Check12"
     QString caption;   // its caption ("" for a box that is never shown)
-    bool shown;
     QStringList tables; // emptied in this order
 };
 
