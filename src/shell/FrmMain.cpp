@@ -137,6 +137,14 @@ QString ClockText(const QDateTime& now)
 
 const QString SeriesPanel = QStringLiteral("sblb");
 
+// A toolbar button takes its action's text as tooltip; these buttons show
+// their captions and have none.
+class NoToolTip : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::ToolTip; }
+};
+
 } // namespace
 
 FrmMain::FrmMain(QWidget* parent) : QMainWindow(parent)
@@ -187,8 +195,9 @@ void FrmMain::BuildMenus()
 
 void FrmMain::BuildToolbars()
 {
-    const auto fill = [this](QToolBar* toolbar, const std::vector<ToolButton>& buttons,
-                             MainCommands::Toolbar which) {
+    auto* noToolTip = new NoToolTip(this);
+    const auto fill = [this, noToolTip](QToolBar* toolbar, const std::vector<ToolButton>& buttons,
+                                        MainCommands::Toolbar which) {
         toolbar->setMovable(false);
         toolbar->setFloatable(false);
         toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -201,6 +210,7 @@ void FrmMain::BuildToolbars()
             action->setData(key);
             action->setVisible(button.shown);
             toolbar->addAction(action);
+            toolbar->widgetForAction(action)->installEventFilter(noToolTip);
             connect(action, &QAction::triggered, this, [this, action, which] {
                 Run(MainCommands::ForToolbarKey(which, action->data().toString(), Program().CurrentSeries));
             });

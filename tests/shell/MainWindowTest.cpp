@@ -7,6 +7,8 @@
 #include "shell/ProgramState.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QHelpEvent>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -15,6 +17,7 @@
 #include <QMenuBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +76,14 @@ TEST(MainWindow, DeliveredMenusToolbarAndPanels)
             captions << action->text();
     EXPECT_EQ(captions, QStringList({"리더기 설정", "인원설정", "장소설정", "사건설정", "순찰기록", "DB 백업",
                                      "P/G 종료"}));
+    // The buttons show their captions and no tooltip.
+    for (QAction* action : Toolbar(window, 2)->actions()) {
+        QWidget* button = Toolbar(window, 2)->widgetForAction(action);
+        QHelpEvent hover(QEvent::ToolTip, QPoint(2, 2), button->mapToGlobal(QPoint(2, 2)));
+        QCoreApplication::sendEvent(button, &hover);
+        EXPECT_TRUE(QToolTip::text().isEmpty()) << action->data().toString().toStdString();
+        QToolTip::hideText();
+    }
 
     EXPECT_EQ(StatusPanel(window, "Panel1")->text(), QStringLiteral("컴퓨터순찰관리시스템 "));
     EXPECT_EQ(StatusPanel(window, "sqgs")->text(), QStringLiteral("본 프로그램 권한여부 한빛경비"));
