@@ -6,7 +6,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 ensure_packages "${PACKAGES[@]}"
 # The build type test.sh uses too, so switching between the two commands only
 # builds or leaves out the tests.
-build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGUARDTOUR_TESTS=OFF
+build build -DCMAKE_BUILD_TYPE=Release -DGUARDTOUR_TESTS=OFF
 
 HOME_FOLDER="${GUARDTOUR_HOME:-${XDG_DATA_HOME:-$HOME/.local/share}/guardtour}"
 "$ROOT/build/tools/guardtour-db" create "$HOME_FOLDER"

@@ -24,6 +24,6 @@ for fuzzer in "$ROOT"/build-asan/fuzz/fuzz_*; do
 done
 
 # start.sh configures the same folder without the tests; turn them on again.
-build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGUARDTOUR_TESTS=ON
+build build -DCMAKE_BUILD_TYPE=Release -DGUARDTOUR_TESTS=ON
 (cd "$ROOT/build" && ctest -j "$JOBS" --output-on-failure --no-tests=error) || status=1
 exit "$status"
