@@ -18,6 +18,20 @@ QStringList DevicePictures()
             QStringLiteral("Reed.jpg"),  QStringLiteral("Sedge.jpg"), QStringLiteral("Thorn.jpg")};
 }
 
+// The model a picture shows, as the series chooser and the main window name it:
+// the chooser shows Moss.jpg above "T-Sedge시리즈", Fern.jpg above "T-Reed시리즈",
+// Gorse.jpg above "T-Rush시리즈" and Thorn.jpg above the RFID choice.
+QString PictureLabel(const QString& baseName)
+{
+    if (baseName == QLatin1String("Moss") || baseName == QLatin1String("Sedge"))
+        return QStringLiteral("T-Sedge");
+    if (baseName == QLatin1String("Fern") || baseName == QLatin1String("Reed"))
+        return QStringLiteral("T-Reed");
+    if (baseName == QLatin1String("Gorse"))
+        return QStringLiteral("T-Rush");
+    return QStringLiteral("RFID");
+}
+
 QImage DevicePicture(const QString& label)
 {
     QImage image(800, 600, QImage::Format_RGB32);
@@ -86,7 +100,7 @@ QStringList WriteMissing(const QString& folder)
         const QString path = dir.filePath(name);
         if (QFileInfo::exists(path))
             continue;
-        const QString label = QStringLiteral("T-%1").arg(QFileInfo(name).baseName());
+        const QString label = PictureLabel(QFileInfo(name).baseName());
         if (DevicePicture(label).save(path, "JPG"))
             written << path;
     }
