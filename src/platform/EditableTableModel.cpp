@@ -1,5 +1,10 @@
 #include "platform/EditableTableModel.h"
 
+#include <QRegularExpression>
+#include <QTime>
+
+#include <cmath>
+
 namespace platform {
 
 namespace {
@@ -10,6 +15,46 @@ QString Quoted(const QString& name)
     return QLatin1Char('"') + escaped + QLatin1Char('"');
 }
 } // namespace
+
+ColumnCheck NumberColumn(const QString& refusal)
+{
+    return {[](const QString& typed) -> std::optional<QVariant> {
+                bool ok = false;
+                const double value = typed.trimmed().toDouble(&ok);
+                if (!ok || !std::isfinite(value))
+                    return std::nullopt;
+                return QVariant(value);
+            },
+            refusal};
+}
+
+ColumnCheck WholeNumberColumn(const QString& refusal)
+{
+    return {[](const QString& typed) -> std::optional<QVariant> {
+                bool ok = false;
+                const qlonglong value = typed.trimmed().toLongLong(&ok);
+                if (!ok)
+                    return std::nullopt;
+                return QVariant(value);
+            },
+            refusal};
+}
+
+ColumnCheck TimeOfDayColumn(const QString& refusal)
+{
+    return {[](const QString& typed) -> std::optional<QVariant> {
+                static const QRegularExpression shape(QStringLiteral("^(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?$"));
+                const QRegularExpressionMatch m = shape.match(typed.trimmed());
+                if (!m.hasMatch())
+                    return std::nullopt;
+                const QTime time(m.captured(1).toInt(), m.captured(2).toInt(),
+                                 m.captured(3).isEmpty() ? 0 : m.captured(3).toInt());
+                if (!time.isValid())
+                    return std::nullopt;
+                return QVariant(time.toString(QStringLiteral("HH:mm:ss")));
+            },
+            refusal};
+}
 
 EditableTableModel::EditableTableModel(std::shared_ptr<Database> db, GridSource source, QObject* parent)
     : QAbstractTableModel(parent), m_db(std::move(db)), m_source(std::move(source))
@@ -143,15 +188,26 @@ bool EditableTableModel::setData(const QModelIndex& index, const QVariant& value
     const QString text = value.toString();
     if (!cell.isNull() && cell.toString() == text)
         return true; // the editor committed without a change
+    QVariant stored = text;
+    const auto check = m_source.columnChecks.constFind(index.column());
+    if (check != m_source.columnChecks.constEnd()) {
+        const std::optional<QVariant> accepted = check->accept(text);
+        if (!accepted) {
+            emit editRefused(check->refusal);
+            return false;
+        }
+        stored = *accepted;
+    }
     try {
         m_db->exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
                        .arg(Quoted(m_source.table), Quoted(m_source.sourceColumns.at(index.column())),
                             Quoted(m_source.idColumn)),
-                   {text, rowId(index.row())});
+                   {stored, rowId(index.row())});
     } catch (const DbError&) {
+        emit editRefused(QStringLiteral("변경한 내용을 저장하지 못했습니다."));
         return false; // the cell keeps what the table holds
     }
-    cell = text;
+    cell = stored;
     emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
     return true;
 }

@@ -7,10 +7,26 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <QHash>
+
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform {
+
+// What a column accepts: the typed text turned into the value to store, or
+// std::nullopt when it is refused with `refusal`.
+struct ColumnCheck {
+    std::function<std::optional<QVariant>(const QString& typed)> accept;
+    QString refusal;
+};
+
+// Checks for the common kinds of column. An empty text is refused too.
+ColumnCheck NumberColumn(const QString& refusal);      // any decimal number
+ColumnCheck WholeNumberColumn(const QString& refusal); // an integer
+ColumnCheck TimeOfDayColumn(const QString& refusal);   // "H:m" or "H:m:s", stored "HH:mm:ss"
 
 // What an editable list shows and where its edits go: the list query (its
 // column aliases head the grid; it must carry its own ORDER BY), the table its
@@ -23,6 +39,8 @@ struct GridSource {
     QString idColumn = QStringLiteral("id");
     // Query columns the user may not edit (codes and numbers).
     QSet<int> lockedColumns;
+    // Query columns whose typed values are checked before they are written.
+    QHash<int, ColumnCheck> columnChecks;
 };
 
 // An editable list over a query with bound values. Rows are read in batches
@@ -51,6 +69,11 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
+
+signals:
+    // An edit was not written: refused by its column's check, or by the
+    // database. The cell keeps the stored value; the view tells the user.
+    void editRefused(const QString& message);
 
 private:
     // Appends up to BatchSize rows from m_rows.size() on; false when the list cannot be read.

@@ -1,6 +1,16 @@
 #include "platform/GridView.h"
 
+#include "platform/EditableTableModel.h"
+#include "platform/MessageBox.h"
+
 namespace platform {
+
+void GridView::setModel(QAbstractItemModel* model)
+{
+    QTableView::setModel(model);
+    if (auto* editable = qobject_cast<EditableTableModel*>(model))
+        connect(editable, &EditableTableModel::editRefused, this, &GridView::tellRefusal, Qt::UniqueConnection);
+}
 
 void GridView::commitPendingEdit()
 {
@@ -10,6 +20,11 @@ void GridView::commitPendingEdit()
         commitData(editor);
         closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
+}
+
+void GridView::tellRefusal(const QString& message)
+{
+    ShowMessage(this, message, m_noticeTitle, MsgIcon::Information);
 }
 
 } // namespace platform

@@ -25,8 +25,12 @@ struct ProgramState {
     // The series in force: "Thorn시리즈", "Gorse시리즈" or "0" while the
     // program runs (the stored series until the main window's first activation).
     QString CurrentSeries;
-    // A text one window leaves for the window it opens next.
+    // A text one window leaves for the window it opens next (the mode texts
+    // of the display-reader edit dialogs).
     QString HandOverText;
+    // The records window's last query that found rows (SQL with its bound
+    // values), which the map replay and the charts run; empty when none.
+    platform::SqlQuery HandOverQuery;
     // The stream download's lines (reader number first) and their count.
     QStringList RecLines;
     int RecCount = 0;

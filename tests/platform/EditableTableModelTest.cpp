@@ -91,3 +91,42 @@ TEST(EditableTableModel, RefusedWriteKeepsTheStoredValue)
     EXPECT_FALSE(model.setData(model.index(0, 1), "other"));
     EXPECT_EQ(model.data(model.index(0, 1)).toString(), QStringLiteral("gate"));
 }
+
+TEST(EditableTableModel, ColumnChecksStoreWhatTheyAcceptAndRefuseTheRest)
+{
+    TestEnvironment env;
+    auto db = env.open();
+    db->exec("INSERT INTO gtxlsz (xlmc, dd, dxydsj, sx, sblb) VALUES ('A', 'gate', 8, 1, '0')");
+    GridSource source;
+    source.query = {QStringLiteral("SELECT dxydsj AS \"minutes\", sx AS \"order\", id FROM gtxlsz ORDER BY id"), {}};
+    source.table = QStringLiteral("gtxlsz");
+    source.sourceColumns = {QStringLiteral("dxydsj"), QStringLiteral("sx"), QStringLiteral("id")};
+    source.columnChecks.insert(0, platform::NumberColumn(QStringLiteral("number please")));
+    source.columnChecks.insert(1, platform::WholeNumberColumn(QStringLiteral("whole number please")));
+    EditableTableModel model(db, source);
+    QStringList refusals;
+    QObject::connect(&model, &EditableTableModel::editRefused, [&](const QString& m) { refusals << m; });
+
+    struct Case {
+        int column;
+        QString typed;
+        bool accepted;
+    };
+    const Case cases[] = {{0, "7.5", true}, {0, "abc", false}, {0, "", false}, {0, "1e400", false},
+                          {1, "3", true},   {1, "2.5", false}, {1, "x", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        EXPECT_EQ(model.setData(model.index(0, c.column), c.typed), c.accepted);
+    }
+    EXPECT_DOUBLE_EQ(env.open()->scalar("SELECT dxydsj FROM gtxlsz").toDouble(), 7.5);
+    EXPECT_EQ(env.open()->scalar("SELECT sx FROM gtxlsz").toInt(), 3);
+    EXPECT_EQ(model.data(model.index(0, 1)).toInt(), 3);
+    EXPECT_EQ(refusals, (QStringList{"number please", "number please", "number please", "whole number please",
+                                     "whole number please"}));
+
+    const platform::ColumnCheck time = platform::TimeOfDayColumn(QString());
+    EXPECT_EQ(time.accept("7:5")->toString(), QStringLiteral("07:05:00"));
+    EXPECT_EQ(time.accept("23:59:59")->toString(), QStringLiteral("23:59:59"));
+    EXPECT_FALSE(time.accept("24:00"));
+    EXPECT_FALSE(time.accept("8 o'clock"));
+}
