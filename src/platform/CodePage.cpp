@@ -63,7 +63,23 @@ void SetAnsiCodePage(const QString& name)
     SetInstallationValue(QStringLiteral("codepage"), name);
 }
 
-QByteArray ToAnsi(const QString& text)
+CodePage CodePage::Current()
+{
+    return CodePage(AnsiCodePage());
+}
+
+CodePage::CodePage(QString name) : m_name(std::move(name)) {}
+
+bool CodePage::isKnown() const
+{
+    iconv_t cd = iconv_open("UTF-8", m_name.toLatin1().constData());
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return false;
+    iconv_close(cd);
+    return true;
+}
+
+QByteArray CodePage::toAnsi(const QString& text) const
 {
     // UTF-32 input lets an unconvertible character be skipped as one unit.
     QByteArray utf32;
@@ -73,18 +89,53 @@ QByteArray ToAnsi(const QString& text)
         const quint32_le little(code);
         utf32.append(reinterpret_cast<const char*>(&little), 4);
     }
-    return Convert(utf32, "UTF-32LE", AnsiCodePage().toLatin1(), "?", 4);
+    return Convert(utf32, "UTF-32LE", m_name.toLatin1(), "?", 4);
+}
+
+QString CodePage::fromAnsi(const QByteArray& bytes) const
+{
+    const QByteArray utf8 = Convert(bytes, m_name.toLatin1(), "UTF-8", "\xEF\xBF\xBD", 1);
+    return QString::fromUtf8(utf8);
+}
+
+int CodePage::length(const QString& text) const
+{
+    return static_cast<int>(toAnsi(text).size());
+}
+
+QByteArray CodePage::cutToBytes(const QString& text, int maxBytes) const
+{
+    // Characters are added whole while they fit.
+    QByteArray kept;
+    for (const uint code : text.toUcs4()) {
+        const QByteArray bytes = toAnsi(QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1));
+        if (kept.size() + bytes.size() > maxBytes)
+            break;
+        kept += bytes;
+    }
+    return kept;
+}
+
+QByteArray CodePage::fixedWidth(const QString& text, int width) const
+{
+    QByteArray bytes = cutToBytes(text, width);
+    bytes.append(QByteArray(width - bytes.size(), '\0'));
+    return bytes;
+}
+
+QByteArray ToAnsi(const QString& text)
+{
+    return CodePage::Current().toAnsi(text);
 }
 
 QString FromAnsi(const QByteArray& bytes)
 {
-    const QByteArray utf8 = Convert(bytes, AnsiCodePage().toLatin1(), "UTF-8", "\xEF\xBF\xBD", 1);
-    return QString::fromUtf8(utf8);
+    return CodePage::Current().fromAnsi(bytes);
 }
 
 int AnsiLength(const QString& text)
 {
-    return static_cast<int>(ToAnsi(text).size());
+    return CodePage::Current().length(text);
 }
 
 } // namespace platform

@@ -13,6 +13,32 @@ namespace platform {
 QString AnsiCodePage();
 void SetAnsiCodePage(const QString& name);
 
+// The code page as one operation uses it: the setting is read once, when the
+// value is made, not at every conversion (a dialog checks lengths at each key).
+class CodePage {
+public:
+    // The installation's code page as set now.
+    static CodePage Current();
+    explicit CodePage(QString name);
+
+    const QString& name() const { return m_name; }
+    // False when iconv does not know the name.
+    bool isKnown() const;
+
+    QByteArray toAnsi(const QString& text) const;
+    QString fromAnsi(const QByteArray& bytes) const;
+    int length(const QString& text) const;
+    // The text's bytes cut to at most maxBytes at a character boundary, so no
+    // double-byte character is split.
+    QByteArray cutToBytes(const QString& text, int maxBytes) const;
+    // The same, padded with zero bytes to exactly width bytes.
+    QByteArray fixedWidth(const QString& text, int width) const;
+
+private:
+    QString m_name;
+};
+
+// Shorthands that read the setting at each call.
 // Text → code-page bytes. A character the code page lacks becomes '?'.
 QByteArray ToAnsi(const QString& text);
 // Code-page bytes → text. A byte sequence the code page cannot read becomes

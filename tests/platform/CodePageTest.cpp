@@ -32,3 +32,16 @@ TEST(CodePage, TheSettingChoosesAnotherCodePage)
     EXPECT_EQ(platform::AnsiCodePage(), QStringLiteral("CP936"));
     EXPECT_EQ(platform::ToAnsi(QStringLiteral("中")), QByteArray("\xD6\xD0"));
 }
+
+TEST(CodePage, CutsAtACharacterBoundaryAndPadsWithZeroBytes)
+{
+    const platform::CodePage cp949(QStringLiteral("CP949"));
+    EXPECT_TRUE(cp949.isKnown());
+    EXPECT_FALSE(platform::CodePage(QStringLiteral("NO-SUCH-PAGE")).isKnown());
+    // "A가나" is 5 bytes: cut to 4 keeps "A가", never half of "나".
+    EXPECT_EQ(cp949.cutToBytes(QStringLiteral("A가나"), 4), QByteArray("A\xB0\xA1"));
+    EXPECT_EQ(cp949.cutToBytes(QStringLiteral("A가나"), 5), QByteArray("A\xB0\xA1\xB3\xAA"));
+    EXPECT_EQ(cp949.cutToBytes(QStringLiteral("가"), 1), QByteArray());
+    EXPECT_EQ(cp949.fixedWidth(QStringLiteral("A가나"), 4), QByteArray("A\xB0\xA1\0", 4));
+    EXPECT_EQ(cp949.fixedWidth(QString(), 3), QByteArray(3, '\0'));
+}
