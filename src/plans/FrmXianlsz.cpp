@@ -53,6 +53,13 @@ const ToolKey ToolKeys[] = {
 // Column of the stop grid and the route-name grid that holds the route name.
 constexpr int RouteNameColumn = 0;
 
+const QString DeleteFailed = QStringLiteral("삭제하지 못했습니다. 아무것도 지우지 않았습니다.");
+
+QString RouteNameOfCurrentRow(const platform::GridView& grid)
+{
+    return grid.model()->index(grid.currentIndex().row(), RouteNameColumn).data().toString().trimmed();
+}
+
 bool AnsweredYes(QWidget* parent, const QString& question)
 {
     return platform::ShowMessage(parent, question, InfoTitle, platform::MsgIcon::Question, platform::MsgButtons::YesNo,
@@ -169,10 +176,17 @@ std::optional<QString> FrmXianlsz::ChosenRoute() const
     return name;
 }
 
-void FrmXianlsz::TellFailure(const QString& text, const char* what)
+bool FrmXianlsz::Run(const QString& failure, const std::function<void(RouteStore&)>& operation)
 {
-    platform::ShowMessage(this, text, InfoTitle, platform::MsgIcon::Warning);
-    std::fprintf(stderr, "guardtour: routes: %s\n", what);
+    try {
+        RouteStore store = Store();
+        operation(store);
+        return true;
+    } catch (const platform::DbError& error) {
+        std::fprintf(stderr, "guardtour: routes: %s\n", error.what());
+        platform::ShowMessage(this, failure, InfoTitle, platform::MsgIcon::Warning);
+        return false;
+    }
 }
 
 void FrmXianlsz::RunKey(const QString& key)
@@ -202,7 +216,9 @@ void FrmXianlsz::LoadRoutesAndCheckpoints()
             item->setCheckState(Qt::Unchecked);
         }
     } catch (const platform::DbError& error) {
-        TellFailure(QStringLiteral("노선과 장소를 읽지 못했습니다."), error.what());
+        std::fprintf(stderr, "guardtour: routes: %s\n", error.what());
+        platform::ShowMessage(this, QStringLiteral("노선과 장소를 읽지 못했습니다."), InfoTitle,
+                              platform::MsgIcon::Warning);
     }
     m_routeChooser->setCurrentIndex(-1);
     LoadStopGrid();
@@ -282,11 +298,8 @@ void FrmXianlsz::SaveRouteStops()
     for (int i = 0; i < m_checkpoints->count(); ++i)
         if (m_checkpoints->item(i)->checkState() == Qt::Checked)
             places << m_checkpoints->item(i)->text();
-    try {
-        Store().SaveStops(*route, places);
-    } catch (const platform::DbError& error) {
-        TellFailure(QStringLiteral("노선을 저장하지 못했습니다. 아무것도 바꾸지 않았습니다."), error.what());
-    }
+    Run(QStringLiteral("노선을 저장하지 못했습니다. 아무것도 바꾸지 않았습니다."),
+        [&](RouteStore& store) { store.SaveStops(*route, places); });
     LoadStopGrid();
 }
 
@@ -295,13 +308,8 @@ void FrmXianlsz::DeleteCurrentRow()
     if (!m_currentStopId.isValid())
         return;
     if (AnsweredYes(this, QStringLiteral("이 기록을 삭제하시겠습니까?"))) {
-        const QModelIndex current = m_stopGrid->currentIndex();
-        const QString route = m_stopModel->index(current.row(), RouteNameColumn).data().toString().trimmed();
-        try {
-            Store().DeleteStop(m_currentStopId, route);
-        } catch (const platform::DbError& error) {
-            TellFailure(QStringLiteral("삭제하지 못했습니다. 아무것도 지우지 않았습니다."), error.what());
-        }
+        const QString route = RouteNameOfCurrentRow(*m_stopGrid);
+        Run(DeleteFailed, [&](RouteStore& store) { store.DeleteStop(m_currentStopId, route); });
     }
     LoadStopGrid();
 }
@@ -310,14 +318,10 @@ void FrmXianlsz::DeleteAllRows()
 {
     if (AnsweredYes(this, QStringLiteral("전부기록을 삭제하시겠습니까?"))) {
         const std::optional<QString> route = ChosenRoute();
-        try {
-            if (!route)
-                Store().DeleteSeriesStops();
-            else if (m_stopModel->rowCount() > 0)
-                Store().DeleteRouteStops(*route);
-        } catch (const platform::DbError& error) {
-            TellFailure(QStringLiteral("삭제하지 못했습니다. 아무것도 지우지 않았습니다."), error.what());
-        }
+        if (!route)
+            Run(DeleteFailed, [](RouteStore& store) { store.DeleteSeriesStops(); });
+        else if (m_stopModel->rowCount() > 0)
+            Run(DeleteFailed, [&](RouteStore& store) { store.DeleteRouteStops(*route); });
     }
     LoadStopGrid();
 }
@@ -333,11 +337,7 @@ void FrmXianlsz::CloseForm()
 void FrmXianlsz::AddRoute()
 {
     m_routeGrid->commitPendingEdit();
-    try {
-        Store().AddRoute();
-    } catch (const platform::DbError& error) {
-        TellFailure(QStringLiteral("노선을 추가하지 못했습니다."), error.what());
-    }
+    Run(QStringLiteral("노선을 추가하지 못했습니다."), [](RouteStore& store) { store.AddRoute(); });
     LoadRouteNameGrid();
     MakeLastRouteCurrent();
     LoadRoutesAndCheckpoints();
@@ -347,13 +347,8 @@ void FrmXianlsz::DeleteRoute()
 {
     m_routeGrid->commitPendingEdit();
     if (m_currentRouteId.isValid()) {
-        const QModelIndex current = m_routeGrid->currentIndex();
-        const QString route = m_routeModel->index(current.row(), RouteNameColumn).data().toString().trimmed();
-        try {
-            Store().DeleteRoute(m_currentRouteId, route);
-        } catch (const platform::DbError& error) {
-            TellFailure(QStringLiteral("삭제하지 못했습니다. 아무것도 지우지 않았습니다."), error.what());
-        }
+        const QString route = RouteNameOfCurrentRow(*m_routeGrid);
+        Run(DeleteFailed, [&](RouteStore& store) { store.DeleteRoute(m_currentRouteId, route); });
     }
     LoadRoutesAndCheckpoints();
     LoadRouteNameGrid();
@@ -369,12 +364,8 @@ void FrmXianlsz::ShowPreview()
         return;
     }
     std::vector<RouteStopRow> stops;
-    try {
-        stops = Store().Stops(*route);
-    } catch (const platform::DbError& error) {
-        TellFailure(QStringLiteral("노선을 읽지 못했습니다."), error.what());
+    if (!Run(QStringLiteral("노선을 읽지 못했습니다."), [&](RouteStore& store) { stops = store.Stops(*route); }))
         return;
-    }
     m_preview->clear();
     if (stops.empty()) {
         platform::ShowMessage(this, QStringLiteral("장소를 반드시 선택해야 합니다"), std::nullopt,

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -43,8 +44,9 @@ private:
     RouteStore Store() const;
     // The chosen route's name, trimmed; nothing when no route is chosen.
     std::optional<QString> ChosenRoute() const;
-    // Reports a refused operation; nothing of it has been kept.
-    void TellFailure(const QString& text, const char* what);
+    // Runs an operation on the store; one the database refuses is reported
+    // with the failure text (nothing of it has been kept) and gives false.
+    bool Run(const QString& failure, const std::function<void(RouteStore&)>& operation);
 
     void LoadRoutesAndCheckpoints();
     void LoadStopGrid();

@@ -74,6 +74,14 @@ struct RoutesWindowFixture {
             names << row.value(0).toString();
         return names;
     }
+    // A route of the series with these stops, numbered from 1, 8 minutes each.
+    void AddRoute(const QString& name, const QStringList& places)
+    {
+        db->exec("INSERT INTO gtxlmc (xlmc, sblb) VALUES (?, '0')", {name});
+        int order = 1;
+        for (const QString& place : places)
+            db->exec("INSERT INTO gtxlsz (xlmc, dd, dxydsj, sx, sblb) VALUES (?, ?, 8, ?, '0')", {name, place, order++});
+    }
     void AddPlans(const QStringList& routes)
     {
         for (const QString& route : routes) {
@@ -186,9 +194,7 @@ TEST(RoutesWindow, AddRenameChooseTickSaveAndPreview)
 TEST(RoutesWindow, StopGridTakesOnlyNumbersForMinutesAndWholeNumbersForOrder)
 {
     RoutesWindowFixture f;
-    f.db->exec("INSERT INTO gtxlmc (xlmc, sblb) VALUES ('North', '0')");
-    f.db->exec("INSERT INTO gtxlsz (xlmc, dd, dxydsj, sx, sblb) VALUES ('North', 'gate', 8, 1, '0'),"
-               " ('North', 'yard', 8, 2, '0')");
+    f.AddRoute("North", {"gate", "yard"});
     FrmXianlsz w;
     f.Choose(w, "North");
     QAbstractItemModel& stops = f.StopModel(w);
@@ -211,9 +217,9 @@ TEST(RoutesWindow, StopGridTakesOnlyNumbersForMinutesAndWholeNumbersForOrder)
 TEST(RoutesWindow, WithoutARouteOrItsStopsSaveAndPreviewSaySo)
 {
     RoutesWindowFixture f;
-    f.db->exec("INSERT INTO gtxlmc (xlmc, sblb) VALUES ('North', '0'), ('Empty', '0')");
-    f.db->exec("INSERT INTO gtxlsz (xlmc, dd, dxydsj, sx, sblb) VALUES ('North', 'gate', 8, 1, '0'),"
-               " ('Empty', 'gate', 8, 1, 'Gorse시리즈')");
+    f.AddRoute("North", {"gate"});
+    f.AddRoute("Empty", {});
+    f.db->exec("INSERT INTO gtxlsz (xlmc, dd, dxydsj, sx, sblb) VALUES ('Empty', 'gate', 8, 1, 'Gorse시리즈')");
     FrmXianlsz w;
     f.Key(w, "a");
     f.Click(w, "Command6");
@@ -234,9 +240,8 @@ TEST(RoutesWindow, WithoutARouteOrItsStopsSaveAndPreviewSaySo)
 TEST(RoutesWindow, DeletionsAskFirstAndTakeThePlansThatNameTheRoute)
 {
     RoutesWindowFixture f;
-    f.db->exec("INSERT INTO gtxlmc (xlmc, sblb) VALUES ('North', '0'), ('South', '0')");
-    f.db->exec("INSERT INTO gtxlsz (xlmc, dd, dxydsj, sx, sblb) VALUES ('North', 'gate', 8, 1, '0'),"
-               " ('North', 'yard', 8, 2, '0'), ('South', 'roof', 8, 1, '0')");
+    f.AddRoute("North", {"gate", "yard"});
+    f.AddRoute("South", {"roof"});
     f.AddPlans({"North", "South"});
     FrmXianlsz w;
     f.Choose(w, "North");
@@ -283,7 +288,7 @@ TEST(RoutesWindow, DeletionsAskFirstAndTakeThePlansThatNameTheRoute)
 TEST(RoutesWindow, ARefusedDeletionIsReportedAndDeletesNothing)
 {
     RoutesWindowFixture f;
-    f.db->exec("INSERT INTO gtxlsz (xlmc, dd, dxydsj, sx, sblb) VALUES ('North', 'gate', 8, 1, '0')");
+    f.AddRoute("North", {"gate"});
     f.AddPlans({"North"});
     f.db->exec("CREATE TRIGGER refuse BEFORE DELETE ON gtjhxl BEGIN SELECT RAISE(ABORT, 'refused'); END");
     FrmXianlsz w;
