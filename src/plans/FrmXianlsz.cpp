@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QToolBar>
-#include <QToolButton>
 
 #include <cstdio>
 
@@ -88,7 +87,6 @@ FrmXianlsz::FrmXianlsz(QWidget* parent) : platform::FixedDialog(parent)
     setWindowTitle(QStringLiteral("노선선택"));
     resize(Px(11280), Px(7785));
 
-    m_currentStopId = QVariant();
     OpenDatabase();
     BuildControls();
     LoadRoutesAndCheckpoints();
