@@ -1,5 +1,6 @@
 #include "shell/WindowCatalog.h"
 
+#include "plans/FrmXianlsz.h"
 #include "records/FrmLiuLan.h"
 #include "registration/RegistrationWindow.h"
 #include "shell/FrmGy.h"
@@ -53,7 +54,7 @@ const std::map<QString, Entry>& Catalog()
         // Tour records
         {QStringLiteral("FrmLiuLan"), {QStringLiteral("순찰기록"), Make<records::FrmLiuLan>()}},
         // Routes and plans
-        {QStringLiteral("FrmXianlsz"), {QStringLiteral("노선선택"), {}}},
+        {QStringLiteral("FrmXianlsz"), {QStringLiteral("노선선택"), Make<plans::FrmXianlsz>()}},
         {QStringLiteral("FrmDtjhsz"), {QStringLiteral("멀티데이 계획실시"), {}}},
         {QStringLiteral("FrmYxXlsz"), {QStringLiteral("순서별계획설정"), {}}},
         {QStringLiteral("FrmWxXlsz"), {QStringLiteral("무 순서별 설정"), {}}},
