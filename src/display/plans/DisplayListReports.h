@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/ReportLayout.h"
+
+// The printed lists of the display reader's persons and events. Their fields
+// show the print queries' columns of the same names.
+namespace displayplans {
+
+const platform::ReportLayout& DReZwjRenyuan(); // persons
+const platform::ReportLayout& DReSjsz();       // events
+
+} // namespace displayplans
