@@ -1,5 +1,8 @@
 #include "display/plans/DisplayListReports.h"
 
+#include "platform/ReportPrinter.h"
+#include "shell/ProgramState.h"
+
 namespace displayplans {
 
 using namespace platform;
@@ -71,6 +74,17 @@ const ReportLayout& DReSjsz()
         return l;
     }();
     return layout;
+}
+
+void PrintList(QWidget* parent, const ReportLayout& layout, const SqlQuery& printQuery)
+{
+    QueryRows rows;
+    try {
+        rows = ReadAll(Program().DbConnection, printQuery);
+    } catch (const DbError&) {
+        return;
+    }
+    ShowReport(parent, layout, rows);
 }
 
 } // namespace displayplans

@@ -7,7 +7,7 @@
 #include "platform/EditableTableModel.h"
 #include "platform/GridView.h"
 #include "platform/MessageBox.h"
-#include "platform/ReportPrinter.h"
+#include "registration/RegistrationWindowSpec.h"
 #include "shell/ExportToExcel.h"
 #include "shell/ProgramState.h"
 
@@ -23,10 +23,8 @@ namespace {
 // Chinese texts as a Korean system shows them.
 const QString PersonnelListCaption = QStringLiteral("훙逃객큐\uE047零");
 
-constexpr int Px(int twips)
-{
-    return twips / 15;
-}
+// Sizes are in twips, as the windows were designed.
+const auto Px = &registration::TwipsToPixels;
 
 constexpr int WindowWidth = 9600;
 constexpr int WindowHeight = 6300;
@@ -153,13 +151,7 @@ void FrmZwjRenyuan::DeleteAllRows()
 void FrmZwjRenyuan::PrintReport()
 {
     CommitGridRow();
-    platform::QueryRows rows;
-    try {
-        rows = platform::ReadAll(Program().DbConnection, PersonPrintQuery(Program().CurrentSeries));
-    } catch (const platform::DbError&) {
-        return;
-    }
-    platform::ShowReport(this, DReZwjRenyuan(), rows);
+    PrintList(this, DReZwjRenyuan(), PersonPrintQuery(Program().CurrentSeries));
 }
 
 void FrmZwjRenyuan::ExportListToExcel()

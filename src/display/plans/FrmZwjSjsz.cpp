@@ -6,7 +6,7 @@
 #include "display/plans/FrmZwjSjszF.h"
 #include "display/plans/PersonnelEventTexts.h"
 #include "platform/MessageBox.h"
-#include "platform/ReportPrinter.h"
+#include "registration/RegistrationWindowSpec.h"
 #include "shell/ProgramState.h"
 
 #include <QHBoxLayout>
@@ -23,10 +23,8 @@ namespace {
 const QString EventListCaption = QStringLiteral("慤숭\uE047零");
 const QString DeleteQuestion = QStringLiteral("퀭횅땍狼뇜늪션쩌찐？");
 
-constexpr int Px(int twips)
-{
-    return twips / 15;
-}
+// Sizes are in twips, as the windows were designed.
+const auto Px = &registration::TwipsToPixels;
 
 constexpr int GridWidth = 5400;
 constexpr int GridHeight = 5400;
@@ -163,13 +161,7 @@ void FrmZwjSjsz::DeleteEvent()
 
 void FrmZwjSjsz::PrintReport()
 {
-    platform::QueryRows rows;
-    try {
-        rows = platform::ReadAll(Program().DbConnection, EventPrintQuery(Program().CurrentSeries));
-    } catch (const platform::DbError&) {
-        return;
-    }
-    platform::ShowReport(this, DReSjsz(), rows);
+    PrintList(this, DReSjsz(), EventPrintQuery(Program().CurrentSeries));
 }
 
 } // namespace displayplans
