@@ -1,5 +1,7 @@
 #include "shell/WindowCatalog.h"
 
+#include "display/plans/FrmZwjRenyuan.h"
+#include "display/plans/FrmZwjSjsz.h"
 #include "plans/FrmXianlsz.h"
 #include "records/FrmLiuLan.h"
 #include "registration/RegistrationWindow.h"
@@ -65,8 +67,8 @@ const std::map<QString, Entry>& Catalog()
         // Display reader (captions of the menu items until their windows exist)
         {QStringLiteral("FrmZwjJhsz"), {QStringLiteral("계획설정"), {}}},
         {QStringLiteral("FrmZwjXzda"), {QStringLiteral("다운로드"), {}}},
-        {QStringLiteral("FrmZwjRenyuan"), {QStringLiteral("인원설정"), {}}},
-        {QStringLiteral("FrmZwjSjsz"), {QStringLiteral("사건설정"), {}}},
+        {QStringLiteral("FrmZwjRenyuan"), {QStringLiteral("훙逃객큐\uE047零"), Make<displayplans::FrmZwjRenyuan>()}},
+        {QStringLiteral("FrmZwjSjsz"), {QStringLiteral("慤숭\uE047零"), Make<displayplans::FrmZwjSjsz>()}},
         {QStringLiteral("FrmZwjJhkh"), {QStringLiteral("셕뺍옘뵙"), {}}},
         // Electronic map
         {QStringLiteral("FrmDtsz"), {QStringLiteral("지도설정"), {}}},
