@@ -56,7 +56,7 @@ FrmZwjJhszZj::FrmZwjJhszZj(QWidget* parent) : platform::FixedDialog(parent)
 
     auto* confirm = new QPushButton(QStringLiteral("횅 땍"), this);
     confirm->setObjectName(QStringLiteral("Command1"));
-    auto* cancel = new QPushButton(QStringLiteral("혤 句"), this);
+    auto* cancel = new QPushButton(QStringLiteral("혤 \uF906"), this);
     cancel->setObjectName(QStringLiteral("Command2"));
     auto* note = new QLabel(QStringLiteral("瓊刻：셕뺍긍뵀怜豚冀1돕20"), this);
     note->setObjectName(QStringLiteral("Label4"));

@@ -48,11 +48,12 @@ struct DisplayPlanFixture {
     }
 };
 
-inline void PrintTo(const QString& text, std::ostream* out)
+// Readable failures; static, as other fixtures of this test program may have their own.
+static void PrintTo(const QString& text, std::ostream* out)
 {
     *out << '"' << text.toStdString() << '"';
 }
-inline void PrintTo(const QStringList& texts, std::ostream* out)
+static void PrintTo(const QStringList& texts, std::ostream* out)
 {
     *out << "{\"" << texts.join("\", \"").toStdString() << "\"}";
 }

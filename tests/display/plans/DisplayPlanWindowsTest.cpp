@@ -386,3 +386,30 @@ TEST(DisplayPlanDetails, MarksAndMergesTheHandedRoute)
     FrmZwjJhszXx empty;
     EXPECT_EQ(Rows(empty), QStringList{"1"}) << "one empty row, numbered 1";
 }
+
+// Texts with compatibility ideographs, private-use characters or wide
+// blanks keep those exact code points.
+TEST(DisplayPlanWindow, OddCodePointsOfTheCaptionsStay)
+{
+    DisplayPlanFixture f;
+    OpenDatabase();
+    Program().HandOverText = "add";
+    FrmZwjJhsz window;
+    FrmZwjJhszZj plan;
+    FrmZwjJhszXl line;
+    struct Case {
+        QWidget* window;
+        const char* button;
+        QString caption;
+    };
+    const Case cases[] = {
+        {&window, "Command3", QStringLiteral("\uE01D \uB1DC")},
+        {&window, "Command6", QStringLiteral("\uE01D  \uB1DC")},
+        {&plan, "Command2", QStringLiteral("\uD624 \uF906")},
+        {&line, "Command1", QStringLiteral("\uD685\u3000\uB54D")},
+        {&line, "Command2", QStringLiteral("\uD624\u3000\uF906")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Find<QPushButton>(*c.window, c.button)->text(), c.caption) << c.button;
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("\uC155\uBE8D\uE047\u96F6"));
+}
