@@ -2,18 +2,17 @@
 
 #include "display/plans/DisplayPlanStore.h"
 #include "display/plans/DisplayPlanTexts.h"
+#include "display/plans/PlanDialogFace.h"
 #include "platform/MessageBox.h"
 #include "shell/ProgramState.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimeEdit>
-#include <QVBoxLayout>
 
 #include <cstdio>
 
@@ -55,25 +54,9 @@ FrmZwjJhszXl::FrmZwjJhszXl(QWidget* parent) : platform::FixedDialog(parent)
     grid->addWidget(new QLabel(QStringLiteral("써監珂쇌："), frame), 3, 0);
     grid->addWidget(m_end, 3, 1);
 
-    auto* confirm = new QPushButton(QStringLiteral("횅\u3000땍"), this);
-    confirm->setObjectName(QStringLiteral("Command1"));
-    auto* cancel = new QPushButton(QStringLiteral("혤\u3000\uF906"), this);
-    cancel->setObjectName(QStringLiteral("Command2"));
-    auto* note = new QLabel(QStringLiteral("瓊刻：써監珂쇌뚤唐埼셕뺍轟痰，뚤轟埼셕뺍헝쏴\uE056\uE047零"), this);
-    note->setObjectName(QStringLiteral("Label5"));
-    note->setStyleSheet(QStringLiteral("color: red"));
-    note->setWordWrap(true);
+    auto* confirm = LayOutPlanDialog(this, frame, QStringLiteral("횅\u3000땍"), QStringLiteral("혤\u3000\uF906"),
+                                     QStringLiteral("瓊刻：써監珂쇌뚤唐埼셕뺍轟痰，뚤轟埼셕뺍헝쏴\uE056\uE047零"));
     connect(confirm, &QPushButton::clicked, this, &FrmZwjJhszXl::Confirm);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(confirm);
-    buttons->addWidget(cancel);
-    buttons->addWidget(note);
-    buttons->addStretch();
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(frame);
-    layout->addLayout(buttons);
 
     m_mode = ReadPlanLineDialogText(Program().HandOverText);
     confirm->setEnabled(m_mode.has_value());

@@ -3,18 +3,17 @@
 #include "display/plans/DisplayPlanEntry.h"
 #include "display/plans/DisplayPlanStore.h"
 #include "display/plans/DisplayPlanTexts.h"
+#include "display/plans/PlanDialogFace.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
 #include "shell/ProgramState.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QVBoxLayout>
 
 #include <cstdio>
 
@@ -54,25 +53,9 @@ FrmZwjJhszZj::FrmZwjJhszZj(QWidget* parent) : platform::FixedDialog(parent)
     grid->addWidget(m_minutes, 2, 1);
     grid->addWidget(new QLabel(QStringLiteral("롸爐"), frame), 2, 2);
 
-    auto* confirm = new QPushButton(QStringLiteral("횅 땍"), this);
-    confirm->setObjectName(QStringLiteral("Command1"));
-    auto* cancel = new QPushButton(QStringLiteral("혤 \uF906"), this);
-    cancel->setObjectName(QStringLiteral("Command2"));
-    auto* note = new QLabel(QStringLiteral("瓊刻：셕뺍긍뵀怜豚冀1돕20"), this);
-    note->setObjectName(QStringLiteral("Label4"));
-    note->setStyleSheet(QStringLiteral("color: red"));
-    note->setWordWrap(true);
+    auto* confirm = LayOutPlanDialog(this, frame, QStringLiteral("횅 땍"), QStringLiteral("혤 \uF906"),
+                                     QStringLiteral("瓊刻：셕뺍긍뵀怜豚冀1돕20"));
     connect(confirm, &QPushButton::clicked, this, &FrmZwjJhszZj::Confirm);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(confirm);
-    buttons->addWidget(cancel);
-    buttons->addWidget(note);
-    buttons->addStretch();
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(frame);
-    layout->addLayout(buttons);
 
     m_mode = ReadPlanDialogText(Program().HandOverText);
     confirm->setEnabled(m_mode.has_value());
