@@ -111,15 +111,22 @@ FrmZwjJhsz::FrmZwjJhsz(QWidget* parent) : platform::FixedDialog(parent)
     m_grid->verticalHeader()->setFixedWidth(RowNumberWidth);
     m_grid->setFixedWidth(GridWidth);
     auto* lineButtons = new QVBoxLayout;
-    const std::pair<const char*, QString> lineCommands[] = {
-        {"Command4", QStringLiteral("藤  속")},       {"Command5", QStringLiteral("錦  맣")},
-        {"Command6", QStringLiteral("\uE01D  뇜")},   {"Command7", QStringLiteral("圈玖栗죕")},
-        {"Command8", QStringLiteral("藁  놔")},
+    struct LineCommand {
+        const char* name;
+        QString caption;
+        void (FrmZwjJhsz::*handler)();
     };
-    std::vector<QPushButton*> lineButtonList;
-    for (const auto& [name, caption] : lineCommands) {
-        lineButtonList.push_back(Button(name, caption, lineFrame));
-        lineButtons->addWidget(lineButtonList.back());
+    const LineCommand lineCommands[] = {
+        {"Command4", QStringLiteral("藤  속"), &FrmZwjJhsz::AddLine},
+        {"Command5", QStringLiteral("錦  맣"), &FrmZwjJhsz::ModifyLine},
+        {"Command6", QStringLiteral("\uE01D  뇜"), &FrmZwjJhsz::DeleteLine},
+        {"Command7", QStringLiteral("圈玖栗죕"), &FrmZwjJhsz::ShowDetails},
+        {"Command8", QStringLiteral("藁  놔"), &FrmZwjJhsz::accept},
+    };
+    for (const LineCommand& command : lineCommands) {
+        QPushButton* button = Button(command.name, command.caption, lineFrame);
+        connect(button, &QPushButton::clicked, this, command.handler);
+        lineButtons->addWidget(button);
     }
     lineButtons->addStretch();
     auto* lineLayout = new QHBoxLayout(lineFrame);
@@ -143,11 +150,6 @@ FrmZwjJhsz::FrmZwjJhsz(QWidget* parent) : platform::FixedDialog(parent)
     connect(m_addPlan, &QPushButton::clicked, this, &FrmZwjJhsz::AddPlan);
     connect(modifyPlan, &QPushButton::clicked, this, &FrmZwjJhsz::ModifyPlan);
     connect(deletePlan, &QPushButton::clicked, this, &FrmZwjJhsz::DeletePlan);
-    connect(lineButtonList[0], &QPushButton::clicked, this, &FrmZwjJhsz::AddLine);
-    connect(lineButtonList[1], &QPushButton::clicked, this, &FrmZwjJhsz::ModifyLine);
-    connect(lineButtonList[2], &QPushButton::clicked, this, &FrmZwjJhsz::DeleteLine);
-    connect(lineButtonList[3], &QPushButton::clicked, this, &FrmZwjJhsz::ShowDetails);
-    connect(lineButtonList[4], &QPushButton::clicked, this, &QDialog::accept);
 
     Activate();
 }
