@@ -1,5 +1,9 @@
 #include "shell/WindowCatalog.h"
 
+#include "display/plans/FrmZwjJhsz.h"
+#include "display/plans/FrmZwjJhszXl.h"
+#include "display/plans/FrmZwjJhszXx.h"
+#include "display/plans/FrmZwjJhszZj.h"
 #include "display/plans/FrmZwjRenyuan.h"
 #include "display/plans/FrmZwjSjsz.h"
 #include "plans/FrmXianlsz.h"
@@ -10,9 +14,7 @@
 #include "shell/FrmSbXz.h"
 #include "shell/FrmZwjXitong.h"
 #include "shell/PlaceholderDialog.h"
-
 #include <QDialog>
-
 #include <map>
 #include <memory>
 
@@ -65,7 +67,10 @@ const std::map<QString, Entry>& Catalog()
         {QStringLiteral("FrmWxXlss"), {QStringLiteral("무계획 설치"), {}}},
         {QStringLiteral("Frmdtjhss"), {QStringLiteral("멀티데이 계획실시"), {}}},
         // Display reader (captions of the menu items until their windows exist)
-        {QStringLiteral("FrmZwjJhsz"), {QStringLiteral("계획설정"), {}}},
+        {QStringLiteral("FrmZwjJhsz"), {QStringLiteral("셕뺍\uE047零"), Make<displayplans::FrmZwjJhsz>()}},
+        {QStringLiteral("FrmZwjJhszZj"), {QStringLiteral("藤속劤셕뺍"), Make<displayplans::FrmZwjJhszZj>()}},
+        {QStringLiteral("FrmZwjJhszXl"), {QStringLiteral("藤속窟쨌"), Make<displayplans::FrmZwjJhszXl>()}},
+        {QStringLiteral("FrmZwjJhszXx"), {QStringLiteral("셕뺍圈玖斤口"), Make<displayplans::FrmZwjJhszXx>()}},
         {QStringLiteral("FrmZwjXzda"), {QStringLiteral("다운로드"), {}}},
         {QStringLiteral("FrmZwjRenyuan"), {QStringLiteral("훙逃객큐\uE047零"), Make<displayplans::FrmZwjRenyuan>()}},
         {QStringLiteral("FrmZwjSjsz"), {QStringLiteral("慤숭\uE047零"), Make<displayplans::FrmZwjSjsz>()}},
