@@ -117,17 +117,6 @@ QStringList ReaderSimulator::dumped() const
     return lines;
 }
 
-QStringList ReaderSimulator::dumped(int frames) const
-{
-    const QDeadlineTimer deadline(10000);
-    QStringList lines = dumped();
-    while (lines.size() < frames && !deadline.hasExpired()) {
-        QThread::msleep(10);
-        lines = dumped();
-    }
-    return lines;
-}
-
 void ReaderSimulator::LengthenWaits()
 {
     readerlink::SetDelayOverride([](int ms) { QTest::qWait(std::max(ms, 150) + 1); });

@@ -42,8 +42,6 @@ public:
     // "code count index payload" in hex ("0A 0400 0000 00FF..."; no payload
     // field for a frame without one).
     QStringList dumped() const;
-    // The same, once at least `frames` are there (or after ten seconds).
-    QStringList dumped(int frames) const;
 
     // Gives the simulator more time to answer than the fixed waits of the
     // polled download allow (150 ms instead of 25): beside other tests the
