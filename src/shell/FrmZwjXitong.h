@@ -3,6 +3,8 @@
 #include "platform/FixedDialog.h"
 #include "platform/SerialPort.h"
 
+#include <QList>
+
 #include <array>
 #include <memory>
 
