@@ -3,6 +3,7 @@
 // cards, as the checkpoint window runs it (events let through per record,
 // the log list filled, the list reloaded). Prints the time of the look-ups,
 // the inserts, the log list and the whole run.
+#include "RegisteredCards.h"
 #include "platform/EditableTableModel.h"
 #include "registration/CardRegistration.h"
 #include "registration/LogListModel.h"
@@ -24,10 +25,7 @@ namespace {
 constexpr int Registered = 10000;
 constexpr int Records = 49997;
 
-QString Code(int n)
-{
-    return QStringLiteral("0000%1").arg(n, 8, 16, QLatin1Char('0')).toUpper();
-}
+using bench::CardCode;
 
 // Cards 0..9,999 are registered (persons, events and checkpoints); the
 // download alternates a known card and a new one.
@@ -37,21 +35,9 @@ QStringList DownloadLines()
     lines.reserve(Records);
     for (int i = 0; i < Records; ++i) {
         const int card = i % 2 == 0 ? (i * 7) % Registered : Registered + i;
-        lines << QStringLiteral("2024-05-17 09:08:00 ") + Code(card);
+        lines << QStringLiteral("2024-05-17 09:08:00 ") + CardCode(card);
     }
     return lines;
-}
-
-void Register(const std::shared_ptr<platform::Database>& db)
-{
-    platform::Transaction tx(db);
-    for (int n = 0; n < Registered; ++n) {
-        const char* table = n % 10 == 0 ? "gtnhry" : n % 10 == 1 ? "gtsjsz" : "gtnhdd";
-        const char* column = n % 10 == 0 ? "ry" : n % 10 == 1 ? "sj" : "dd";
-        db->exec(QStringLiteral("INSERT INTO %1 (nh, %2, sblb) VALUES (?, ?, '0')").arg(table, column),
-                 {Code(n), QStringLiteral("card %1").arg(n)});
-    }
-    tx.commit();
 }
 
 double Ms(const QElapsedTimer& t)
@@ -73,7 +59,7 @@ int main(int argc, char** argv)
     {
         TestEnvironment env;
         auto db = env.open();
-        Register(db);
+        bench::RegisterCards(db, Registered);
         RegistrationStore store(db, QStringLiteral("0"));
         const CardTexts& texts = CardTextsFor(CardWindow::Checkpoint, DownloadPath::Polled);
         QStringList fresh;
@@ -123,7 +109,7 @@ int main(int argc, char** argv)
     // The whole run as the window does it.
     TestEnvironment env;
     auto db = env.open();
-    Register(db);
+    bench::RegisterCards(db, Registered);
     LogListModel log;
     QListView view;
     view.setUniformItemSizes(true);

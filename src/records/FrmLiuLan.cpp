@@ -6,25 +6,68 @@
 #include "link/PollDownload.h"
 #include "link/StreamDownload.h"
 #include "platform/BusyPanel.h"
+#include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/SerialDevice.h"
+#include "records/RecordGridModel.h"
+#include "registration/CardRegistration.h"
+#include "registration/RegistrationWindowSpec.h"
 #include "shell/ProgramState.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDateTimeEdit>
+#include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
-#include <QListWidget>
 #include <QStyle>
+#include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace records {
 
 namespace {
 
-const QString DownloadingText = QStringLiteral(" 다운로드중이오니 잠시만 기다려주세요");
+const QString FirstBusyText = QStringLiteral("데이터 다운로드중이오니 잠시만 기다려주세요");
 const QString SavingText = QStringLiteral("데이터 저장중이오니 잠시만 기다려주세요");
+const QString PolledClosingText = QStringLiteral("다운로드중이오니 잠시만 기다려주세요");
+const QString StreamClosingText = QStringLiteral(" 다운로드중이오니 잠시만 기다려주세요");
+const QString NoDataText = QStringLiteral("데이터없슴");
+const QString StoreFailedText =
+    QStringLiteral("기록을 저장하지 못했습니다.\n저장된 기록은 없으며, 리더기의 기록은 리더기에 그대로 있습니다.");
+
+QString NotStoredText(int count)
+{
+    return QStringLiteral("카드번호가 없거나 온전하지 않은 기록 %1건은 저장하지 않았습니다.").arg(count);
+}
+
+constexpr int GridWidthTwips = 11670;
+constexpr int PumpMilliseconds = 50;
+
+int Px(int twips)
+{
+    return registration::TwipsToPixels(twips);
+}
+
+QRect Px(int left, int top, int width, int height)
+{
+    return {Px(left), Px(top), Px(width), Px(height)};
+}
+
+struct ToolKey {
+    const char* key;
+    const char* caption;
+    QStyle::StandardPixmap icon;
+};
+
+const ToolKey ToolKeys[] = {
+    {"a", "다운로드", QStyle::SP_ArrowDown},
+    {"b", "검색하기", QStyle::SP_FileDialogContentsView},
+    {"g", "돌아가기", QStyle::SP_DialogCloseButton},
+};
 
 } // namespace
 
@@ -52,45 +95,23 @@ FrmLiuLan::FrmLiuLan(QWidget* parent, std::unique_ptr<platform::SerialPort> port
 {
     setObjectName(QStringLiteral("FrmLiuLan"));
     setWindowTitle(QStringLiteral("순찰기록"));
+    resize(Px(11730), Px(7725));
     OpenDatabase();
-    Program().HandOverText.clear();
+    BuildControls();
 
-    m_toolbar = new QToolBar(this);
-    m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
-    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    const std::pair<QString, QString> keys[] = {{QStringLiteral("a"), QStringLiteral("다운로드")},
-                                                {QStringLiteral("g"), QStringLiteral("돌아가기")}};
-    for (const auto& [key, caption] : keys) {
-        const auto icon = key == QLatin1String("a") ? QStyle::SP_ArrowDown : QStyle::SP_DialogCloseButton;
-        QAction* action = m_toolbar->addAction(style()->standardIcon(icon), caption);
-        action->setObjectName(key);
-        m_toolbar->widgetForAction(action)->setObjectName(key);
-        connect(action, &QAction::triggered, this, [this, key = key] { RunKey(key); });
-    }
+    const QDate today = platform::Now().date();
+    m_from->setDateTime(QDateTime(today, QTime(0, 0)));
+    m_to->setDateTime(QDateTime(today.addDays(1), QTime(0, 0)));
+    LoadKeyedEvents(Program().DbConnection, m_keyed);
+    Program().HandOverQuery = {};
+    PrintQuery = {};
+    QueryRecords(0);
 
-    m_records = new QListWidget(this);
-    m_records->setObjectName(QStringLiteral("DownloadedRecords"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_toolbar);
-    layout->addWidget(m_records);
-    resize(760, 520);
-
-    m_busy = new platform::BusyPanel(QStringLiteral("데이터 처리"), QRect(16, 28, 75, 66), this);
-    m_busy->setObjectName(QStringLiteral("Frame2"));
-    m_busy->setGeometry(200, 180, 360, 120);
-    m_busyText = new QLabel(DownloadingText, m_busy);
-    m_busyText->setObjectName(QStringLiteral("Label2"));
-    m_busyText->move(100, 40);
-    m_busyText->adjustSize();
-    m_counter = new QLabel(m_busy);
-    m_counter->setObjectName(QStringLiteral("Label3"));
-    m_counter->move(100, 70);
-    m_progress = std::make_unique<CounterLabel>(m_counter);
-
-    m_stream = new readerlink::StreamDownload(*m_port, m_commCount, this);
-    connect(m_stream, &readerlink::StreamDownload::dataReceived, this, [this] { ShowBusy(true); });
-    connect(m_stream, &readerlink::StreamDownload::headerAccepted, this, [this] { SetDownloadEnabled(false); });
+    m_stream = new readerlink::StreamDownload(*m_port, DownloadCount, this);
+    connect(m_stream, &readerlink::StreamDownload::dataReceived, this, [this] {
+        ShowBusy(true);
+        SetKeys(Keys::CloseOnly);
+    });
     connect(m_stream, &readerlink::StreamDownload::finished, this, &FrmLiuLan::SaveFromStream);
     connect(m_stream, &readerlink::StreamDownload::stopped, this, [this] {
         if (m_closeRequested)
@@ -100,12 +121,11 @@ FrmLiuLan::FrmLiuLan(QWidget* parent, std::unique_ptr<platform::SerialPort> port
     m_frames = new readerlink::FrameRecordTransfer(*m_port, readerlink::FrameRecordDownload::Keeper::RecordsWindow, this);
     connect(m_frames, &readerlink::FrameRecordTransfer::replyReceived, this, [this] {
         ShowBusy(true);
-        SetDownloadEnabled(false);
+        SetKeys(Keys::CloseOnly);
     });
     connect(m_frames, &readerlink::FrameRecordTransfer::noRecords, this, &FrmLiuLan::FramesWithoutRecords);
     connect(m_frames, &readerlink::FrameRecordTransfer::finished, this, [this] {
         SaveFromFrames();
-        SetDownloadEnabled(true);
         readerlink::NotifyMissingRecords(this, m_frames->download());
     });
 }
@@ -115,10 +135,105 @@ FrmLiuLan::~FrmLiuLan()
     m_port->close();
 }
 
+void FrmLiuLan::BuildControls()
+{
+    m_toolbar = new QToolBar(this);
+    m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
+    m_toolbar->setGeometry(0, 0, Px(11730), Px(360));
+    m_toolbar->setIconSize(QSize(16, 16));
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    for (const ToolKey& key : ToolKeys) {
+        const QString name = QString::fromLatin1(key.key);
+        QAction* action = m_toolbar->addAction(style()->standardIcon(key.icon), QString::fromUtf8(key.caption));
+        action->setObjectName(name);
+        m_toolbar->widgetForAction(action)->setObjectName(name);
+        connect(action, &QAction::triggered, this, [this, name] { RunKey(name); });
+    }
+
+    auto* filters = new QFrame(this);
+    filters->setObjectName(QStringLiteral("Frame1"));
+    filters->setGeometry(Px(0, 420, 11670, 945));
+    filters->setFrameShape(QFrame::StyledPanel);
+    const auto check = [&](const char* name, const QString& caption, const QRect& place) {
+        auto* box = new QCheckBox(caption, filters);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setGeometry(place);
+        return box;
+    };
+    const auto combo = [&](const char* name, const QRect& place) {
+        auto* list = new QComboBox(filters);
+        list->setObjectName(QString::fromLatin1(name));
+        list->setEditable(true);
+        list->setInsertPolicy(QComboBox::NoInsert);
+        list->setGeometry(place);
+        list->setEnabled(false);
+        return list;
+    };
+    const auto picker = [&](const char* name, const QRect& place) {
+        auto* edit = new QDateTimeEdit(filters);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        edit->setCalendarPopup(true);
+        edit->setGeometry(place);
+        return edit;
+    };
+    m_placeCheck = check("Check1", QStringLiteral("장소"), Px(120, 120, 700, 315));
+    m_places = combo("Combo1", Px(840, 120, 2640, 315));
+    m_personCheck = check("Check2", QStringLiteral("인원"), Px(3720, 120, 700, 315));
+    m_persons = combo("Combo2", Px(4440, 120, 2640, 315));
+    m_attributeCheck = check("Check3", QStringLiteral("리더기 속성"), Px(7320, 120, 1320, 315));
+    m_attributes = combo("Combo3", Px(8660, 120, 2880, 315));
+    m_timeCheck = check("Check4", QStringLiteral("시간"), Px(120, 540, 700, 315));
+    m_timeCheck->setChecked(true);
+    m_from = picker("DTPicker1", Px(840, 540, 2640, 315));
+    auto* until = new QLabel(QStringLiteral("까지"), filters);
+    until->setObjectName(QStringLiteral("Label1"));
+    until->setGeometry(Px(3540, 560, 500, 280));
+    m_to = picker("DTPicker2", Px(4080, 540, 2640, 315));
+    m_eventCheck = check("Check5", QStringLiteral("순찰내역"), Px(7320, 540, 1320, 315));
+    m_events = combo("Combo4", Px(8660, 540, 2880, 315));
+    const std::pair<QCheckBox*, QComboBox*> pairs[] = {
+        {m_placeCheck, m_places}, {m_personCheck, m_persons}, {m_attributeCheck, m_attributes}, {m_eventCheck, m_events}};
+    for (const auto& [box, list] : pairs)
+        connect(box, &QCheckBox::toggled, list, &QComboBox::setEnabled);
+
+    m_model = new RecordGridModel(this);
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("MSHFlexGrid1"));
+    m_grid->setGeometry(Px(0, 1365, 11670, 6315));
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->verticalHeader()->setDefaultSectionSize(Px(255));
+    m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_grid->setModel(m_model);
+
+    m_busy = new platform::BusyPanel(QStringLiteral("데이터 처리"), Px(240, 360, 1125, 990), this);
+    m_busy->setObjectName(QStringLiteral("Frame2"));
+    m_busy->setGeometry(Px(2835, 2940, 6525, 1905));
+    m_busy->setStyleSheet(QStringLiteral("QGroupBox { color: #FF8080; }"));
+    m_busyText = new QLabel(FirstBusyText, m_busy);
+    m_busyText->setObjectName(QStringLiteral("Label2"));
+    m_busyText->move(Px(1560), Px(600));
+    m_busyText->adjustSize();
+    m_counter = new QLabel(m_busy);
+    m_counter->setObjectName(QStringLiteral("Label3"));
+    m_counter->move(Px(1560), Px(1080));
+    m_progress = std::make_unique<CounterLabel>(m_counter);
+}
+
+QToolButton* FrmLiuLan::KeyButton(const QString& key) const
+{
+    return m_toolbar->findChild<QToolButton*>(key);
+}
+
 void FrmLiuLan::RunKey(const QString& key)
 {
+    m_grid->setFocus();
     if (key == QLatin1String("a"))
         Download();
+    else if (key == QLatin1String("b"))
+        ApplyFilter();
     else if (key == QLatin1String("g"))
         CloseForm();
 }
@@ -138,7 +253,7 @@ void FrmLiuLan::Download()
         ShowBusy(false);
         return;
     }
-    PollDownload();
+    DownloadAndSave();
 }
 
 void FrmLiuLan::StartStreamDownload()
@@ -154,18 +269,18 @@ void FrmLiuLan::StartFrameDownload()
 
 void FrmLiuLan::FramesWithoutRecords()
 {
-    SetDownloadEnabled(true);
+    SetKeys(Keys::All);
     ShowBusy(false);
     readerlink::NotifyNoRecords(this);
 }
 
-void FrmLiuLan::PollDownload()
+void FrmLiuLan::DownloadAndSave()
 {
     if (m_polled.running)
         return;
-    m_counter->clear();
     ShowBusy(true);
-    SetDownloadEnabled(false);
+    SetKeys(Keys::CloseOnly);
+    m_counter->clear();
 
     readerlink::PollResult result;
     readerlink::PollOptions options;
@@ -173,12 +288,15 @@ void FrmLiuLan::PollDownload()
     options.progress = m_progress.get();
     options.control = &m_polled;
     options.messageParent = this;
+    m_polled = {};
+    m_polled.running = true;
     readerlink::PollRecords(readerlink::MainWindowPort(), result, options);
+    m_polled.running = false;
 
-    // A last index of 0: no records, or a download that gave up.
-    if (!result.stopped && !m_closeRequested && result.lastIndex >= 4)
-        KeepRecords(result.readerNumber, result.records.mid(0, result.lastIndex - 3));
-    SetDownloadEnabled(true);
+    if (!result.stopped && !m_closeRequested)
+        StoreLines(LinePath::Polled, result.readerNumber,
+                   registration::PolledRecordLines(result.records, result.lastIndex));
+    SetKeys(Keys::All);
     ShowBusy(false);
     if (m_closeRequested)
         CloseForm();
@@ -187,48 +305,121 @@ void FrmLiuLan::PollDownload()
 void FrmLiuLan::SaveFromStream()
 {
     const QStringList& recLines = Program().RecLines;
-    const QString readerNumber = recLines.value(0);
-    SetDownloadEnabled(false);
-    m_counter->clear();
-    if (m_commCount > 0) {
-        m_busyText->setText(SavingText);
-        QStringList lines;
-        for (int i = 1; i <= m_commCount; ++i)
-            lines << recLines.value(i);
-        KeepRecords(readerNumber, lines);
-        SetDownloadEnabled(true);
-        m_busyText->setText(DownloadingText);
-        ShowBusy(false);
-        return;
-    }
-    SetDownloadEnabled(true);
-    // A reader without records leaves nothing running: the panel goes too.
+    QStringList lines;
+    for (int i = 1; i <= DownloadCount; ++i)
+        lines << recLines.value(i);
+    StoreLines(LinePath::Stream, recLines.value(0), lines);
+    SetKeys(Keys::All);
     ShowBusy(false);
-    if (!readerNumber.trimmed().isEmpty())
-        platform::ShowMessage(this, QStringLiteral("데이터없슴"), InfoTitle, platform::MsgIcon::Information);
 }
 
 void FrmLiuLan::SaveFromFrames()
 {
     const readerlink::FrameRecordDownload& download = m_frames->download();
-    m_commCount = download.CommCount();
-    m_busyText->setText(SavingText);
-    // Positions for which no record came are not handed on: they would make
-    // rows of placeholder texts.
-    QStringList lines;
+    DownloadCount = download.CommCount();
+    // Only the positions that received a record are handed on.
+    QStringList records;
     for (const auto& position : download.ReceivedPositions())
-        lines << position.text;
-    KeepRecords(download.ReaderNumber(), lines);
-    m_busyText->setText(DownloadingText);
+        records << position.text;
+    StoreFrames(download.ReaderNumber(), records);
+    SetKeys(Keys::All);
     ShowBusy(false);
 }
 
-void FrmLiuLan::KeepRecords(const QString& readerNumber, const QStringList& lines)
+void FrmLiuLan::StoreLines(LinePath path, const QString& readerNumber, const QStringList& lines)
 {
-    m_downloads.append({readerNumber, lines});
-    m_records->clear();
-    m_records->addItem(readerNumber);
-    m_records->addItems(lines);
+    if (lines.isEmpty()) {
+        SetKeys(Keys::All);
+        // No reader number: the download failed and has said so.
+        if (!readerNumber.trimmed().isEmpty())
+            platform::ShowMessage(this, NoDataText, InfoTitle, platform::MsgIcon::Information);
+        return;
+    }
+    m_busyText->setText(SavingText);
+    m_busyText->adjustSize();
+    SetKeys(Keys::None);
+    TourRecordStore store(Program().DbConnection, Program().CurrentSeries);
+    const StoreOutcome outcome = store.StoreLines(path, readerNumber, lines, m_keyed, PumpEventsEvery(PumpMilliseconds));
+    m_busyText->setText(path == LinePath::Polled ? PolledClosingText : StreamClosingText);
+    m_busyText->adjustSize();
+    Stored(outcome, InfoTitle);
+}
+
+void FrmLiuLan::StoreFrames(const QString& readerNumber, const QStringList& records)
+{
+    m_busyText->setText(SavingText);
+    m_busyText->adjustSize();
+    SetKeys(Keys::None);
+    TourRecordStore store(Program().DbConnection, Program().CurrentSeries);
+    Stored(store.StoreFrameRecords(readerNumber, records, PumpEventsEvery(PumpMilliseconds)),
+           readerlink::DisplayNoticeTitle);
+}
+
+void FrmLiuLan::Stored(const StoreOutcome& outcome, const std::optional<QString>& title)
+{
+    ShowBusy(false);
+    SetKeys(Keys::All);
+    if (outcome.kind == StoreOutcome::Kind::Failed) {
+        platform::ShowMessage(this, StoreFailedText, title, platform::MsgIcon::Warning);
+        return;
+    }
+    if (outcome.kind != StoreOutcome::Kind::Stored)
+        return;
+    StoredCount = outcome.storedCount;
+    QueryRecords(1);
+    if (outcome.notStored > 0)
+        platform::ShowMessage(this, NotStoredText(outcome.notStored), title, platform::MsgIcon::Information);
+}
+
+void FrmLiuLan::ApplyFilter()
+{
+    QueryRecords(0);
+}
+
+RecordFilters FrmLiuLan::Filters() const
+{
+    RecordFilters filters;
+    if (m_timeCheck->isChecked())
+        filters.time = RecordFilters::Range {m_from->dateTime(), m_to->dateTime()};
+    if (m_placeCheck->isChecked())
+        filters.place = m_places->currentText();
+    if (m_personCheck->isChecked())
+        filters.person = m_persons->currentText();
+    if (m_eventCheck->isChecked())
+        filters.event = m_events->currentText();
+    if (m_attributeCheck->isChecked())
+        filters.attribute = m_attributes->currentText();
+    return filters;
+}
+
+void FrmLiuLan::QueryRecords(int Mode)
+{
+    ProgramState& state = Program();
+    state.HandOverQuery = {};
+    m_model->ShowEmpty(false);
+    SetGridWidths();
+    if (Mode != 0 && Mode != 1)
+        return;
+
+    const QString series = state.CurrentSeries.trimmed();
+    m_selection = Mode == 0 ? SearchSelection(Filters(), series) : StoredSelection(StoredCount, series);
+    PrintQuery = records::PrintQuery(*m_selection, series);
+    const platform::SqlQuery gridQuery = GridQuery(*m_selection);
+    if (m_model->Fill(state.DbConnection, gridQuery, true) > 0)
+        state.HandOverQuery = gridQuery;
+    SetGridWidths();
+}
+
+void FrmLiuLan::SetGridWidths()
+{
+    const QList<int> widths = GridColumnWidths(m_model->layout(), Program().CurrentSeries, GridWidthTwips);
+    // Column 0, the row numbers, is the grid's vertical header.
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        const int width = widths.value(column + 1);
+        m_grid->setColumnHidden(column, width == 0);
+        if (width > 0)
+            m_grid->setColumnWidth(column, Px(width));
+    }
 }
 
 void FrmLiuLan::CloseForm()
@@ -255,10 +446,13 @@ void FrmLiuLan::ShowBusy(bool shown)
     m_busy->setBusy(shown);
 }
 
-void FrmLiuLan::SetDownloadEnabled(bool enabled)
+void FrmLiuLan::SetKeys(Keys keys)
 {
-    if (auto* button = m_toolbar->findChild<QToolButton*>(QStringLiteral("a")))
-        button->setEnabled(enabled);
+    for (const ToolKey& key : ToolKeys) {
+        const bool close = qstrcmp(key.key, "g") == 0;
+        if (QToolButton* button = KeyButton(QString::fromLatin1(key.key)))
+            button->setEnabled(keys == Keys::All || (keys == Keys::CloseOnly && close));
+    }
 }
 
 } // namespace records

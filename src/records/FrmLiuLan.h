@@ -1,14 +1,21 @@
 #pragma once
 
 #include "link/TransferControl.h"
+#include "platform/Database.h"
 #include "platform/FixedDialog.h"
+#include "records/RecordQuery.h"
+#include "records/TourRecordStore.h"
 
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
+class QCheckBox;
+class QComboBox;
+class QDateTimeEdit;
 class QLabel;
-class QListWidget;
+class QTableView;
 class QToolBar;
 class QToolButton;
 
@@ -24,18 +31,10 @@ class StreamDownload;
 namespace records {
 
 class CounterLabel;
+class RecordGridModel;
 
-// What one download handed to the records window: the reader number and the
-// record lines, in the order they came.
-struct DownloadedRecords {
-    QString readerNumber;
-    QStringList lines;
-};
-
-// "순찰기록", the records window, as far as the downloads reach it: the
-// download key, the close key, the busy panel with its counter, and the
-// window's own serial port. Storing the records as tour records is not part
-// of it yet: what a download hands over is kept and listed.
+// "순찰기록", the records window: downloads from the reader of the series in
+// force and stores what came as tour records, filters and lists them.
 class FrmLiuLan : public platform::FixedDialog {
     Q_OBJECT
 public:
@@ -44,41 +43,76 @@ public:
     ~FrmLiuLan() override;
 
     platform::SerialPort& port() { return *m_port; }
-    // Every download handed over since the window opened, oldest first.
-    const QList<DownloadedRecords>& downloads() const { return m_downloads; }
+    RecordGridModel& grid() { return *m_model; }
+    // The print and export query of the rows listed.
+    const platform::SqlQuery& printQuery() const { return PrintQuery; }
+    int storedCount() const { return StoredCount; }
 
-    // The toolbar's command for a key ("a" download, "g" close).
+    // The toolbar's command for a key; any other key does nothing.
     void RunKey(const QString& key);
 
-    // The end step of the stream download: RecLines slot 0 and slots 1 to CommCount.
+    // Lists records: mode 0 searches with the filters, mode 1 lists the
+    // StoredCount rows the last download stored, any other mode empties the grid.
+    void QueryRecords(int Mode);
+
+    // The end steps of the downloads: the stream's (RecLines and DownloadCount)
+    // and the display reader's (the positions that received a record).
     void SaveFromStream();
-    // The end step of the display reader's download: the reader number
-    // (FrameRecords position 0) and every position that received a record.
     void SaveFromFrames();
 
 private:
+    void BuildControls();
     void Download();
+    void DownloadAndSave();
     void StartStreamDownload();
     void StartFrameDownload();
     void FramesWithoutRecords();
-    void PollDownload();
+    void ApplyFilter();
     void CloseForm();
+    RecordFilters Filters() const;
+    void SetGridWidths();
+
+    // Stores one download's records and lists them; tells what could not be stored.
+    void StoreLines(LinePath path, const QString& readerNumber, const QStringList& lines);
+    void StoreFrames(const QString& readerNumber, const QStringList& records);
+    void Stored(const StoreOutcome& outcome, const std::optional<QString>& title);
+
     void ShowBusy(bool shown);
-    void SetDownloadEnabled(bool enabled);
-    void KeepRecords(const QString& readerNumber, const QStringList& lines);
+    // While a transfer runs only the close key stays usable; while records
+    // are stored none is.
+    enum class Keys { All, CloseOnly, None };
+    void SetKeys(Keys keys);
+    QToolButton* KeyButton(const QString& key) const;
 
     std::unique_ptr<platform::SerialPort> m_port; // MSComm1
-    // The record count of the window's downloads (the stream's and the
-    // display reader's; the series decides which one runs).
-    int m_commCount = 0;
+    // The record count of the window's stream and display-reader downloads.
+    int DownloadCount = 0;
+    // The rows the last download stored; reset when the window becomes active.
+    int StoredCount = 0;
+    KeyedEventTable m_keyed;
+    // What the grid lists, and its print and export query.
+    std::optional<RecordSelection> m_selection;
+    platform::SqlQuery PrintQuery;
+
     readerlink::StreamDownload* m_stream = nullptr;
     readerlink::FrameRecordTransfer* m_frames = nullptr;
     readerlink::TransferControl m_polled;
     bool m_closeRequested = false;
-    QList<DownloadedRecords> m_downloads;
 
     QToolBar* m_toolbar = nullptr;    // Toolbar1
-    QListWidget* m_records = nullptr;
+    QCheckBox* m_placeCheck = nullptr;     // Check1
+    QComboBox* m_places = nullptr;         // Combo1
+    QCheckBox* m_personCheck = nullptr;    // Check2
+    QComboBox* m_persons = nullptr;        // Combo2
+    QCheckBox* m_attributeCheck = nullptr; // Check3
+    QComboBox* m_attributes = nullptr;     // Combo3
+    QCheckBox* m_timeCheck = nullptr;      // Check4
+    QDateTimeEdit* m_from = nullptr;       // DTPicker1
+    QDateTimeEdit* m_to = nullptr;         // DTPicker2
+    QCheckBox* m_eventCheck = nullptr;     // Check5
+    QComboBox* m_events = nullptr;         // Combo4
+    QTableView* m_grid = nullptr;     // MSHFlexGrid1
+    RecordGridModel* m_model = nullptr;
     platform::BusyPanel* m_busy = nullptr; // Frame2
     QLabel* m_busyText = nullptr;     // Label2
     QLabel* m_counter = nullptr;      // Label3

@@ -1,9 +1,11 @@
 // The records window's download from the display reader (Thorn시리즈),
-// through the reader simulator.
+// through the reader simulator, stored as tour records.
 
 #include "link/FrameRecordTransfer.h"
+#include "platform/Clock.h"
 #include "platform/SerialPort.h"
 #include "records/FrmLiuLan.h"
+#include "records/RecordGridModel.h"
 #include "shell/ProgramState.h"
 #include "support/QtPrinters.h"
 #include "support/ReaderSimulator.h"
@@ -11,7 +13,6 @@
 
 #include <QGroupBox>
 #include <QLabel>
-#include <QListWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -27,65 +28,68 @@ QString Fixture(int records)
 {
     QString text = QStringLiteral("kind display\nreader-bytes 31 32 00 33 34 00 00 00\n");
     for (int i = 1; i <= records; ++i)
-        text += QStringLiteral("record 2024-05-17 10:00 0000%1 person 12\n").arg(i, 2, 16, QLatin1Char('0'));
+        text += QStringLiteral("record 2024-05-17 10:%1 0000%2 plan 1 person 12 event 3 value 12.50\n")
+                    .arg(i, 2, 10, QLatin1Char('0'))
+                    .arg(i, 2, 16, QLatin1Char('0'));
     return text;
-}
-
-// The 32 hex digits of record i of the fixture.
-QString RecordText(int i)
-{
-    return (QStringLiteral("0000120000") + QStringLiteral("%1").arg(i, 2, 16, QLatin1Char('0'))
-            + QStringLiteral("240517100000FF000000")).toUpper();
 }
 
 struct Window {
     TestEnvironment env;
+    std::shared_ptr<platform::Database> db = env.open();
     ReaderSimulator sim;
-    FrmLiuLan window;
+    std::unique_ptr<FrmLiuLan> window;
 
     Window(const QString& fixture, const QStringList& switches = {})
         : sim(fixture, switches)
     {
         Program().CurrentSeries = QStringLiteral("Thorn시리즈");
         Program().ComPort = QString::number(Port);
+        platform::SetClock([] { return QDateTime(QDate(2024, 5, 17), QTime(9, 0)); });
         EXPECT_TRUE(sim.started());
         sim.useAsPort(Port);
-        window.show();
+        const QString thorn = QStringLiteral("Thorn시리즈");
+        db->exec(QStringLiteral("INSERT INTO gtjhsz (bh, jhmc) VALUES ('01', '야간순찰')"));
+        db->exec(QStringLiteral("INSERT INTO gtnhry (bh, ry, sblb) VALUES ('0012', '박순찰', ?)"), {thorn});
+        db->exec(QStringLiteral("INSERT INTO gtnhdd (nh, dd, sblb) VALUES ('000001', '정문', ?)"), {thorn});
+        db->exec(QStringLiteral("INSERT INTO gtsjsz (bh, sj, sblb) VALUES ('003', '화재', ?)"), {thorn});
+        db->exec(QStringLiteral("INSERT INTO gtbhsz (bh, bhsx, sblb) VALUES ('12 34', '본관', ?)"), {thorn});
+        window = std::make_unique<FrmLiuLan>();
+        window->show();
     }
-    QToolButton* Key(const char* key) { return window.findChild<QToolButton*>(QString::fromLatin1(key)); }
-    bool BusyShown() { return window.findChild<QGroupBox*>(QStringLiteral("Frame2"))->isVisible(); }
-    QStringList Listed()
-    {
-        auto* list = window.findChild<QListWidget*>(QStringLiteral("DownloadedRecords"));
-        QStringList lines;
-        for (int i = 0; i < list->count(); ++i)
-            lines << list->item(i)->text();
-        return lines;
-    }
+    QToolButton* Key(const char* key) { return window->findChild<QToolButton*>(QString::fromLatin1(key)); }
+    bool BusyShown() { return window->findChild<QGroupBox*>(QStringLiteral("Frame2"))->isVisible(); }
+    int Stored() { return db->scalar(QStringLiteral("SELECT count(*) FROM gtmain")).toInt(); }
     void Download() { QTest::mouseClick(Key("a"), Qt::LeftButton); }
 };
 
 } // namespace
 
-TEST(RecordsWindowFrames, DownloadHandsOverTheReaderNumberAndEveryRecord)
+TEST(RecordsWindowFrames, DownloadStoresAndListsEveryRecord)
 {
     Window w(Fixture(17));
     w.Download();
     // The panel is hidden when the start returns; the first reply shows it again.
     EXPECT_FALSE(w.BusyShown());
-    QTRY_COMPARE_WITH_TIMEOUT(w.window.downloads().size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.window->grid().dataRows(), 17, 5000);
 
-    const records::DownloadedRecords& got = w.window.downloads()[0];
-    EXPECT_EQ(got.readerNumber, QStringLiteral("12 34"));
-    ASSERT_EQ(got.lines.size(), 17);
-    for (int i = 1; i <= 17; ++i)
-        EXPECT_EQ(got.lines[i - 1], RecordText(i)) << i;
-    EXPECT_EQ(w.Listed().first(), QStringLiteral("12 34"));
+    EXPECT_EQ(w.Stored(), 17);
+    platform::Statement first = w.db->prepare(
+        QStringLiteral("SELECT nh, ry, dd, xjsj, bh, bhsx, sj, sjsz, jhmc, sblb FROM gtmain ORDER BY id LIMIT 1"));
+    ASSERT_TRUE(first.step());
+    QStringList row;
+    for (int i = 0; i < 10; ++i)
+        row << first.text(i);
+    EXPECT_EQ(row, (QStringList {"000001", "박순찰", "정문", "2024-05-17 10:01:00", "12 34", "본관", "화재", "0012.50",
+                                 "야간순찰", "Thorn시리즈"}));
+    // Listed in ascending tour time; the print query carries the eight columns of the series.
+    records::RecordGridModel& grid = w.window->grid();
+    EXPECT_EQ(grid.data(grid.index(0, 0)).toString(), QStringLiteral("2024-05-17 10:01:00"));
+    EXPECT_EQ(grid.data(grid.index(16, 0)).toString(), QStringLiteral("2024-05-17 10:17:00"));
+    EXPECT_EQ(platform::ReadAll(w.db, w.window->printQuery()).columns.size(), 8);
     EXPECT_FALSE(w.BusyShown());
     EXPECT_TRUE(w.Key("a")->isEnabled());
-    EXPECT_EQ(w.window.findChild<QLabel*>(QStringLiteral("Label2"))->text(),
-              QStringLiteral(" 다운로드중이오니 잠시만 기다려주세요"));
-    EXPECT_FALSE(w.window.port().isOpen());
+    EXPECT_FALSE(w.window->port().isOpen());
     EXPECT_TRUE(w.env.messages().shown().empty());
     QTRY_VERIFY_WITH_TIMEOUT(w.sim.notes().contains(QStringLiteral("communication ended")), 5000);
 }
@@ -99,26 +103,25 @@ TEST(RecordsWindowFrames, ReaderWithoutRecordsGetsItsAckAndTheChineseNotice)
     EXPECT_EQ(box.text, QStringLiteral("청唐鑒앴！"));
     EXPECT_EQ(box.title, std::optional<QString>(QStringLiteral("瓊刻")));
     EXPECT_EQ(box.icon, platform::MsgIcon::Information);
-    EXPECT_TRUE(w.window.downloads().isEmpty());
+    EXPECT_EQ(w.Stored(), 0);
     EXPECT_FALSE(w.BusyShown());
     EXPECT_TRUE(w.Key("a")->isEnabled());
-    EXPECT_FALSE(w.window.port().isOpen());
+    EXPECT_FALSE(w.window->port().isOpen());
     // No upload and no end frame: the count, its HostAck, nothing more.
     EXPECT_EQ(w.sim.receivedBytes(10), QStringLiteral("AB 54 00 00 00 01 00 00 AC 00"));
 }
 
-TEST(RecordsWindowFrames, RecordsThatNeverCameAreNotHandedOverAndTheUserIsTold)
+TEST(RecordsWindowFrames, RecordsThatNeverCameAreNotStoredAndTheUserIsTold)
 {
     // The second block (records 17 to 20) comes with a wrong header.
     Window w(Fixture(20), {QStringLiteral("--wrong-header"), QStringLiteral("2")});
     w.Download();
-    QTRY_COMPARE_WITH_TIMEOUT(w.window.downloads().size(), 1, 5000);
-    EXPECT_EQ(w.window.downloads()[0].lines.size(), 16);
-    EXPECT_FALSE(w.window.downloads()[0].lines.contains(QString()));
+    QTRY_VERIFY_WITH_TIMEOUT(!w.env.messages().shown().empty(), 5000);
+    EXPECT_EQ(w.Stored(), 16);
+    EXPECT_EQ(w.window->grid().dataRows(), 16);
     ASSERT_EQ(w.env.messages().shown().size(), 1u);
     const platform::MessageRequest& box = w.env.messages().shown()[0];
     EXPECT_EQ(box.text, readerlink::MissingRecordsText(16, 20));
-    EXPECT_TRUE(box.text.startsWith(QStringLiteral("일부 기록을 받지 못했습니다")));
     EXPECT_EQ(box.title, std::optional<QString>(QStringLiteral("瓊刻")));
     EXPECT_TRUE(w.Key("a")->isEnabled());
 }
