@@ -1,5 +1,7 @@
 #include "shell/WindowCatalog.h"
 
+#include "checks/FrmYxXlss.h"
+#include "plans/PlanWindow.h"
 #include "records/FrmLiuLan.h"
 #include "registration/RegistrationWindow.h"
 #include "shell/FrmGy.h"
@@ -22,6 +24,11 @@ using Factory = std::function<std::unique_ptr<QDialog>(QWidget* parent)>;
 Factory Registration(registration::WindowKind kind)
 {
     return [kind](QWidget* parent) { return std::make_unique<registration::RegistrationWindow>(kind, parent); };
+}
+
+Factory Plans(plans::PlanKind kind)
+{
+    return [kind](QWidget* parent) { return std::make_unique<plans::PlanWindow>(kind, parent); };
 }
 
 template <typename Window>
@@ -55,10 +62,10 @@ const std::map<QString, Entry>& Catalog()
         // Routes and plans
         {QStringLiteral("FrmXianlsz"), {QStringLiteral("노선선택"), {}}},
         {QStringLiteral("FrmDtjhsz"), {QStringLiteral("멀티데이 계획실시"), {}}},
-        {QStringLiteral("FrmYxXlsz"), {QStringLiteral("순서별계획설정"), {}}},
-        {QStringLiteral("FrmWxXlsz"), {QStringLiteral("무 순서별 설정"), {}}},
+        {QStringLiteral("FrmYxXlsz"), {QStringLiteral("순서별계획설정"), Plans(plans::PlanKind::Ordered)}},
+        {QStringLiteral("FrmWxXlsz"), {QStringLiteral("무 순서별 설정"), Plans(plans::PlanKind::Unordered)}},
         // Plan checks
-        {QStringLiteral("FrmYxXlss"), {QStringLiteral("순서별 계획설정"), {}}},
+        {QStringLiteral("FrmYxXlss"), {QStringLiteral("순서별 계획설정"), Make<checks::FrmYxXlss>()}},
         {QStringLiteral("FrmWxXlss"), {QStringLiteral("무계획 설치"), {}}},
         {QStringLiteral("Frmdtjhss"), {QStringLiteral("멀티데이 계획실시"), {}}},
         // Display reader (captions of the menu items until their windows exist)
