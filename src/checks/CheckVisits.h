@@ -23,6 +23,12 @@ struct ExpectedVisit {
     QDateTime windowEnd;
 };
 
+// What a result row copies of the record it found: its person and its time.
+struct FoundRecord {
+    QString ry;
+    QString xjsj;
+};
+
 using FoundRecords = std::vector<std::optional<FoundRecord>>;
 // For each visit the record that counts for it, if any.
 using RecordFinder = std::function<FoundRecords(const std::vector<ExpectedVisit>&)>;

@@ -11,42 +11,32 @@ constexpr int RowsPerPump = 20000;
 }
 
 TourRecordIndex TourRecordIndex::Load(const std::shared_ptr<platform::Database>& db, const QString& series,
-                                      const QString& from, const QString& to, const QSet<QString>& places,
+                                      const QString& from, const QString& to, const Wanted& wanted,
                                       const std::function<void()>& pump)
 {
     TourRecordIndex index;
     // The stored times all have the one fixed form, so their text order is
     // their time order and the range can be read as text.
     platform::Statement st = db->prepare(
-        QStringLiteral("SELECT id, dd, xjsj FROM gtmain WHERE sblb = ? AND xjsj >= ? AND xjsj <= ?"));
+        QStringLiteral("SELECT id, dd, xjsj, ry FROM gtmain WHERE sblb = ? AND xjsj >= ? AND xjsj <= ?"));
     st.bindAll({series, from, to});
     int rows = 0;
     while (st.step()) {
         if (pump && ++rows % RowsPerPump == 0)
             pump();
         const QString place = st.text(1);
-        if (!places.contains(place))
+        const QString time = st.text(2).trimmed();
+        const std::optional<qint64> seconds = ReadCheckSeconds(time);
+        if (!seconds || !wanted(place, *seconds))
             continue;
-        const std::optional<qint64> seconds = ReadCheckSeconds(st.text(2).trimmed());
-        if (seconds)
-            index.add(place, *seconds, st.value(0).toLongLong());
+        index.m_byPlace[place].push_back({*seconds, st.value(0).toLongLong(), st.text(3).trimmed(), time});
+        ++index.m_size;
     }
-    index.finish();
-    return index;
-}
-
-void TourRecordIndex::add(const QString& place, qint64 seconds, qint64 id)
-{
-    m_byPlace[place].push_back({seconds, id});
-    ++m_size;
-}
-
-void TourRecordIndex::finish()
-{
-    for (auto& records : m_byPlace)
+    for (auto& records : index.m_byPlace)
         std::sort(records.begin(), records.end(), [](const Record& a, const Record& b) {
             return a.seconds != b.seconds ? a.seconds < b.seconds : a.id < b.id;
         });
+    return index;
 }
 
 const TourRecordIndex::Record* TourRecordIndex::First(const QString& place, qint64 from, qint64 to) const
@@ -60,20 +50,6 @@ const TourRecordIndex::Record* TourRecordIndex::First(const QString& place, qint
     if (found == records.end() || found->seconds > to)
         return nullptr;
     return &*found;
-}
-
-QHash<qint64, FoundRecord> ReadFoundRecords(const std::shared_ptr<platform::Database>& db, const QSet<qint64>& ids)
-{
-    QHash<qint64, FoundRecord> found;
-    found.reserve(ids.size());
-    platform::Statement st = db->prepare(QStringLiteral("SELECT ry, xjsj FROM gtmain WHERE id = ?"));
-    for (const qint64 id : ids) {
-        st.reset();
-        st.bind(1, id);
-        if (st.step())
-            found.insert(id, {st.text(0).trimmed(), st.text(1).trimmed()});
-    }
-    return found;
 }
 
 } // namespace checks

@@ -3,7 +3,6 @@
 #include "platform/Database.h"
 
 #include <QHash>
-#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -18,22 +17,22 @@ namespace checks {
 class TourRecordIndex {
 public:
     struct Record {
-        qint64 seconds; // on the checks' time line (ReadCheckSeconds)
-        qint64 id;
+        qint64 seconds = 0; // on the checks' time line (ReadCheckSeconds)
+        qint64 id = 0;
+        QString ry;   // trimmed
+        QString xjsj; // trimmed
     };
+    // Whether a record at a place and time can count for anything.
+    using Wanted = std::function<bool(const QString& place, qint64 seconds)>;
 
     TourRecordIndex() = default;
 
     // Reads the records of `series` whose time lies in [from, to] (texts
-    // "yyyy-MM-dd HH:mm:ss") at the given places. `pump` is called now and
-    // then while the rows are read. Throws platform::DbError.
+    // "yyyy-MM-dd HH:mm:ss") and that `wanted` keeps. `pump` is called now
+    // and then while the rows are read. Throws platform::DbError.
     static TourRecordIndex Load(const std::shared_ptr<platform::Database>& db, const QString& series,
-                                const QString& from, const QString& to, const QSet<QString>& places,
+                                const QString& from, const QString& to, const Wanted& wanted,
                                 const std::function<void()>& pump = {});
-
-    void add(const QString& place, qint64 seconds, qint64 id);
-    // Sorts what add() gathered; Load does it itself.
-    void finish();
 
     // The record at `place` within [from, to], both included: the earliest,
     // and of equal times the first stored. Null when there is none.
@@ -45,15 +44,5 @@ private:
     QHash<QString, std::vector<Record>> m_byPlace;
     int m_size = 0;
 };
-
-// What a result row copies of the record it found: its person and its time.
-struct FoundRecord {
-    QString ry;
-    QString xjsj;
-};
-
-// Reads person and time of the records with the given ids. Throws platform::DbError.
-QHash<qint64, FoundRecord> ReadFoundRecords(const std::shared_ptr<platform::Database>& db,
-                                            const QSet<qint64>& ids);
 
 } // namespace checks
