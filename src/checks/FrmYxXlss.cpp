@@ -19,6 +19,8 @@
 
 namespace checks {
 
+using platform::Px;
+
 namespace {
 
 const QString Table = QStringLiteral("gtyxjhss");
@@ -83,36 +85,47 @@ const std::vector<ResultColumnAlias>& ExportColumns()
     return columns;
 }
 
-QDateEdit* DatePicker(const QString& name, QWidget* parent)
+QDateEdit* DatePicker(const QString& name, const QRect& twips, QWidget* parent)
 {
     auto* picker = new QDateEdit(parent);
     picker->setObjectName(name);
     picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     picker->setCalendarPopup(true);
+    picker->setGeometry(Px(twips));
     return picker;
 }
 
-QTimeEdit* TimePicker(const QString& name, const QString& format, QWidget* parent)
+QTimeEdit* TimePicker(const QString& name, const QString& format, const QRect& twips, QWidget* parent)
 {
     auto* picker = new QTimeEdit(parent);
     picker->setObjectName(name);
     picker->setDisplayFormat(format);
+    picker->setGeometry(Px(twips));
     return picker;
 }
 
-QCheckBox* FilterBox(const QString& name, const QString& caption, QWidget* parent)
+// A filter's tick box and its pick list, which is usable while the box is ticked.
+QCheckBox* FilterBox(const QString& name, const QString& caption, int left, int top, QWidget* parent)
 {
     auto* box = new QCheckBox(caption, parent);
     box->setObjectName(name);
+    box->setGeometry(Px(QRect(left, top, 735, 315)));
     return box;
 }
 
-QComboBox* PickList(const QString& name, QWidget* parent)
+QComboBox* PickList(const QString& name, QCheckBox* box, const QRect& twips, QWidget* parent)
 {
     auto* list = new QComboBox(parent);
     list->setObjectName(name);
+    list->setGeometry(Px(twips));
     list->setEnabled(false);
+    QObject::connect(box, &QCheckBox::toggled, list, &QWidget::setEnabled);
     return list;
+}
+
+void Label(const QString& text, const QRect& twips, QWidget* parent)
+{
+    (new QLabel(text, parent))->setGeometry(Px(twips));
 }
 
 } // namespace
@@ -132,19 +145,12 @@ void FrmYxXlss::BuildParameters()
     auto* frame = new QGroupBox(this);
     frame->setObjectName(QStringLiteral("Frame1"));
     frame->setGeometry(Px(QRect(0, 420, GridWidth, 600)));
-    auto label = [frame](const QString& text, int left) {
-        auto* l = new QLabel(text, frame);
-        l->setGeometry(Px(QRect(left, 240, 840, 255)));
-    };
-    label(QStringLiteral("시작시간"), 120);
-    m_firstDay = DatePicker(QStringLiteral("ksjh"), frame);
-    m_firstDay->setGeometry(Px(QRect(960, 180, 1500, 315)));
-    label(QStringLiteral("마감시간"), 2640);
-    m_lastDay = DatePicker(QStringLiteral("jsjh"), frame);
-    m_lastDay->setGeometry(Px(QRect(3480, 180, 1500, 315)));
-    label(QStringLiteral("오차 ()"), 5160);
-    m_tolerance = TimePicker(QStringLiteral("wcsj"), QStringLiteral("mm"), frame);
-    m_tolerance->setGeometry(Px(QRect(6000, 180, 735, 315)));
+    Label(QStringLiteral("시작시간"), {120, 240, 840, 255}, frame);
+    m_firstDay = DatePicker(QStringLiteral("ksjh"), {960, 180, 1500, 315}, frame);
+    Label(QStringLiteral("마감시간"), {2640, 240, 840, 255}, frame);
+    m_lastDay = DatePicker(QStringLiteral("jsjh"), {3480, 180, 1500, 315}, frame);
+    Label(QStringLiteral("오차 ()"), {5160, 240, 840, 255}, frame);
+    m_tolerance = TimePicker(QStringLiteral("wcsj"), QStringLiteral("mm"), {6000, 180, 735, 315}, frame);
     m_tolerance->setTime(QTime(0, 30));
 }
 
@@ -153,47 +159,25 @@ void FrmYxXlss::BuildFilters()
     auto* frame = new QGroupBox(this);
     frame->setObjectName(QStringLiteral("Frame2"));
     frame->setGeometry(Px(QRect(0, 1050, GridWidth, 1305)));
+    m_byRoute = FilterBox(QStringLiteral("xl"), QStringLiteral("노선"), 120, 240, frame);
+    m_routes = PickList(QStringLiteral("DataCombo1"), m_byRoute, {900, 240, 1800, 315}, frame);
+    m_byPlace = FilterBox(QStringLiteral("dd"), QStringLiteral("장소"), 3000, 240, frame);
+    m_places = PickList(QStringLiteral("DataCombo2"), m_byPlace, {3780, 240, 1800, 315}, frame);
+    m_byPerson = FilterBox(QStringLiteral("ry"), QStringLiteral("인원"), 6000, 240, frame);
+    m_persons = PickList(QStringLiteral("DataCombo3"), m_byPerson, {6780, 240, 1800, 315}, frame);
+    m_byState = FilterBox(QStringLiteral("zt"), QStringLiteral("상태"), 7200, 780, frame);
+    m_states = PickList(QStringLiteral("Combo1"), m_byState, {7980, 780, 1500, 315}, frame);
 
-    m_byRoute = FilterBox(QStringLiteral("xl"), QStringLiteral("노선"), frame);
-    m_byRoute->setGeometry(Px(QRect(120, 240, 735, 315)));
-    m_routes = PickList(QStringLiteral("DataCombo1"), frame);
-    m_routes->setGeometry(Px(QRect(900, 240, 1800, 315)));
-    m_byPlace = FilterBox(QStringLiteral("dd"), QStringLiteral("장소"), frame);
-    m_byPlace->setGeometry(Px(QRect(3000, 240, 735, 315)));
-    m_places = PickList(QStringLiteral("DataCombo2"), frame);
-    m_places->setGeometry(Px(QRect(3780, 240, 1800, 315)));
-    m_byPerson = FilterBox(QStringLiteral("ry"), QStringLiteral("인원"), frame);
-    m_byPerson->setGeometry(Px(QRect(6000, 240, 735, 315)));
-    m_persons = PickList(QStringLiteral("DataCombo3"), frame);
-    m_persons->setGeometry(Px(QRect(6780, 240, 1800, 315)));
-
-    m_byTime = FilterBox(QStringLiteral("sj"), QStringLiteral("시간"), frame);
-    m_byTime->setGeometry(Px(QRect(120, 780, 735, 315)));
-    m_fromDay = DatePicker(QStringLiteral("ksrq"), frame);
-    m_fromDay->setGeometry(Px(QRect(900, 780, 1500, 315)));
-    m_fromTime = TimePicker(QStringLiteral("kssjstr"), QStringLiteral("HH:mm:ss"), frame);
-    m_fromTime->setGeometry(Px(QRect(2460, 780, 1200, 315)));
-    auto* until = new QLabel(QStringLiteral("까지"), frame);
-    until->setGeometry(Px(QRect(3720, 810, 420, 255)));
-    m_toDay = DatePicker(QStringLiteral("jsrq"), frame);
-    m_toDay->setGeometry(Px(QRect(4200, 780, 1500, 315)));
-    m_toTime = TimePicker(QStringLiteral("jssjstr"), QStringLiteral("HH:mm:ss"), frame);
-    m_toTime->setGeometry(Px(QRect(5760, 780, 1200, 315)));
-    for (QWidget* picker : {static_cast<QWidget*>(m_fromDay), static_cast<QWidget*>(m_fromTime),
-                            static_cast<QWidget*>(m_toDay), static_cast<QWidget*>(m_toTime)}) {
+    m_byTime = FilterBox(QStringLiteral("sj"), QStringLiteral("시간"), 120, 780, frame);
+    m_fromDay = DatePicker(QStringLiteral("ksrq"), {900, 780, 1500, 315}, frame);
+    m_fromTime = TimePicker(QStringLiteral("kssjstr"), QStringLiteral("HH:mm:ss"), {2460, 780, 1200, 315}, frame);
+    Label(QStringLiteral("까지"), {3720, 810, 420, 255}, frame);
+    m_toDay = DatePicker(QStringLiteral("jsrq"), {4200, 780, 1500, 315}, frame);
+    m_toTime = TimePicker(QStringLiteral("jssjstr"), QStringLiteral("HH:mm:ss"), {5760, 780, 1200, 315}, frame);
+    for (QWidget* picker : std::initializer_list<QWidget*>{m_fromDay, m_fromTime, m_toDay, m_toTime}) {
         picker->setEnabled(false);
         connect(m_byTime, &QCheckBox::toggled, picker, &QWidget::setEnabled);
     }
-
-    m_byState = FilterBox(QStringLiteral("zt"), QStringLiteral("상태"), frame);
-    m_byState->setGeometry(Px(QRect(7200, 780, 735, 315)));
-    m_states = PickList(QStringLiteral("Combo1"), frame);
-    m_states->setGeometry(Px(QRect(7980, 780, 1500, 315)));
-
-    connect(m_byRoute, &QCheckBox::toggled, m_routes, &QWidget::setEnabled);
-    connect(m_byPlace, &QCheckBox::toggled, m_places, &QWidget::setEnabled);
-    connect(m_byPerson, &QCheckBox::toggled, m_persons, &QWidget::setEnabled);
-    connect(m_byState, &QCheckBox::toggled, m_states, &QWidget::setEnabled);
 }
 
 void FrmYxXlss::LoadFilterLists()

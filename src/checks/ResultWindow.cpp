@@ -3,7 +3,6 @@
 #include "platform/BusyPanel.h"
 #include "platform/MessageBox.h"
 #include "platform/ReportPrinter.h"
-#include "registration/RegistrationWindowSpec.h"
 #include "shell/ExportToExcel.h"
 #include "shell/ProgramState.h"
 #include "shell/Roles.h"
@@ -18,6 +17,8 @@
 
 namespace checks {
 
+using platform::Px;
+
 namespace {
 
 QStyle::StandardPixmap IconAt(int position, int count)
@@ -31,16 +32,6 @@ QStyle::StandardPixmap IconAt(int position, int count)
 }
 
 } // namespace
-
-int ResultWindow::Px(int twips)
-{
-    return registration::TwipsToPixels(twips);
-}
-
-QRect ResultWindow::Px(const QRect& twips)
-{
-    return {Px(twips.x()), Px(twips.y()), Px(twips.width()), Px(twips.height())};
-}
 
 ResultWindow::ResultWindow(ResultWindowSpec spec, QWidget* parent)
     : platform::FixedDialog(parent), m_spec(std::move(spec))

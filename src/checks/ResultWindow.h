@@ -4,6 +4,7 @@
 #include "checks/ResultQuery.h"
 #include "platform/FixedDialog.h"
 #include "platform/ReportLayout.h"
+#include "platform/Twips.h"
 
 #include <QRect>
 #include <QSet>
@@ -86,8 +87,6 @@ protected:
     virtual void OnColumnSorted(int column) { Q_UNUSED(column); }
 
     const ResultWindowSpec& spec() const { return m_spec; }
-    static int Px(int twips);
-    static QRect Px(const QRect& twips);
 
     // The grid query: the grid columns under their captions and `id`.
     platform::SqlQuery GridQuery(const platform::SqlQuery& where, const QStringList& order) const;

@@ -4,7 +4,7 @@
 #include "platform/GridView.h"
 #include "platform/MessageBox.h"
 #include "platform/ReportPrinter.h"
-#include "registration/RegistrationWindowSpec.h"
+#include "platform/Twips.h"
 #include "shell/ExportToExcel.h"
 #include "shell/ProgramState.h"
 #include "shell/Roles.h"
@@ -23,15 +23,7 @@ namespace plans {
 
 namespace {
 
-int Px(int twips)
-{
-    return registration::TwipsToPixels(twips);
-}
-
-QRect Px(const QRect& twips)
-{
-    return {Px(twips.x()), Px(twips.y()), Px(twips.width()), Px(twips.height())};
-}
+using platform::Px;
 
 QStyle::StandardPixmap IconOfKey(const QString& key)
 {

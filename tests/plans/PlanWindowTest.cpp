@@ -1,3 +1,4 @@
+#include "checks/CheckFixture.h"
 #include "plans/PlanWindow.h"
 #include "platform/Desktop.h"
 #include "platform/EditableTableModel.h"
@@ -5,7 +6,6 @@
 #include "platform/ReportPrinter.h"
 #include "shell/ProgramState.h"
 #include "shell/Roles.h"
-#include "support/TestEnvironment.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -22,30 +22,14 @@ using namespace plans;
 
 namespace {
 
-struct PlanWindowFixture {
-    TestEnvironment env;
-    std::shared_ptr<platform::Database> db = env.open();
+struct PlanWindowFixture : CheckFixture {
     PlanWindowFixture()
     {
-        Program().CurrentSeries = QStringLiteral("0");
         Program().UserRole = Roles::Top;
-        OpenDatabase();
         db->exec("INSERT INTO gtxlmc (xlmc, sblb) VALUES (' 정문순찰 ', '0'), ('O''Brien', '0'), ('남문', '0'),"
                  " ('창고', 'Gorse시리즈')");
         db->exec("INSERT INTO gtxlsz (xlmc, dd, dxydsj, sx, sblb) VALUES ('정문순찰', '정문', 8, 1, '0'),"
                  " ('O''Brien', '후문', 8, 1, '0'), ('남문', '남문', 8, 1, 'Gorse시리즈')");
-    }
-    QStringList Rows(const QString& table, const QString& columns) const
-    {
-        QStringList rows;
-        auto st = db->prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY id").arg(columns, table));
-        while (st.step()) {
-            QStringList cells;
-            for (int c = 0; c < st.columnCount(); ++c)
-                cells << st.text(c);
-            rows << cells.join(QLatin1Char('|'));
-        }
-        return rows;
     }
 };
 
