@@ -3,7 +3,7 @@
 namespace checks {
 
 RouteStopReader::RouteStopReader(std::shared_ptr<platform::Database> db, QString series)
-    : m_db(std::move(db)), m_series(std::move(series))
+    : m_routes(std::move(db), series)
 {
 }
 
@@ -13,12 +13,21 @@ const std::vector<CheckStop>& RouteStopReader::StopsOf(const QString& route)
     if (known != m_read.constEnd())
         return *known;
     std::vector<CheckStop> stops;
-    platform::Statement st =
-        m_db->prepare(QStringLiteral("SELECT dd, dxydsj, sx FROM gtxlsz WHERE xlmc = ? AND sblb = ? ORDER BY sx, id"));
-    st.bindAll({route, m_series});
-    while (st.step())
-        stops.push_back({st.text(0), {st.value(2).toLongLong(), TravelMinutes(st.value(1))}});
+    for (const plans::RouteStopRow& stop : m_routes.Stops(route))
+        stops.push_back({stop.place, {stop.order.toLongLong(), TravelMinutes(stop.minutes)}});
     return *m_read.insert(route, std::move(stops));
+}
+
+QStringList SeriesNames(const std::shared_ptr<platform::Database>& db, const QString& table, const QString& column,
+                        const QString& series)
+{
+    platform::Statement st =
+        db->prepare(QStringLiteral("SELECT %1 FROM %2 WHERE sblb = ? ORDER BY id").arg(column, table));
+    st.bind(1, series.trimmed());
+    QStringList names;
+    while (st.step())
+        names << st.text(0);
+    return names;
 }
 
 std::vector<QStringList> ReadPlanRows(const std::shared_ptr<platform::Database>& db, const QString& table,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "checks/PlannedTime.h"
+#include "plans/RouteStore.h"
 #include "platform/Database.h"
 
 #include <QHash>
@@ -27,10 +28,14 @@ public:
     const std::vector<CheckStop>& StopsOf(const QString& route);
 
 private:
-    std::shared_ptr<platform::Database> m_db;
-    QString m_series;
+    plans::RouteStore m_routes;
     QHash<QString, std::vector<CheckStop>> m_read;
 };
+
+// A column of a series-bound table (`table`, `column` from the caller's
+// constants), row by row in stored order, as stored. Throws platform::DbError.
+QStringList SeriesNames(const std::shared_ptr<platform::Database>& db, const QString& table, const QString& column,
+                        const QString& series);
 
 // Every row of a plan table, in stored order, with the named columns as
 // texts (a missing value as an empty text). Throws platform::DbError.

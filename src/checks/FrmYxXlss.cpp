@@ -3,9 +3,9 @@
 #include "checks/CheckMessages.h"
 #include "checks/CheckReports.h"
 #include "checks/CheckResults.h"
+#include "checks/CheckSources.h"
 #include "checks/OrderedCheck.h"
 #include "checks/PlannedTime.h"
-#include "plans/PlanTables.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "shell/ProgramState.h"
@@ -188,7 +188,7 @@ void FrmYxXlss::LoadFilterLists()
         {m_routes, {"gtxlmc", "xlmc"}}, {m_places, {"gtnhdd", "dd"}}, {m_persons, {"gtnhry", "ry"}}};
     for (const auto& [list, source] : lists) {
         try {
-            list->addItems(plans::SeriesNames(db, QString::fromLatin1(source.first),
+            list->addItems(SeriesNames(db, QString::fromLatin1(source.first),
                                               QString::fromLatin1(source.second), series));
         } catch (const platform::DbError&) {
         }

@@ -95,7 +95,7 @@ std::optional<quint16> RecordCountOf(const ReplyView& reply)
     return static_cast<quint16>(*value);
 }
 
-std::optional<QString> ReaderNumberOf(const ReplyView& reply)
+std::optional<QString> ReaderNumberFieldOf(const ReplyView& reply)
 {
     auto bytes = reply.slice(DataReplyStart, ReaderNumberBytes);
     if (!bytes)
@@ -103,7 +103,15 @@ std::optional<QString> ReaderNumberOf(const ReplyView& reply)
     // The reader pads a short number with zero bytes; one between characters
     // stays a blank inside the number.
     bytes->replace('\0', ' ');
-    return TrimBlanks(platform::FromAnsi(*bytes));
+    return platform::FromAnsi(*bytes);
+}
+
+std::optional<QString> ReaderNumberOf(const ReplyView& reply)
+{
+    const auto field = ReaderNumberFieldOf(reply);
+    if (!field)
+        return std::nullopt;
+    return TrimBlanks(*field);
 }
 
 std::optional<QByteArray> ClockBytesOf(const ReplyView& reply)

@@ -127,6 +127,8 @@ std::optional<quint16> RecordCountOf(const ReplyView& reply);
 // trailing blanks (blanks inside remain). Nothing when the reply does not
 // reach byte 16.
 std::optional<QString> ReaderNumberOf(const ReplyView& reply);
+// The same eight bytes as the reader holds them, blanks kept at both ends.
+std::optional<QString> ReaderNumberFieldOf(const ReplyView& reply);
 
 // The six BCD bytes of a ClockReply (bytes 9-14: two-digit year, month, day,
 // hour, minute, second), as they came. Nothing when the reply is shorter.

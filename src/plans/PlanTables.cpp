@@ -14,34 +14,6 @@ const PlanTable& PlanTableOf(PlanKind kind)
     return kind == PlanKind::Ordered ? ordered : unordered;
 }
 
-QStringList SeriesNames(const std::shared_ptr<platform::Database>& db, const QString& table, const QString& column,
-                        const QString& series)
-{
-    platform::Statement st =
-        db->prepare(QStringLiteral("SELECT %1 FROM %2 WHERE sblb = ? ORDER BY id").arg(column, table));
-    st.bind(1, series.trimmed());
-    QStringList names;
-    while (st.step())
-        names << st.text(0);
-    return names;
-}
-
-QStringList RouteNames(const std::shared_ptr<platform::Database>& db, const QString& series)
-{
-    QStringList names = SeriesNames(db, QStringLiteral("gtxlmc"), QStringLiteral("xlmc"), series);
-    for (QString& name : names)
-        name = name.trimmed();
-    return names;
-}
-
-bool RouteHasStops(const std::shared_ptr<platform::Database>& db, const QString& route, const QString& series)
-{
-    return db->scalar(QStringLiteral("SELECT count(*) FROM gtxlsz WHERE xlmc = ? AND sblb = ?"),
-                      {route.trimmed(), series.trimmed()})
-               .toLongLong()
-        > 0;
-}
-
 platform::SqlQuery PlanListQuery(const PlanTable& table, const QString& route, bool withId)
 {
     QStringList columns;

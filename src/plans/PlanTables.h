@@ -29,15 +29,6 @@ struct PlanTable {
 
 const PlanTable& PlanTableOf(PlanKind kind);
 
-// A column of a series-bound table (`table`, `column` from the caller's
-// constants), row by row in stored order, as stored. Throws platform::DbError.
-QStringList SeriesNames(const std::shared_ptr<platform::Database>& db, const QString& table, const QString& column,
-                        const QString& series);
-// The route names of a series, trimmed, in stored order. Throws platform::DbError.
-QStringList RouteNames(const std::shared_ptr<platform::Database>& db, const QString& series);
-// Whether the route has a stop in the series. Throws platform::DbError.
-bool RouteHasStops(const std::shared_ptr<platform::Database>& db, const QString& route, const QString& series);
-
 // The list of plans: all plans by route name (an empty route), or the plans
 // of one route in stored order; with the id last, or without it (print and export).
 platform::SqlQuery PlanListQuery(const PlanTable& table, const QString& route, bool withId);

@@ -1,5 +1,6 @@
 #include "plans/PlanWindow.h"
 
+#include "plans/RouteStore.h"
 #include "platform/EditableTableModel.h"
 #include "platform/GridView.h"
 #include "platform/MessageBox.h"
@@ -119,7 +120,7 @@ void PlanWindow::LoadRouteCombo()
 {
     m_routes->clear();
     try {
-        m_routes->addItems(RouteNames(Program().DbConnection, Program().CurrentSeries));
+        m_routes->addItems(RouteStore(Program().DbConnection, Program().CurrentSeries).RouteNames());
     } catch (const platform::DbError&) {
     }
     m_routes->setCurrentIndex(-1);
@@ -206,7 +207,7 @@ void PlanWindow::AddPlan()
     }
     const auto& db = Program().DbConnection;
     try {
-        if (!RouteHasStops(db, route, Program().CurrentSeries)) {
+        if (!RouteStore(db, Program().CurrentSeries).HasStops(route)) {
             platform::ShowMessage(this, m_spec.noStops, InfoTitle, platform::MsgIcon::Information);
             return;
         }

@@ -1,6 +1,10 @@
 #include "shell/FrmZwjXitong.h"
 
-#include "display/device/SessionEnd.h"
+#include "display/device/FontLibrary.h"
+#include "display/device/ReaderSetupSession.h"
+#include "link/FrameRecordTransfer.h"
+#include "platform/Clock.h"
+#include "platform/Installation.h"
 #include "platform/MessageBox.h"
 #include "platform/SerialDevice.h"
 #include "platform/SerialPort.h"
@@ -19,6 +23,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -82,8 +87,8 @@ FrmZwjXitong::FrmZwjXitong(QWidget* parent, std::unique_ptr<platform::SerialPort
     buttons->addWidget(save);
     buttons->addWidget(close);
 
-    // The display reader's set-up. Its grid keeps the places of the clock,
-    // number, record-count and font controls of that reader.
+    // The display reader's set-up: four rows of a key beside its text box,
+    // in two columns.
     m_readerFrame = new QGroupBox(basic);
     m_readerFrame->setObjectName(QStringLiteral("Frame4"));
     auto* reader = new QGridLayout(m_readerFrame);
@@ -91,6 +96,24 @@ FrmZwjXitong::FrmZwjXitong(QWidget* parent, std::unique_ptr<platform::SerialPort
         reader->setColumnMinimumWidth(column, 110);
     for (int row = 0; row < 4; ++row)
         reader->setRowMinimumHeight(row, 26);
+    auto* fontKey = Button(m_readerFrame, "Command11", QStringLiteral("苟눈俚욋"));
+    // The font choice is fixed on the simplified characters.
+    m_simplified = new QRadioButton(QStringLiteral("숌 竟"), m_readerFrame);
+    m_simplified->setObjectName(QStringLiteral("Option1"));
+    m_simplified->setChecked(true);
+    m_simplified->hide();
+    auto* traditional = new QRadioButton(QStringLiteral("런 竟"), m_readerFrame);
+    traditional->setObjectName(QStringLiteral("Option2"));
+    traditional->hide();
+    auto* clockRead = Button(m_readerFrame, "Command5", QStringLiteral("뗍혤珂쇌"));
+    m_clock = LineEdit(m_readerFrame, "Text6");
+    auto* numberWrite = Button(m_readerFrame, "Command6", QStringLiteral("\uE047零뵀쯤"));
+    m_numberToSet = LineEdit(m_readerFrame, "Text7");
+    auto* numberRead = Button(m_readerFrame, "Command7", QStringLiteral("뗍혤뵀쯤"));
+    m_numberRead = LineEdit(m_readerFrame, "Text8");
+    auto* countRead = Button(m_readerFrame, "Command8", QStringLiteral("션쩌悧鑒"));
+    m_recordCount = LineEdit(m_readerFrame, "Text9");
+    auto* machineWrite = Button(m_readerFrame, "Command10", QStringLiteral("苟눈샙포斤口"));
     m_machineLine1 = LineEdit(m_readerFrame, "Text10");
     m_machineLine2 = LineEdit(m_readerFrame, "Text11");
     auto* note = new QLabel(QStringLiteral("瓊刻：샙포斤口롸2契，첼契離뜩7몸볶俚"), m_readerFrame);
@@ -98,12 +121,28 @@ FrmZwjXitong::FrmZwjXitong(QWidget* parent, std::unique_ptr<platform::SerialPort
     note->setStyleSheet(QStringLiteral("color: #FF0000"));
     note->setWordWrap(true);
     note->setMinimumSize(150, 44);
+    auto* clockWrite = Button(m_readerFrame, "Command4", QStringLiteral("叫珂"));
     auto* endSession = Button(m_readerFrame, "Command9", QStringLiteral("써監繫祇"));
-    connect(endSession, &QPushButton::clicked, this, &FrmZwjXitong::EndSession);
+    auto* options = new QHBoxLayout;
+    options->addWidget(m_simplified);
+    options->addWidget(traditional);
+    reader->addWidget(fontKey, 0, 0);
+    reader->addLayout(options, 0, 1);
+    reader->addWidget(countRead, 0, 2);
+    reader->addWidget(m_recordCount, 0, 3);
+    reader->addWidget(clockRead, 1, 0);
+    reader->addWidget(m_clock, 1, 1);
+    reader->addWidget(machineWrite, 1, 2);
     reader->addWidget(m_machineLine1, 1, 3);
+    reader->addWidget(numberWrite, 2, 0);
+    reader->addWidget(m_numberToSet, 2, 1);
     reader->addWidget(note, 2, 2);
     reader->addWidget(m_machineLine2, 2, 3);
+    reader->addWidget(numberRead, 3, 0);
+    reader->addWidget(m_numberRead, 3, 1);
+    reader->addWidget(clockWrite, 3, 2);
     reader->addWidget(endSession, 3, 3);
+    m_readerKeys = {clockWrite, clockRead, numberWrite, numberRead, countRead, endSession, machineWrite, fontKey};
 
     basic->setMinimumWidth(380);
     auto* basicLayout = new QVBoxLayout(basic);
@@ -131,10 +170,42 @@ FrmZwjXitong::FrmZwjXitong(QWidget* parent, std::unique_ptr<platform::SerialPort
     layout->addWidget(switches);
     layout->addWidget(m_progress);
 
+    // Each key sends its frame; the reply is shown when it comes.
+    m_session = std::make_unique<displaydevice::ReaderSetupSession>(*m_port);
+    const auto comPort = [] { return Program().ComPort; };
+    connect(clockWrite, &QPushButton::clicked, this,
+            [this, comPort] { m_session->ClockWrite(comPort(), platform::Now()); });
+    connect(clockRead, &QPushButton::clicked, this, [this, comPort] { m_session->ClockRead(comPort()); });
+    connect(numberWrite, &QPushButton::clicked, this,
+            [this, comPort] { m_session->ReaderNumberWrite(comPort(), m_numberToSet->text()); });
+    connect(numberRead, &QPushButton::clicked, this, [this, comPort] {
+        m_numberRead->clear();
+        m_session->ReaderNumberRead(comPort());
+    });
+    connect(countRead, &QPushButton::clicked, this, [this, comPort] { m_session->RecordCountRead(comPort()); });
+    connect(machineWrite, &QPushButton::clicked, this, [this, comPort] {
+        m_session->MachineInfoWrite(comPort(), m_machineLine1->text(), m_machineLine2->text(),
+                                    Program().DbConnection);
+    });
+    connect(endSession, &QPushButton::clicked, this, &FrmZwjXitong::EndSession);
+    connect(fontKey, &QPushButton::clicked, this, &FrmZwjXitong::DownloadFontLibrary);
+    connect(m_session.get(), &displaydevice::ReaderSetupSession::clockRead, m_clock, &QLineEdit::setText);
+    connect(m_session.get(), &displaydevice::ReaderSetupSession::readerNumberRead, m_numberRead,
+            &QLineEdit::setText);
+    connect(m_session.get(), &displaydevice::ReaderSetupSession::recordCountRead, m_recordCount,
+            &QLineEdit::setText);
+    connect(m_session.get(), &displaydevice::ReaderSetupSession::notice, this, [this](const QString& text) {
+        platform::ShowMessage(this, text, readerlink::DisplayNoticeTitle, platform::MsgIcon::Information);
+    });
+    connect(m_session.get(), &displaydevice::ReaderSetupSession::fontProgress, m_progress,
+            &QProgressBar::setValue);
+    connect(m_session.get(), &displaydevice::ReaderSetupSession::fontTransferEnded, this,
+            &FrmZwjXitong::FontTransferEnded);
+
     // Load
     OpenDatabase();
     switches->hide();
-    m_pendingOperation = QStringLiteral("0");
+    m_progress->setValue(0);
     m_progress->hide();
     for (int n = 1; n <= 12; ++n)
         m_portText->addItem(QStringLiteral("COM%1").arg(n));
@@ -187,7 +258,29 @@ void FrmZwjXitong::Save()
 
 void FrmZwjXitong::EndSession()
 {
-    displaydevice::SessionEnd(*m_port, Program().ComPort);
+    m_session->SessionEnd(Program().ComPort);
+}
+
+void FrmZwjXitong::DownloadFontLibrary()
+{
+    // Nothing else may talk to the reader while the packets go out.
+    SetReaderKeysEnabled(false);
+    m_progress->setRange(0, displaydevice::FontPacketCount);
+    m_progress->show();
+    m_session->FontLibraryWrite(Program().ComPort,
+                                platform::ProgramFile(displaydevice::FontLibraryFile(m_simplified->isChecked())));
+}
+
+void FrmZwjXitong::FontTransferEnded()
+{
+    m_progress->hide();
+    SetReaderKeysEnabled(true);
+}
+
+void FrmZwjXitong::SetReaderKeysEnabled(bool enabled)
+{
+    for (QPushButton* key : m_readerKeys)
+        key->setEnabled(enabled);
 }
 
 void FrmZwjXitong::CloseWindow()

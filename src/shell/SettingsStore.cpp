@@ -1,5 +1,6 @@
 #include "shell/SettingsStore.h"
 
+#include "display/device/MachineInfoStore.h"
 #include "platform/PasswordHash.h"
 #include "shell/MainSettingsRow.h"
 #include "shell/ProgramState.h"
@@ -84,10 +85,8 @@ void SettingsStore::Save(const SettingsForm& form, const QString& currentSeries)
                        {platform::HashPassword(typed), role});
     }
 
-    const QString line1 = form.machineLine1.trimmed();
-    const QString line2 = form.machineLine2.trimmed();
-    if (currentSeries.trimmed() == Series::Thorn && !(line1.isEmpty() && line2.isEmpty()))
-        m_db->exec(QStringLiteral("UPDATE gtsys SET zwjm = ?"), {line1 + QLatin1Char('|') + line2});
+    if (currentSeries.trimmed() == Series::Thorn)
+        displaydevice::StoreMachineInfo(m_db, form.machineLine1, form.machineLine2);
 
     transaction.commit();
 }

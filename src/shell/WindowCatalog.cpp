@@ -1,6 +1,13 @@
 #include "shell/WindowCatalog.h"
 
 #include "checks/FrmYxXlss.h"
+#include "display/plans/FrmZwjJhsz.h"
+#include "display/plans/FrmZwjJhszXl.h"
+#include "display/plans/FrmZwjJhszXx.h"
+#include "display/plans/FrmZwjJhszZj.h"
+#include "display/plans/FrmZwjRenyuan.h"
+#include "display/plans/FrmZwjSjsz.h"
+#include "plans/FrmXianlsz.h"
 #include "plans/PlanWindow.h"
 #include "records/FrmLiuLan.h"
 #include "registration/RegistrationWindow.h"
@@ -9,9 +16,7 @@
 #include "shell/FrmSbXz.h"
 #include "shell/FrmZwjXitong.h"
 #include "shell/PlaceholderDialog.h"
-
 #include <QDialog>
-
 #include <map>
 #include <memory>
 
@@ -60,7 +65,7 @@ const std::map<QString, Entry>& Catalog()
         // Tour records
         {QStringLiteral("FrmLiuLan"), {QStringLiteral("순찰기록"), Make<records::FrmLiuLan>()}},
         // Routes and plans
-        {QStringLiteral("FrmXianlsz"), {QStringLiteral("노선선택"), {}}},
+        {QStringLiteral("FrmXianlsz"), {QStringLiteral("노선선택"), Make<plans::FrmXianlsz>()}},
         {QStringLiteral("FrmDtjhsz"), {QStringLiteral("멀티데이 계획실시"), {}}},
         {QStringLiteral("FrmYxXlsz"), {QStringLiteral("순서별계획설정"), Plans(plans::PlanKind::Ordered)}},
         {QStringLiteral("FrmWxXlsz"), {QStringLiteral("무 순서별 설정"), Plans(plans::PlanKind::Unordered)}},
@@ -69,10 +74,13 @@ const std::map<QString, Entry>& Catalog()
         {QStringLiteral("FrmWxXlss"), {QStringLiteral("무계획 설치"), {}}},
         {QStringLiteral("Frmdtjhss"), {QStringLiteral("멀티데이 계획실시"), {}}},
         // Display reader (captions of the menu items until their windows exist)
-        {QStringLiteral("FrmZwjJhsz"), {QStringLiteral("계획설정"), {}}},
+        {QStringLiteral("FrmZwjJhsz"), {QStringLiteral("셕뺍\uE047零"), Make<displayplans::FrmZwjJhsz>()}},
+        {QStringLiteral("FrmZwjJhszZj"), {QStringLiteral("藤속劤셕뺍"), Make<displayplans::FrmZwjJhszZj>()}},
+        {QStringLiteral("FrmZwjJhszXl"), {QStringLiteral("藤속窟쨌"), Make<displayplans::FrmZwjJhszXl>()}},
+        {QStringLiteral("FrmZwjJhszXx"), {QStringLiteral("셕뺍圈玖斤口"), Make<displayplans::FrmZwjJhszXx>()}},
         {QStringLiteral("FrmZwjXzda"), {QStringLiteral("다운로드"), {}}},
-        {QStringLiteral("FrmZwjRenyuan"), {QStringLiteral("인원설정"), {}}},
-        {QStringLiteral("FrmZwjSjsz"), {QStringLiteral("사건설정"), {}}},
+        {QStringLiteral("FrmZwjRenyuan"), {QStringLiteral("훙逃객큐\uE047零"), Make<displayplans::FrmZwjRenyuan>()}},
+        {QStringLiteral("FrmZwjSjsz"), {QStringLiteral("慤숭\uE047零"), Make<displayplans::FrmZwjSjsz>()}},
         {QStringLiteral("FrmZwjJhkh"), {QStringLiteral("셕뺍옘뵙"), {}}},
         // Electronic map
         {QStringLiteral("FrmDtsz"), {QStringLiteral("지도설정"), {}}},

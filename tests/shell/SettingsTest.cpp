@@ -1,19 +1,28 @@
+#include "display/device/FontLibrary.h"
+#include "platform/Clock.h"
 #include "platform/PasswordHash.h"
 #include "shell/FrmZwjXitong.h"
 #include "shell/ProgramState.h"
 #include "shell/SettingsStore.h"
+#include "support/ReaderSimulator.h"
 #include "support/ScriptedSerialPort.h"
 #include "support/TestEnvironment.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -223,4 +232,245 @@ TEST(Settings, WindowWorksWithoutItsPort)
     EXPECT_EQ(env.messages().texts(), QStringList{"설정이 저장되였음"});
     Click(window, "Command3");
     EXPECT_FALSE(window.isVisible());
+}
+
+// The display reader's set-up keys against the reader simulator on a
+// pseudo-terminal: every frame as the reader took it (its dump), every reply
+// shown and every notice.
+
+namespace {
+
+constexpr int Port = 6;
+
+const QString Fixture = QStringLiteral(
+    "kind display\n"
+    "reader 1234\n"
+    "clock 2024-05-17 09:08:30\n"
+    "record 2024-05-17 09:08 A1B2C3\n"
+    "record 2024-05-17 09:15 A1B2C4\n"
+    "record 2024-05-17 09:20 A1B2C5\n");
+
+QLineEdit* Box(QWidget& window, const char* name)
+{
+    return Child<QLineEdit>(window, name);
+}
+
+// The settings window of the display-reader series on the simulator's line.
+struct ReaderWindow {
+    explicit ReaderWindow(const QStringList& switches = {})
+        : sim(Fixture, switches)
+    {
+        EXPECT_TRUE(sim.started());
+        sim.useAsPort(Port);
+        Program().CurrentSeries = Series::Thorn;
+        Program().ComPort = QString::number(Port);
+        window = std::make_unique<FrmZwjXitong>(nullptr);
+        window->show();
+    }
+
+    // Presses the key and waits until the reader has taken `frames` frames
+    // and `notices` message boxes have been shown in all.
+    QStringList Press(const char* key, int frames, size_t notices = 0)
+    {
+        Click(*window, key);
+        const QDeadlineTimer deadline(10000);
+        while ((sim.dumped().size() < frames || env.messages().shown().size() < notices) && !deadline.hasExpired())
+            QTest::qWait(5);
+        return sim.dumped();
+    }
+
+    TestEnvironment env;
+    ReaderSimulator sim;
+    std::unique_ptr<FrmZwjXitong> window;
+};
+
+// Runs the event loop until done() holds or ms have passed. Unlike QTRY_*,
+// which sleeps between its looks, the loop answers each reply at once, as
+// the program's own loop does: a font transfer is a thousand of them.
+bool RunUntil(const std::function<bool()>& done, int ms)
+{
+    QEventLoop loop;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    look.start(5);
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    if (!done())
+        loop.exec();
+    return done();
+}
+
+QByteArray DumpedPayloads(const QStringList& lines, const QString& code)
+{
+    QByteArray bytes;
+    for (const QString& line : lines) {
+        const QStringList fields = line.split(' ');
+        if (fields.value(0) == code)
+            bytes += QByteArray::fromHex(fields.value(3).toLatin1());
+    }
+    return bytes;
+}
+
+QByteArray FontFile(int size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    quint32 x = 12345;
+    for (char& b : bytes) {
+        x = x * 1103515245u + 12345u;
+        b = static_cast<char>(x >> 16);
+    }
+    return bytes;
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+TEST(ReaderSetupWindow, EachKeySendsItsFrameAndShowsTheReply)
+{
+    ReaderWindow w;
+    platform::SetClock([] { return QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)); });
+    QStringList dump = w.Press("Command4", 1, 1);
+    platform::SetClock({});
+    EXPECT_EQ(dump.value(0), "01 0001 0000 26123123595904");
+    // The reader's clock was set by the frame before.
+    w.Press("Command5", 2);
+    QTRY_COMPARE(Box(*w.window, "Text6")->text(), QString("26-12-31 23:59:59"));
+
+    Box(*w.window, "Text7")->setText(" 가나다라마 ");
+    dump = w.Press("Command6", 3, 2);
+    EXPECT_EQ(dump.value(2), "02 0001 0000 B0A1B3AAB4D9B6F3");
+    Box(*w.window, "Text8")->setText("old");
+    w.Press("Command7", 4);
+    QTRY_COMPARE(Box(*w.window, "Text8")->text(), QString("가나다라"));
+
+    w.Press("Command8", 5);
+    QTRY_COMPARE(Box(*w.window, "Text9")->text(), QString("3"));
+
+    Box(*w.window, "Text10")->setText("AB");
+    Box(*w.window, "Text11")->setText("");
+    dump = w.Press("Command10", 6, 3);
+    EXPECT_EQ(dump.value(5), "0E 0001 0000 00000000000041420000000000000000000000000000000000000000");
+    EXPECT_EQ(w.env.open()->scalar("SELECT zwjm FROM gtsys").toString(), "AB|");
+
+    dump = w.Press("Command9", 7);
+    EXPECT_EQ(dump.value(6), "AD 0001 0000");
+    EXPECT_EQ(dump.mid(1, 4), (QStringList {"A1 0001 0000", "02 0001 0000 B0A1B3AAB4D9B6F3", "A3 0001 0000",
+                                            "AB 0001 0000"}));
+
+    EXPECT_EQ(w.env.messages().texts(), (QStringList {"珂쇌叫攣供귄！", "샙포긍뵀苟潼냥묘！", "샙포斤口苟潼냥묘！"}));
+    for (const auto& shown : w.env.messages().shown())
+        EXPECT_EQ(shown.title, "瓊刻");
+    // Every read reply was acknowledged.
+    EXPECT_EQ(w.sim.notes().count("host ack"), 3);
+}
+
+// A reader that refuses a write, or answers it with more than its one byte,
+// gets the failure notice of that write.
+TEST(ReaderSetupWindow, ARefusedWriteShowsItsFailure)
+{
+    struct Case {
+        const char* key;
+        const char* switchName;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {"Command4", "--refuse", "珂쇌叫攣呵겨！"},
+        {"Command6", "--refuse", "샙포긍뵀苟潼呵겨！"},
+        {"Command10", "--refuse", "샙포斤口苟潼呵겨！"},
+        {"Command6", "--extra-byte", "샙포긍뵀苟潼呵겨！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.switchName);
+        ReaderWindow w({QString::fromLatin1(c.switchName), "1"});
+        w.Press(c.key, 1, 1);
+        QTest::qWait(50);
+        EXPECT_EQ(w.env.messages().texts(), QStringList {QString::fromUtf8(c.notice)});
+    }
+}
+
+TEST(ReaderSetupWindow, TheFontLibraryReachesTheReaderWhole)
+{
+    ReaderWindow w;
+    // Longer than the library: only the first 262,144 bytes go.
+    const QByteArray font = FontFile(displaydevice::FontLibraryBytes + 1000);
+    WriteFile(QDir(w.env.programFolder()).filePath("Hzk16JT.bin"), font);
+    auto* progress = Child<QProgressBar>(*w.window, "ProgressBar1");
+
+    Click(*w.window, "Command11");
+    EXPECT_TRUE(progress->isVisible());
+    for (const char* key : {"Command4", "Command5", "Command6", "Command7", "Command8", "Command9", "Command10",
+                            "Command11"})
+        EXPECT_FALSE(Child<QPushButton>(*w.window, key)->isEnabled()) << key;
+    EXPECT_TRUE(Child<QPushButton>(*w.window, "Command3")->isEnabled());
+    ASSERT_TRUE(RunUntil([&] { return !w.env.messages().shown().empty(); }, 60000));
+
+    EXPECT_EQ(w.env.messages().texts(), QStringList {"俚욋苟潼供귄"});
+    const QStringList dump = w.sim.dumped();
+    ASSERT_EQ(dump.size(), 1 + displaydevice::FontPacketCount);
+    EXPECT_EQ(dump[0], "AE 0001 0000 00000000");
+    EXPECT_TRUE(dump[1].startsWith("0A 0400 0000 "));
+    EXPECT_TRUE(dump[1024].startsWith("0A 0400 03FF "));
+    EXPECT_TRUE(DumpedPayloads(dump, "0A") == font.left(displaydevice::FontLibraryBytes));
+    EXPECT_EQ(progress->value(), 1024);
+    EXPECT_FALSE(progress->isVisible());
+    EXPECT_TRUE(Child<QPushButton>(*w.window, "Command11")->isEnabled());
+    EXPECT_TRUE(Child<QPushButton>(*w.window, "Command5")->isEnabled());
+
+    // The transfer closed the port; the next command opens it again.
+    w.Press("Command5", 1 + displaydevice::FontPacketCount + 1);
+    QTRY_COMPARE(Box(*w.window, "Text6")->text(), QString("24-05-17 09:08:30"));
+}
+
+// A refused packet stops the transfer: nothing after it is sent, the failure
+// is told and every key works again.
+TEST(ReaderSetupWindow, ARefusedFontPacketStopsTheTransfer)
+{
+    // Frame 1 opens the transfer, so packet 500 is frame 502.
+    ReaderWindow w({"--refuse", "502"});
+    const QByteArray font = FontFile(displaydevice::FontLibraryBytes);
+    WriteFile(QDir(w.env.programFolder()).filePath("Hzk16JT.bin"), font);
+    Click(*w.window, "Command11");
+    ASSERT_TRUE(RunUntil([&] { return !w.env.messages().shown().empty(); }, 60000));
+    QTest::qWait(50);
+
+    EXPECT_EQ(w.env.messages().texts(), QStringList {"글꼴 다운로드 실패: 리더기가 패킷 501/1024을(를) 받지 않았습니다."});
+    const QStringList dump = w.sim.dumped();
+    ASSERT_EQ(dump.size(), 502);
+    EXPECT_TRUE(dump.back().startsWith("0A 0400 01F4 "));
+    EXPECT_TRUE(DumpedPayloads(dump, "0A") == font.left(501 * 256));
+    EXPECT_FALSE(Child<QProgressBar>(*w.window, "ProgressBar1")->isVisible());
+    for (const char* key : {"Command4", "Command9", "Command11"})
+        EXPECT_TRUE(Child<QPushButton>(*w.window, key)->isEnabled()) << key;
+}
+
+// The file is checked before anything goes to the reader.
+TEST(ReaderSetupWindow, AMissingOrShortFontFileSendsNothing)
+{
+    for (const int size : {-1, displaydevice::FontLibraryBytes - 1}) {
+        SCOPED_TRACE(size);
+        TestEnvironment env;
+        Program().CurrentSeries = Series::Thorn;
+        if (size >= 0)
+            WriteFile(QDir(env.programFolder()).filePath("hzk16jt.BIN"), FontFile(size));
+        auto owned = std::make_unique<ScriptedSerialPort>();
+        ScriptedSerialPort* port = owned.get();
+        FrmZwjXitong window(nullptr, std::move(owned));
+        window.show();
+        port->clearLog();
+        Click(window, "Command11");
+        EXPECT_TRUE(port->writes().isEmpty());
+        ASSERT_EQ(env.messages().shown().size(), 1u);
+        EXPECT_TRUE(env.messages().texts()[0].contains("Hzk16JT.bin", Qt::CaseInsensitive));
+        EXPECT_FALSE(Child<QProgressBar>(window, "ProgressBar1")->isVisible());
+        EXPECT_TRUE(Child<QPushButton>(window, "Command11")->isEnabled());
+        EXPECT_TRUE(Child<QPushButton>(window, "Command4")->isEnabled());
+    }
 }

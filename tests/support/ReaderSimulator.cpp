@@ -25,7 +25,8 @@ ReaderSimulator::ReaderSimulator(const QString& fixture, const QStringList& swit
         return;
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(program, QStringList {fixturePath, QStringLiteral("--log"),
-                                          m_dir.filePath(QStringLiteral("sim.log"))}
+                                          m_dir.filePath(QStringLiteral("sim.log")), QStringLiteral("--dump"),
+                                          m_dir.filePath(QStringLiteral("dump.txt"))}
                                  + switches);
     if (!m_process.waitForStarted(10000))
         return;
@@ -100,6 +101,20 @@ QString ReaderSimulator::receivedBytes(int bytes) const
         all = received().join(QLatin1Char(' '));
     }
     return all;
+}
+
+QStringList ReaderSimulator::dumped() const
+{
+    QFile file(m_dir.filePath(QStringLiteral("dump.txt")));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    // Only whole lines: the simulator may be writing the next one.
+    const QByteArray all = file.readAll();
+    QStringList lines;
+    for (const QByteArray& line : all.left(all.lastIndexOf('\n') + 1).split('\n'))
+        if (!line.isEmpty())
+            lines << QString::fromLatin1(line);
+    return lines;
 }
 
 void ReaderSimulator::LengthenWaits()

@@ -38,6 +38,11 @@ public:
     // seconds): the reader notes what a read did after it has logged the read.
     QStringList notes(const QString& awaited) const;
 
+    // The frames the display reader took, from its dump: one line each,
+    // "code count index payload" in hex ("0A 0400 0000 00FF..."; no payload
+    // field for a frame without one).
+    QStringList dumped() const;
+
     // Gives the simulator more time to answer than the fixed waits of the
     // polled download allow (150 ms instead of 25): beside other tests the
     // simulator may be scheduled late. The benchmark keeps the real waits.

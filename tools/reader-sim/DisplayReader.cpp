@@ -114,6 +114,9 @@ void DisplayReader::addOptions(QCommandLineParser& parser)
                       QStringLiteral("k,...")});
     parser.addOption({QStringLiteral("clear-on-finish"),
                       QStringLiteral("Display: forget the records on the finish-upload command.")});
+    parser.addOption({QStringLiteral("dump"),
+                      QStringLiteral("Display: write every frame's payload, in full, as a line of hex to this file."),
+                      QStringLiteral("file")});
     parser.addOption({QStringLiteral("codepage"),
                       QStringLiteral("Display: the code page of the reader number text (default CP949)."),
                       QStringLiteral("name")});
@@ -133,6 +136,7 @@ bool DisplayReader::readOptions(const QCommandLineParser& parser, Options& optio
     options.silent = parser.isSet(QStringLiteral("silent"));
     if (parser.isSet(QStringLiteral("codepage")))
         options.codePage = parser.value(QStringLiteral("codepage"));
+    options.dumpPath = parser.value(QStringLiteral("dump"));
     return true;
 }
 
@@ -144,6 +148,22 @@ DisplayReader::DisplayReader(Line& line, const DisplayFixture& fixture, const Op
     m_number = m_fixture.readerBytes.isEmpty() ? ToCodePage(m_fixture.readerText, m_options.codePage)
                                                : m_fixture.readerBytes;
     m_number = m_number.left(NumberSize).leftJustified(NumberSize, '\0');
+    if (!m_options.dumpPath.isEmpty()) {
+        m_dump.setFileName(m_options.dumpPath);
+        if (!m_dump.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+            line.note(QStringLiteral("cannot write the dump ") + m_options.dumpPath);
+    }
+}
+
+void DisplayReader::dump(const QByteArray& frame)
+{
+    if (!m_dump.isOpen())
+        return;
+    const QByteArray payload = frame.mid(HeaderSize, Word(frame, 2));
+    QByteArray text = frame.left(1).toHex() + ' ' + frame.mid(4, 2).toHex() + ' ' + frame.mid(6, 2).toHex();
+    if (!payload.isEmpty())
+        text += ' ' + payload.toHex();
+    m_dump.write(text.toUpper() + '\n');
 }
 
 void DisplayReader::received(const QByteArray& bytes)
@@ -256,6 +276,7 @@ void DisplayReader::hostAck()
 void DisplayReader::handleFrame(const QByteArray& frame)
 {
     ++m_frames;
+    dump(frame);
     const auto code = static_cast<quint8>(frame[0]);
     // A new command ends an upload the PC has stopped asking for.
     m_nextBlock = -1;

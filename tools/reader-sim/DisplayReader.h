@@ -4,6 +4,7 @@
 #include "SimulatedReader.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QSet>
 
 class QCommandLineParser;
@@ -29,6 +30,10 @@ class QCommandLineParser;
 //   AE begin bulk          265 bytes
 //   AD end communication   nothing
 // A frame whose complement or checksum is wrong is noted and not answered.
+//
+// --dump FILE writes every frame taken (refused ones too) as one line of hex:
+// code, packet count, packet index and the whole payload, e.g.
+// "0A 0400 0000 00FF...": tests compare what the reader got byte for byte.
 class DisplayReader : public SimulatedReader {
 public:
     struct Options {
@@ -38,6 +43,7 @@ public:
         bool clearOnFinish = false;
         bool silent = false;
         QString codePage = QStringLiteral("CP949");
+        QString dumpPath;
     };
 
     static void addOptions(QCommandLineParser& parser);
@@ -55,9 +61,11 @@ private:
     QByteArray block(int index) const;
     void sendBlock(bool answersFrame);
     void applyPayload(quint8 code, const QByteArray& frame);
+    void dump(const QByteArray& frame);
 
     DisplayFixture m_fixture;
     Options m_options;
+    QFile m_dump;
     QByteArray m_number;
     QByteArray m_input;
     int m_frames = 0;

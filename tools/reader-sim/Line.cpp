@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <thread>
 #include <unistd.h>
 
 Line::Line(int masterFd, const QString& logPath, QObject* parent)
@@ -28,6 +29,7 @@ void Line::readAvailable()
     if (count <= 0)
         return;
     const QByteArray bytes(buffer, count);
+    crossWire(count, false);
     writeLog(QStringLiteral("rx ") + QString::fromLatin1(bytes.toHex(' ').toUpper()));
     emit received(bytes);
 }
@@ -36,6 +38,7 @@ void Line::send(const QByteArray& bytes)
 {
     if (bytes.isEmpty())
         return;
+    crossWire(bytes.size(), true);
     writeLog(QStringLiteral("tx ") + QString::fromLatin1(bytes.toHex(' ').toUpper()));
     qsizetype done = 0;
     while (done < bytes.size()) {
@@ -48,6 +51,17 @@ void Line::send(const QByteArray& bytes)
         }
         done += count;
     }
+}
+
+void Line::crossWire(qsizetype bytes, bool wait)
+{
+    if (m_baud <= 0)
+        return;
+    using namespace std::chrono;
+    const auto now = steady_clock::now();
+    m_wireFree = std::max(now, m_wireFree) + nanoseconds(bytes * 10 * 1000000000LL / m_baud);
+    if (wait)
+        std::this_thread::sleep_until(m_wireFree);
 }
 
 void Line::note(const QString& text)

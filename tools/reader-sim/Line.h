@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QObject>
 
+#include <chrono>
+
 class QSocketNotifier;
 
 // The simulated reader's serial line: the pseudo-terminal's master end. Every
@@ -17,6 +19,10 @@ public:
     Line(int masterFd, const QString& logPath, QObject* parent = nullptr);
 
     bool logOpen() const { return m_log.isOpen(); }
+    // Carries the line at this many baud, 10 bits a byte: an answer leaves
+    // only once the bytes received before it and its own bytes would have
+    // crossed the wire. 0 (the default): everything goes at once.
+    void setBaud(int baud) { m_baud = baud; }
     void send(const QByteArray& bytes);
     void note(const QString& text);
 
@@ -30,5 +36,10 @@ private:
 
     int m_fd;
     QSocketNotifier* m_notifier;
+    // Paces the line: waits until the wire is free of `bytes` more bytes.
+    void crossWire(qsizetype bytes, bool wait);
+
     QFile m_log;
+    int m_baud = 0;
+    std::chrono::steady_clock::time_point m_wireFree;
 };

@@ -39,6 +39,9 @@ int main(int argc, char** argv)
     parser.addOption({QStringLiteral("log"),
                       QStringLiteral("Log every byte to this file instead of standard error."),
                       QStringLiteral("file")});
+    parser.addOption({QStringLiteral("baud"),
+                      QStringLiteral("Carry the line at this many baud (10 bits a byte) instead of at once."),
+                      QStringLiteral("rate")});
     PolledReader::addOptions(parser);
     StreamReader::addOptions(parser);
     DisplayReader::addOptions(parser);
@@ -61,6 +64,13 @@ int main(int argc, char** argv)
     Line line(pty.masterFd(), parser.value(QStringLiteral("log")));
     if (!line.logOpen())
         return Fail(QStringLiteral("cannot write the log"));
+    if (parser.isSet(QStringLiteral("baud"))) {
+        bool ok = false;
+        const int baud = parser.value(QStringLiteral("baud")).toInt(&ok);
+        if (!ok || baud <= 0)
+            return Fail(QStringLiteral("--baud needs a rate above 0"));
+        line.setBaud(baud);
+    }
 
     std::unique_ptr<SimulatedReader> reader;
     QString kindName = fixture.kind;

@@ -1,0 +1,169 @@
+#include "display/plans/FrmZwjRenyuan.h"
+
+#include "display/plans/DisplayListReports.h"
+#include "display/plans/DisplayPersonnel.h"
+#include "display/plans/FrmZwjRenyuanAdd.h"
+#include "display/plans/PersonnelEventTexts.h"
+#include "platform/EditableTableModel.h"
+#include "platform/GridView.h"
+#include "platform/MessageBox.h"
+#include "registration/RegistrationWindowSpec.h"
+#include "shell/ExportToExcel.h"
+#include "shell/ProgramState.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QStyle>
+#include <QToolBar>
+
+namespace displayplans {
+
+namespace {
+
+// Chinese texts as a Korean system shows them.
+const QString PersonnelListCaption = QStringLiteral("훙逃객큐\uE047零");
+
+// Sizes are in twips, as the windows were designed.
+const auto Px = &registration::TwipsToPixels;
+
+constexpr int WindowWidth = 9600;
+constexpr int WindowHeight = 6300;
+constexpr int ToolbarHeight = 360;
+
+struct ToolKey {
+    const char* key;
+    QString caption;
+    QStyle::StandardPixmap icon;
+};
+
+const std::vector<ToolKey>& ToolKeys()
+{
+    static const std::vector<ToolKey> keys = {
+        {"a", QStringLiteral("藤속훙逃"), QStyle::SP_FileDialogNewFolder},
+        {"b", QStringLiteral("뇜寧係"), QStyle::SP_DialogDiscardButton},
+        {"d", QStringLiteral("뇜홍꼬"), QStyle::SP_TrashIcon},
+        {"e", QStringLiteral("댔丹鑒앴"), QStyle::SP_FileDialogDetailedView},
+        {"f", QStringLiteral("Excel돔놔"), QStyle::SP_DialogSaveButton},
+        {"g", QStringLiteral("럿  쀼   "), QStyle::SP_DialogCloseButton},
+    };
+    return keys;
+}
+
+} // namespace
+
+FrmZwjRenyuan::FrmZwjRenyuan(QWidget* parent) : platform::FixedDialog(parent)
+{
+    setObjectName(QStringLiteral("FrmZwjRenyuan"));
+    setWindowTitle(PersonnelListCaption);
+    setFixedSize(Px(WindowWidth), Px(WindowHeight));
+    OpenDatabase();
+
+    m_toolbar = new QToolBar(this);
+    m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
+    m_toolbar->setGeometry(0, 0, width(), Px(ToolbarHeight));
+    m_toolbar->setIconSize(QSize(16, 16));
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    for (const ToolKey& key : ToolKeys()) {
+        QAction* action = m_toolbar->addAction(style()->standardIcon(key.icon), key.caption);
+        const QString pressed = QString::fromLatin1(key.key);
+        action->setObjectName(pressed);
+        m_toolbar->widgetForAction(action)->setObjectName(pressed);
+        connect(action, &QAction::triggered, this, [this, pressed] { RunKey(pressed); });
+    }
+
+    m_grid = new platform::GridView(this);
+    m_grid->setObjectName(QStringLiteral("DataGrid1"));
+    m_grid->setGeometry(0, Px(ToolbarHeight), width(), height() - Px(ToolbarHeight));
+    m_grid->verticalHeader()->setDefaultSectionSize(Px(300));
+    m_grid->setNoticeTitle(texts::NoticeTitle);
+    m_model = new platform::EditableTableModel(Program().DbConnection, PersonGridSource(Program().CurrentSeries), this);
+    m_grid->setModel(m_model);
+    // The number column is locked; the width is the same for every column.
+    m_grid->horizontalHeader()->setDefaultSectionSize(m_grid->width() / 4 - Px(100));
+    m_grid->setColumnHidden(m_model->idColumn(), true);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { m_currentId = m_model->rowId(current.row()); });
+
+    LoadGrid();
+}
+
+void FrmZwjRenyuan::RunKey(const QString& key)
+{
+    if (key == QLatin1String("a"))
+        AddPerson();
+    else if (key == QLatin1String("b"))
+        DeleteCurrentRow();
+    else if (key == QLatin1String("d"))
+        DeleteAllRows();
+    else if (key == QLatin1String("e"))
+        PrintReport();
+    else if (key == QLatin1String("f"))
+        ExportListToExcel();
+    else if (key == QLatin1String("g"))
+        CloseForm();
+}
+
+void FrmZwjRenyuan::LoadGrid()
+{
+    m_model->reload();
+    m_currentId = QVariant();
+    if (m_model->rowCount() > 0)
+        m_grid->setCurrentIndex(m_model->index(0, 0));
+}
+
+void FrmZwjRenyuan::CommitGridRow()
+{
+    m_grid->commitPendingEdit();
+}
+
+void FrmZwjRenyuan::AddPerson()
+{
+    CommitGridRow();
+    FrmZwjRenyuanAdd dialog(this);
+    dialog.exec();
+    // The list shows what the dialog added once it is active again.
+    LoadGrid();
+}
+
+void FrmZwjRenyuan::AskAndDelete(const QString& question, const std::function<bool()>& remove)
+{
+    CommitGridRow();
+    const auto answer = platform::ShowMessage(this, question, texts::NoticeTitle, platform::MsgIcon::Question,
+                                              platform::MsgButtons::YesNo, platform::MsgAnswer::No);
+    if (answer == platform::MsgAnswer::Yes && !remove())
+        platform::ShowMessage(this, texts::DeleteRefused, texts::NoticeTitle, platform::MsgIcon::Warning);
+    LoadGrid();
+}
+
+void FrmZwjRenyuan::DeleteCurrentRow()
+{
+    const QVariant id = m_currentId;
+    AskAndDelete(QStringLiteral("퀭횅땍狼뇜맡션쩌척？"),
+                 [id] { return DeletePerson(Program().DbConnection, id); });
+}
+
+void FrmZwjRenyuan::DeleteAllRows()
+{
+    AskAndDelete(QStringLiteral("퀭횅땍狼뇜척？"),
+                 [] { return DeleteSeriesPersons(Program().DbConnection, Program().CurrentSeries); });
+}
+
+void FrmZwjRenyuan::PrintReport()
+{
+    CommitGridRow();
+    PrintList(this, DReZwjRenyuan(), PersonPrintQuery(Program().CurrentSeries));
+}
+
+void FrmZwjRenyuan::ExportListToExcel()
+{
+    CommitGridRow();
+    ExportToExcel(PersonPrintQuery(Program().CurrentSeries), 0, this);
+}
+
+void FrmZwjRenyuan::CloseForm()
+{
+    CommitGridRow();
+    accept();
+}
+
+} // namespace displayplans

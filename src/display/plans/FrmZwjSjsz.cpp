@@ -1,0 +1,167 @@
+#include "display/plans/FrmZwjSjsz.h"
+
+#include "display/plans/DisplayEvents.h"
+#include "display/plans/DisplayListReports.h"
+#include "display/plans/EventDialogMode.h"
+#include "display/plans/FrmZwjSjszF.h"
+#include "display/plans/PersonnelEventTexts.h"
+#include "platform/MessageBox.h"
+#include "registration/RegistrationWindowSpec.h"
+#include "shell/ProgramState.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace displayplans {
+
+namespace {
+
+// Chinese texts as a Korean system shows them.
+const QString EventListCaption = QStringLiteral("慤숭\uE047零");
+const QString DeleteQuestion = QStringLiteral("퀭횅땍狼뇜늪션쩌찐？");
+
+// Sizes are in twips, as the windows were designed.
+const auto Px = &registration::TwipsToPixels;
+
+constexpr int GridWidth = 5400;
+constexpr int GridHeight = 5400;
+// Grid columns: the number, the name and the hidden id; the row numbers are the row headings.
+constexpr int NumberColumn = 0;
+constexpr int NameColumn = 1;
+constexpr int IdColumn = 2;
+
+} // namespace
+
+FrmZwjSjsz::FrmZwjSjsz(QWidget* parent) : platform::FixedDialog(parent)
+{
+    setObjectName(QStringLiteral("FrmZwjSjsz"));
+    setWindowTitle(EventListCaption);
+    OpenDatabase();
+
+    m_grid = new QTableWidget(this);
+    m_grid->setObjectName(QStringLiteral("MSHFlexGrid1"));
+    m_grid->setFixedSize(Px(GridWidth), Px(GridHeight));
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_grid->verticalHeader()->setFixedWidth(Px(400));
+
+    auto* buttons = new QVBoxLayout;
+    const std::pair<QString, void (FrmZwjSjsz::*)()> commands[] = {
+        {QStringLiteral("藤  속"), &FrmZwjSjsz::AddEvent},
+        {QStringLiteral("錦  맣"), &FrmZwjSjsz::ModifyEvent},
+        {QStringLiteral("\uE01D  뇜"), &FrmZwjSjsz::DeleteEvent},
+        {QStringLiteral("댔  丹"), &FrmZwjSjsz::PrintReport},
+        {QStringLiteral("혤  句"), nullptr},
+    };
+    int number = 1;
+    for (const auto& [caption, handler] : commands) {
+        auto* button = new QPushButton(caption, this);
+        button->setObjectName(QStringLiteral("Command%1").arg(number++));
+        button->setAutoDefault(false);
+        if (handler)
+            connect(button, &QPushButton::clicked, this, handler);
+        else
+            connect(button, &QPushButton::clicked, this, &QDialog::accept);
+        buttons->addWidget(button);
+    }
+    buttons->addStretch();
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(m_grid);
+    layout->addLayout(buttons);
+
+    LoadGrid();
+}
+
+void FrmZwjSjsz::LoadGrid()
+{
+    platform::QueryRows rows;
+    try {
+        rows = platform::ReadAll(Program().DbConnection, EventListQuery(Program().CurrentSeries));
+    } catch (const platform::DbError&) {
+        // A list that cannot be read shows as empty.
+    }
+    m_grid->clear();
+    m_grid->setColumnCount(3);
+    m_listed = static_cast<int>(rows.rows.size());
+    if (rows.rows.empty()) {
+        // The header row and one empty row.
+        m_grid->setRowCount(1);
+        m_grid->setHorizontalHeaderLabels({QStringLiteral("긍  뵀"), QStringLiteral("慤  숭"), QString()});
+        m_grid->setVerticalHeaderLabels({QString()});
+    } else {
+        m_grid->setRowCount(m_listed);
+        m_grid->setHorizontalHeaderLabels(rows.columns);
+        for (int r = 0; r < m_listed; ++r)
+            for (int c = 0; c < 3; ++c)
+                m_grid->setItem(r, c, new QTableWidgetItem(rows.rows[r].value(c).toString()));
+    }
+    m_grid->setColumnWidth(NumberColumn, Px(GridWidth / 2 - 200));
+    m_grid->setColumnWidth(NameColumn, Px(GridWidth / 2 - 300));
+    m_grid->setColumnHidden(IdColumn, true);
+    m_grid->setCurrentCell(0, NumberColumn);
+}
+
+QString FrmZwjSjsz::CurrentText(int column) const
+{
+    const QTableWidgetItem* item = m_grid->item(m_grid->currentRow(), column);
+    return item ? item->text().trimmed() : QString();
+}
+
+QString FrmZwjSjsz::FirstNumber() const
+{
+    const QTableWidgetItem* item = m_grid->item(0, NumberColumn);
+    return item ? item->text().trimmed() : QString();
+}
+
+void FrmZwjSjsz::OpenDialog(const QString& mode)
+{
+    Program().HandOverText = mode;
+    FrmZwjSjszF dialog(this);
+    dialog.exec();
+    // The list shows what the dialog saved once it is active again.
+    LoadGrid();
+}
+
+void FrmZwjSjsz::AddEvent()
+{
+    const int listed = FirstNumber().isEmpty() ? 0 : m_listed;
+    // Three-digit numbers: the 999th event is the last.
+    if (NextEventNumber(listed).isEmpty()) {
+        platform::ShowMessage(this, texts::EventsFull, texts::NoticeInfoTitle, platform::MsgIcon::Information);
+        return;
+    }
+    OpenDialog(EventAddModeText(listed));
+}
+
+void FrmZwjSjsz::ModifyEvent()
+{
+    if (FirstNumber().isEmpty())
+        return;
+    OpenDialog(EventModifyModeText(CurrentText(NumberColumn), CurrentText(NameColumn)));
+}
+
+void FrmZwjSjsz::DeleteEvent()
+{
+    if (platform::ShowMessage(this, DeleteQuestion, texts::NoticeInfoTitle, platform::MsgIcon::Question,
+                              platform::MsgButtons::OkCancel, platform::MsgAnswer::Ok)
+        != platform::MsgAnswer::Ok)
+        return;
+    const QString idText = CurrentText(IdColumn);
+    const QVariant id = idText.isEmpty() ? QVariant() : QVariant(idText.toLongLong());
+    if (!displayplans::DeleteEvent(Program().DbConnection, Program().CurrentSeries, id))
+        platform::ShowMessage(this, texts::DeleteRefused, texts::NoticeInfoTitle, platform::MsgIcon::Warning);
+    LoadGrid();
+}
+
+void FrmZwjSjsz::PrintReport()
+{
+    PrintList(this, DReSjsz(), EventPrintQuery(Program().CurrentSeries));
+}
+
+} // namespace displayplans

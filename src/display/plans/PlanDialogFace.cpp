@@ -1,0 +1,35 @@
+#include "display/plans/PlanDialogFace.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace displayplans {
+
+QPushButton* LayOutPlanDialog(QDialog* dialog, QWidget* frame, const QString& okCaption,
+                              const QString& cancelCaption, const QString& note)
+{
+    auto* confirm = new QPushButton(okCaption, dialog);
+    confirm->setObjectName(QStringLiteral("Command1"));
+    auto* cancel = new QPushButton(cancelCaption, dialog);
+    cancel->setObjectName(QStringLiteral("Command2"));
+    auto* noteLabel = new QLabel(note, dialog);
+    noteLabel->setObjectName(QStringLiteral("Note"));
+    noteLabel->setStyleSheet(QStringLiteral("color: red"));
+    noteLabel->setWordWrap(true);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(confirm);
+    buttons->addWidget(cancel);
+    buttons->addWidget(noteLabel);
+    buttons->addStretch();
+    auto* layout = new QHBoxLayout(dialog);
+    layout->addWidget(frame);
+    layout->addLayout(buttons);
+    return confirm;
+}
+
+} // namespace displayplans

@@ -1,0 +1,376 @@
+#include "plans/FrmXianlsz.h"
+
+#include "platform/EditableTableModel.h"
+#include "platform/GridView.h"
+#include "platform/MessageBox.h"
+#include "plans/RoutePreview.h"
+#include "plans/RouteStore.h"
+#include "shell/ProgramState.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolBar>
+
+#include <cstdio>
+
+namespace plans {
+
+namespace {
+
+// The window is laid out in twips, 15 to a pixel.
+int Px(int twips)
+{
+    return twips / 15;
+}
+
+QRect Px(int x, int y, int width, int height)
+{
+    return {Px(x), Px(y), Px(width), Px(height)};
+}
+
+constexpr int StopGridWidth = 8715;
+
+struct ToolKey {
+    const char* key;
+    const char* caption;
+    QStyle::StandardPixmap icon;
+};
+const ToolKey ToolKeys[] = {
+    {"a", "노선입력", QStyle::SP_DialogSaveButton},
+    {"b", "기록삭제", QStyle::SP_DialogDiscardButton},
+    {"d", "전부 삭제", QStyle::SP_TrashIcon},
+    {"e", "돌아가기", QStyle::SP_DialogCloseButton},
+};
+
+// Column of the stop grid and the route-name grid that holds the route name.
+constexpr int RouteNameColumn = 0;
+
+const QString DeleteFailed = QStringLiteral("삭제하지 못했습니다. 아무것도 지우지 않았습니다.");
+
+QString RouteNameOfCurrentRow(const platform::GridView& grid)
+{
+    return grid.model()->index(grid.currentIndex().row(), RouteNameColumn).data().toString().trimmed();
+}
+
+bool AnsweredYes(QWidget* parent, const QString& question)
+{
+    return platform::ShowMessage(parent, question, InfoTitle, platform::MsgIcon::Question, platform::MsgButtons::YesNo,
+                                 platform::MsgAnswer::No)
+        == platform::MsgAnswer::Yes;
+}
+
+// Puts a new model under a grid. The view makes a new selection model for
+// each model and keeps the old one: both go with the old model.
+void ReplaceModel(platform::GridView* grid, platform::EditableTableModel*& current,
+                  platform::EditableTableModel* replacement)
+{
+    platform::EditableTableModel* old = current;
+    QItemSelectionModel* oldSelection = grid->selectionModel();
+    current = replacement;
+    grid->setModel(replacement);
+    delete oldSelection;
+    delete old;
+}
+
+} // namespace
+
+FrmXianlsz::FrmXianlsz(QWidget* parent) : platform::FixedDialog(parent)
+{
+    setObjectName(QStringLiteral("FrmXianlsz"));
+    setWindowTitle(QStringLiteral("노선선택"));
+    resize(Px(11280), Px(7785));
+
+    OpenDatabase();
+    BuildControls();
+    LoadRoutesAndCheckpoints();
+    LoadRouteNameGrid();
+}
+
+FrmXianlsz::~FrmXianlsz() = default;
+
+void FrmXianlsz::BuildControls()
+{
+    m_toolbar = new QToolBar(this);
+    m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
+    m_toolbar->setGeometry(Px(0, 0, 11280, 420));
+    m_toolbar->setIconSize(QSize(16, 16));
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    for (const ToolKey& key : ToolKeys) {
+        QAction* action = m_toolbar->addAction(style()->standardIcon(key.icon), QString::fromUtf8(key.caption));
+        const QString pressed = QString::fromLatin1(key.key);
+        action->setObjectName(pressed);
+        m_toolbar->widgetForAction(action)->setObjectName(pressed);
+        connect(action, &QAction::triggered, this, [this, pressed] { RunKey(pressed); });
+    }
+
+    auto* chooserFrame = new QGroupBox(this);
+    chooserFrame->setObjectName(QStringLiteral("Frame1"));
+    chooserFrame->setGeometry(Px(120, 450, 2280, 4260));
+    m_routeChooser = new QComboBox(chooserFrame);
+    m_routeChooser->setObjectName(QStringLiteral("Combo1"));
+    m_routeChooser->setEditable(false);
+    m_routeChooser->setGeometry(Px(90, 150, 2100, 330));
+    connect(m_routeChooser, &QComboBox::activated, this, &FrmXianlsz::RouteChosen);
+
+    m_checkpoints = new QListWidget(chooserFrame);
+    m_checkpoints->setObjectName(QStringLiteral("List1"));
+    m_checkpoints->setGeometry(Px(90, 570, 2100, 3180));
+
+    m_tickAll = new QCheckBox(QStringLiteral("모든 장소 선택"), chooserFrame);
+    m_tickAll->setObjectName(QStringLiteral("Check1"));
+    m_tickAll->setGeometry(Px(90, 3840, 2100, 300));
+    connect(m_tickAll, &QCheckBox::clicked, this, &FrmXianlsz::TickAllClicked);
+
+    auto* nameFrame = new QGroupBox(QStringLiteral("노선명칭 설정"), this);
+    nameFrame->setObjectName(QStringLiteral("Frame2"));
+    nameFrame->setGeometry(Px(120, 4770, 2280, 2940));
+    m_routeGrid = new platform::GridView(nameFrame);
+    m_routeGrid->setObjectName(QStringLiteral("DataGrid2"));
+    m_routeGrid->setGeometry(Px(90, 270, 2100, 2130));
+    m_routeGrid->verticalHeader()->setDefaultSectionSize(Px(300));
+    m_routeGrid->horizontalHeader()->setStretchLastSection(true);
+    auto* add = new QPushButton(QStringLiteral("추가"), nameFrame);
+    add->setObjectName(QStringLiteral("Command8"));
+    add->setGeometry(Px(90, 2475, 1005, 375));
+    connect(add, &QPushButton::clicked, this, &FrmXianlsz::AddRoute);
+    auto* remove = new QPushButton(QStringLiteral("삭제"), nameFrame);
+    remove->setObjectName(QStringLiteral("Command9"));
+    remove->setGeometry(Px(1185, 2475, 1005, 375));
+    connect(remove, &QPushButton::clicked, this, &FrmXianlsz::DeleteRoute);
+
+    m_preview = new QListWidget(this);
+    m_preview->setObjectName(QStringLiteral("List2"));
+    m_preview->setGeometry(Px(2460, 450, 8700, 1140));
+    auto* preview = new QPushButton(QStringLiteral("미리보기"), this);
+    preview->setObjectName(QStringLiteral("Command6"));
+    preview->setGeometry(Px(2460 + 8700 - 1215, 1620, 1215, 345));
+    connect(preview, &QPushButton::clicked, this, &FrmXianlsz::ShowPreview);
+
+    m_stopGrid = new platform::GridView(this);
+    m_stopGrid->setObjectName(QStringLiteral("DataGrid1"));
+    m_stopGrid->setGeometry(Px(2445, 1995, StopGridWidth, 5715));
+    m_stopGrid->verticalHeader()->setDefaultSectionSize(Px(300));
+}
+
+RouteStore FrmXianlsz::Store() const
+{
+    return RouteStore(Program().DbConnection, Program().CurrentSeries);
+}
+
+std::optional<QString> FrmXianlsz::ChosenRoute() const
+{
+    if (m_routeChooser->currentIndex() < 0)
+        return std::nullopt;
+    const QString name = m_routeChooser->currentText().trimmed();
+    if (name.isEmpty())
+        return std::nullopt;
+    return name;
+}
+
+bool FrmXianlsz::Run(const QString& failure, const std::function<void(RouteStore&)>& operation)
+{
+    try {
+        RouteStore store = Store();
+        operation(store);
+        return true;
+    } catch (const platform::DbError& error) {
+        std::fprintf(stderr, "guardtour: routes: %s\n", error.what());
+        platform::ShowMessage(this, failure, InfoTitle, platform::MsgIcon::Warning);
+        return false;
+    }
+}
+
+void FrmXianlsz::RunKey(const QString& key)
+{
+    // A toolbar click leaves an open cell editor open: what it holds is written first.
+    m_stopGrid->commitPendingEdit();
+    if (key == QLatin1String("a"))
+        SaveRouteStops();
+    else if (key == QLatin1String("b"))
+        DeleteCurrentRow();
+    else if (key == QLatin1String("d"))
+        DeleteAllRows();
+    else if (key == QLatin1String("e"))
+        CloseForm();
+}
+
+void FrmXianlsz::LoadRoutesAndCheckpoints()
+{
+    const RouteStore store = Store();
+    m_routeChooser->clear();
+    m_checkpoints->clear();
+    try {
+        m_routeChooser->addItems(store.RouteNames());
+        for (const QString& place : store.CheckpointPlaces()) {
+            auto* item = new QListWidgetItem(place, m_checkpoints);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+            item->setCheckState(Qt::Unchecked);
+        }
+    } catch (const platform::DbError& error) {
+        std::fprintf(stderr, "guardtour: routes: %s\n", error.what());
+        platform::ShowMessage(this, QStringLiteral("노선과 장소를 읽지 못했습니다."), InfoTitle,
+                              platform::MsgIcon::Warning);
+    }
+    m_routeChooser->setCurrentIndex(-1);
+    LoadStopGrid();
+}
+
+void FrmXianlsz::LoadStopGrid()
+{
+    platform::GridSource source;
+    source.query = Store().StopListQuery(ChosenRoute());
+    source.table = QStringLiteral("gtxlsz");
+    source.sourceColumns = {QStringLiteral("xlmc"), QStringLiteral("dd"), QStringLiteral("dxydsj"),
+                            QStringLiteral("sx"), QStringLiteral("id")};
+    source.lockedColumns = {0, 1};
+    source.columnChecks.insert(2, platform::NumberColumn(QStringLiteral("다음순찰장소까지 시간에는 숫자를 입력하세요")));
+    source.columnChecks.insert(3, platform::WholeNumberColumn(QStringLiteral("순서에는 정수를 입력하세요")));
+    ReplaceModel(m_stopGrid, m_stopModel, new platform::EditableTableModel(Program().DbConnection, source, this));
+
+    for (int c = 0; c < m_stopModel->columnCount(); ++c)
+        m_stopGrid->setColumnWidth(c, Px(StopGridWidth / 4 - 100));
+    m_stopGrid->setColumnHidden(m_stopModel->idColumn(), true);
+    connect(m_stopGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { m_currentStopId = m_stopModel->rowId(current.row()); });
+    m_currentStopId = QVariant();
+    if (m_stopModel->rowCount() > 0)
+        m_stopGrid->setCurrentIndex(m_stopModel->index(0, 0));
+}
+
+void FrmXianlsz::LoadRouteNameGrid()
+{
+    platform::GridSource source;
+    source.query = Store().RouteListQuery();
+    source.table = QStringLiteral("gtxlmc");
+    source.sourceColumns = {QStringLiteral("xlmc"), QStringLiteral("id")};
+    ReplaceModel(m_routeGrid, m_routeModel, new platform::EditableTableModel(Program().DbConnection, source, this));
+
+    m_routeGrid->setColumnHidden(m_routeModel->idColumn(), true);
+    connect(m_routeGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { m_currentRouteId = m_routeModel->rowId(current.row()); });
+    // A renamed route is written at once; the chooser then offers the new name.
+    connect(m_routeModel, &QAbstractItemModel::dataChanged, this, &FrmXianlsz::LoadRoutesAndCheckpoints);
+    m_currentRouteId = QVariant();
+    if (m_routeModel->rowCount() > 0)
+        m_routeGrid->setCurrentIndex(m_routeModel->index(0, RouteNameColumn));
+}
+
+void FrmXianlsz::MakeLastRouteCurrent()
+{
+    while (m_routeModel->canFetchMore({}))
+        m_routeModel->fetchMore({});
+    if (m_routeModel->rowCount() > 0)
+        m_routeGrid->setCurrentIndex(m_routeModel->index(m_routeModel->rowCount() - 1, RouteNameColumn));
+}
+
+void FrmXianlsz::RouteChosen()
+{
+    LoadStopGrid();
+    for (int i = 0; i < m_checkpoints->count(); ++i)
+        m_checkpoints->item(i)->setCheckState(Qt::Unchecked);
+    m_tickAll->setChecked(false);
+}
+
+void FrmXianlsz::TickAllClicked()
+{
+    const Qt::CheckState state = m_tickAll->isChecked() ? Qt::Checked : Qt::Unchecked;
+    for (int i = 0; i < m_checkpoints->count(); ++i)
+        m_checkpoints->item(i)->setCheckState(state);
+}
+
+void FrmXianlsz::SaveRouteStops()
+{
+    const std::optional<QString> route = ChosenRoute();
+    if (!route) {
+        platform::ShowMessage(this, QStringLiteral("노선명칭 선택"), std::nullopt, platform::MsgIcon::None);
+        return;
+    }
+    QStringList places;
+    for (int i = 0; i < m_checkpoints->count(); ++i)
+        if (m_checkpoints->item(i)->checkState() == Qt::Checked)
+            places << m_checkpoints->item(i)->text();
+    Run(QStringLiteral("노선을 저장하지 못했습니다. 아무것도 바꾸지 않았습니다."),
+        [&](RouteStore& store) { store.SaveStops(*route, places); });
+    LoadStopGrid();
+}
+
+void FrmXianlsz::DeleteCurrentRow()
+{
+    if (!m_currentStopId.isValid())
+        return;
+    if (AnsweredYes(this, QStringLiteral("이 기록을 삭제하시겠습니까?"))) {
+        const QString route = RouteNameOfCurrentRow(*m_stopGrid);
+        Run(DeleteFailed, [&](RouteStore& store) { store.DeleteStop(m_currentStopId, route); });
+    }
+    LoadStopGrid();
+}
+
+void FrmXianlsz::DeleteAllRows()
+{
+    if (AnsweredYes(this, QStringLiteral("전부기록을 삭제하시겠습니까?"))) {
+        const std::optional<QString> route = ChosenRoute();
+        if (!route)
+            Run(DeleteFailed, [](RouteStore& store) { store.DeleteSeriesStops(); });
+        else if (m_stopModel->rowCount() > 0)
+            Run(DeleteFailed, [&](RouteStore& store) { store.DeleteRouteStops(*route); });
+    }
+    LoadStopGrid();
+}
+
+void FrmXianlsz::CloseForm()
+{
+    // An edit still open in either grid is kept.
+    m_stopGrid->commitPendingEdit();
+    m_routeGrid->commitPendingEdit();
+    accept();
+}
+
+void FrmXianlsz::AddRoute()
+{
+    m_routeGrid->commitPendingEdit();
+    Run(QStringLiteral("노선을 추가하지 못했습니다."), [](RouteStore& store) { store.AddRoute(); });
+    LoadRouteNameGrid();
+    MakeLastRouteCurrent();
+    LoadRoutesAndCheckpoints();
+}
+
+void FrmXianlsz::DeleteRoute()
+{
+    m_routeGrid->commitPendingEdit();
+    if (m_currentRouteId.isValid()) {
+        const QString route = RouteNameOfCurrentRow(*m_routeGrid);
+        Run(DeleteFailed, [&](RouteStore& store) { store.DeleteRoute(m_currentRouteId, route); });
+    }
+    LoadRoutesAndCheckpoints();
+    LoadRouteNameGrid();
+    MakeLastRouteCurrent();
+}
+
+void FrmXianlsz::ShowPreview()
+{
+    m_stopGrid->commitPendingEdit();
+    const std::optional<QString> route = ChosenRoute();
+    if (!route) {
+        platform::ShowMessage(this, QStringLiteral("노선선택"), std::nullopt, platform::MsgIcon::None);
+        return;
+    }
+    std::vector<RouteStopRow> stops;
+    if (!Run(QStringLiteral("노선을 읽지 못했습니다."), [&](RouteStore& store) { stops = store.Stops(*route); }))
+        return;
+    m_preview->clear();
+    if (stops.empty()) {
+        platform::ShowMessage(this, QStringLiteral("장소를 반드시 선택해야 합니다"), std::nullopt,
+                              platform::MsgIcon::None);
+        return;
+    }
+    m_preview->addItems(RoutePreview::Lines(*route, stops));
+}
+
+} // namespace plans

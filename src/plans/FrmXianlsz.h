@@ -1,0 +1,80 @@
+#pragma once
+
+#include "platform/FixedDialog.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QListWidget;
+class QPushButton;
+class QToolBar;
+
+namespace platform {
+class EditableTableModel;
+class GridView;
+}
+
+namespace plans {
+
+class RouteStore;
+
+// "노선선택", the routes window: routes are added and named in the route-name
+// grid, a chosen route gets the ticked checkpoints as its stops, whose minutes
+// and order are edited in the stop grid; stops and routes are deleted with
+// what names them, and a route is previewed as text.
+class FrmXianlsz : public platform::FixedDialog {
+    Q_OBJECT
+public:
+    explicit FrmXianlsz(QWidget* parent = nullptr);
+    ~FrmXianlsz() override;
+
+    // The toolbar's command for a key; any other key does nothing.
+    void RunKey(const QString& key);
+
+    QVariant CurrentStopId() const { return m_currentStopId; }
+    QVariant CurrentRouteId() const { return m_currentRouteId; }
+
+private:
+    void BuildControls();
+    RouteStore Store() const;
+    // The chosen route's name, trimmed; nothing when no route is chosen.
+    std::optional<QString> ChosenRoute() const;
+    // Runs an operation on the store; one the database refuses is reported
+    // with the failure text (nothing of it has been kept) and gives false.
+    bool Run(const QString& failure, const std::function<void(RouteStore&)>& operation);
+
+    void LoadRoutesAndCheckpoints();
+    void LoadStopGrid();
+    void LoadRouteNameGrid();
+    void MakeLastRouteCurrent();
+
+    void RouteChosen();     // Combo1
+    void TickAllClicked();  // Check1
+    void SaveRouteStops();  // key "a"
+    void DeleteCurrentRow(); // key "b"
+    void DeleteAllRows();   // key "d"
+    void CloseForm();       // key "e"
+    void AddRoute();        // Command8
+    void DeleteRoute();     // Command9
+    void ShowPreview();     // Command6
+
+    QVariant m_currentStopId;
+    QVariant m_currentRouteId;
+
+    QToolBar* m_toolbar = nullptr;
+    QComboBox* m_routeChooser = nullptr;   // Combo1
+    QListWidget* m_checkpoints = nullptr;  // List1
+    QCheckBox* m_tickAll = nullptr;        // Check1
+    platform::GridView* m_routeGrid = nullptr; // DataGrid2
+    platform::EditableTableModel* m_routeModel = nullptr;
+    QListWidget* m_preview = nullptr;      // List2
+    platform::GridView* m_stopGrid = nullptr; // DataGrid1
+    platform::EditableTableModel* m_stopModel = nullptr;
+};
+
+} // namespace plans
