@@ -204,15 +204,7 @@ void ResultWindow::SortByColumn(const QModelIndex& index)
 
 void ResultWindow::PrintRows(const platform::ReportLayout& layout, const platform::SqlQuery& query)
 {
-    if (!Program().DbConnection)
-        return;
-    platform::QueryRows rows;
-    try {
-        rows = platform::ReadAll(Program().DbConnection, query);
-    } catch (const platform::DbError&) {
-        return;
-    }
-    platform::ShowReport(this, layout, rows);
+    platform::ShowReport(this, layout, Program().DbConnection, query);
 }
 
 void ResultWindow::ExportRows(const platform::SqlQuery& query, int dateColumns)

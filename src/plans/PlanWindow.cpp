@@ -253,13 +253,7 @@ void PlanWindow::DeleteAllRows()
 
 void PlanWindow::PrintReport()
 {
-    platform::QueryRows rows;
-    try {
-        rows = platform::ReadAll(Program().DbConnection, m_printQuery);
-    } catch (const platform::DbError&) {
-        return;
-    }
-    platform::ShowReport(this, m_spec.report(), rows);
+    platform::ShowReport(this, m_spec.report(), Program().DbConnection, m_printQuery);
 }
 
 void PlanWindow::ExportListToExcel()
