@@ -269,6 +269,20 @@ void ShowReport(QWidget* parent, const ReportLayout& layout, const QueryRows& ro
     preview.exec();
 }
 
+void ShowReport(QWidget* parent, const ReportLayout& layout, const std::shared_ptr<Database>& db,
+                const SqlQuery& query)
+{
+    if (!db)
+        return;
+    QueryRows rows;
+    try {
+        rows = ReadAll(db, query);
+    } catch (const DbError&) {
+        return;
+    }
+    ShowReport(parent, layout, rows);
+}
+
 void SetReportPreviewHook(ReportPreviewHook hook)
 {
     PreviewHook() = std::move(hook);

@@ -44,6 +44,10 @@ bool WriteReportPdf(const ReportLayout& layout, const QueryRows& rows, const QSt
 
 // Shows the modal preview titled "DataReport1"; returns when it is closed.
 void ShowReport(QWidget* parent, const ReportLayout& layout, const QueryRows& rows);
+// Reads the rows of a query and shows them in the preview; a query that
+// cannot be read shows nothing.
+void ShowReport(QWidget* parent, const ReportLayout& layout, const std::shared_ptr<Database>& db,
+                const SqlQuery& query);
 
 // Tests: called instead of showing the preview.
 using ReportPreviewHook =

@@ -34,6 +34,11 @@ struct ProgramState {
     // The stream download's lines (reader number first) and their count.
     QStringList RecLines;
     int RecCount = 0;
+    // The ordered check window's FilterClause, which outlives the window: its
+    // conditions (" where ..." on fixed column names, the values bound) and
+    // its order (column names; none: no order).
+    platform::SqlQuery OrderedCheckFilter;
+    QStringList OrderedCheckOrder;
     // The main window's serial port, on which every polled download runs,
     // whichever window starts it.
     std::shared_ptr<platform::SerialPort> MainPort;

@@ -1,5 +1,6 @@
 #include "shell/WindowCatalog.h"
 
+#include "checks/FrmYxXlss.h"
 #include "display/plans/FrmZwjJhsz.h"
 #include "display/plans/FrmZwjJhszXl.h"
 #include "display/plans/FrmZwjJhszXx.h"
@@ -7,6 +8,7 @@
 #include "display/plans/FrmZwjRenyuan.h"
 #include "display/plans/FrmZwjSjsz.h"
 #include "plans/FrmXianlsz.h"
+#include "plans/PlanWindow.h"
 #include "records/FrmLiuLan.h"
 #include "registration/RegistrationWindow.h"
 #include "shell/FrmGy.h"
@@ -27,6 +29,11 @@ using Factory = std::function<std::unique_ptr<QDialog>(QWidget* parent)>;
 Factory Registration(registration::WindowKind kind)
 {
     return [kind](QWidget* parent) { return std::make_unique<registration::RegistrationWindow>(kind, parent); };
+}
+
+Factory Plans(plans::PlanKind kind)
+{
+    return [kind](QWidget* parent) { return std::make_unique<plans::PlanWindow>(kind, parent); };
 }
 
 template <typename Window>
@@ -60,10 +67,10 @@ const std::map<QString, Entry>& Catalog()
         // Routes and plans
         {QStringLiteral("FrmXianlsz"), {QStringLiteral("노선선택"), Make<plans::FrmXianlsz>()}},
         {QStringLiteral("FrmDtjhsz"), {QStringLiteral("멀티데이 계획실시"), {}}},
-        {QStringLiteral("FrmYxXlsz"), {QStringLiteral("순서별계획설정"), {}}},
-        {QStringLiteral("FrmWxXlsz"), {QStringLiteral("무 순서별 설정"), {}}},
+        {QStringLiteral("FrmYxXlsz"), {QStringLiteral("순서별계획설정"), Plans(plans::PlanKind::Ordered)}},
+        {QStringLiteral("FrmWxXlsz"), {QStringLiteral("무 순서별 설정"), Plans(plans::PlanKind::Unordered)}},
         // Plan checks
-        {QStringLiteral("FrmYxXlss"), {QStringLiteral("순서별 계획설정"), {}}},
+        {QStringLiteral("FrmYxXlss"), {QStringLiteral("순서별 계획설정"), Make<checks::FrmYxXlss>()}},
         {QStringLiteral("FrmWxXlss"), {QStringLiteral("무계획 설치"), {}}},
         {QStringLiteral("Frmdtjhss"), {QStringLiteral("멀티데이 계획실시"), {}}},
         // Display reader (captions of the menu items until their windows exist)

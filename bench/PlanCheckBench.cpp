@@ -1,0 +1,108 @@
+// The ordered check of 100 plans x 20 stops x 31 days against 1,000,000
+// tour records, next to one scan of the records in the check's range in the
+// same run. Prints both times and their ratio.
+#include "checks/OrderedCheck.h"
+#include "support/TestEnvironment.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int Plans = 100;
+constexpr int StopsPerRoute = 20;
+constexpr int Days = 31;
+constexpr int Places = 500;
+constexpr int Records = 1000000;
+
+QString Place(int n)
+{
+    return QStringLiteral("지점%1").arg(n);
+}
+
+// Routes share places; records fall on every place, also those of no route.
+void Fill(const std::shared_ptr<platform::Database>& db)
+{
+    platform::Transaction tx(db);
+    {
+        platform::Statement stop = db->prepare(
+            QStringLiteral("INSERT INTO gtxlsz (xlmc, dd, dxydsj, sx, sblb) VALUES (?, ?, ?, ?, '0')"));
+        platform::Statement plan = db->prepare(QStringLiteral("INSERT INTO gtyxjhsz (kssj, xlmc) VALUES (?, ?)"));
+        for (int r = 0; r < Plans; ++r) {
+            const QString route = QStringLiteral("노선%1").arg(r);
+            for (int s = 0; s < StopsPerRoute; ++s) {
+                stop.reset();
+                stop.bindAll({route, Place((r * 7 + s * 13) % 400), 5 + s % 4, s + 1});
+                stop.exec();
+            }
+            plan.reset();
+            plan.bindAll({QStringLiteral("%1:%2:00").arg(r % 24, 2, 10, QLatin1Char('0')).arg(r * 7 % 60, 2, 10, QLatin1Char('0')),
+                          route});
+            plan.exec();
+        }
+        platform::Statement record = db->prepare(
+            QStringLiteral("INSERT INTO gtmain (nh, ry, dd, xjsj, sblb) VALUES ('0000DEADBEEF', ?, ?, ?, '0')"));
+        quint32 seed = 12345;
+        const QDateTime first(QDate(2024, 5, 1), QTime(0, 0), Qt::UTC);
+        for (int i = 0; i < Records; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            const QDateTime at = first.addSecs(qint64(seed % (Days * 86400u)) / 60 * 60);
+            record.reset();
+            record.bindAll({QStringLiteral("경비%1").arg(i % 50), Place((seed >> 8) % Places),
+                            at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+            record.exec();
+        }
+    }
+    tx.commit();
+}
+
+double Scan(const std::shared_ptr<platform::Database>& db, int& rows)
+{
+    QElapsedTimer t;
+    t.start();
+    platform::Statement st = db->prepare(
+        QStringLiteral("SELECT id, dd, xjsj FROM gtmain WHERE sblb = ? AND xjsj >= ? AND xjsj <= ?"));
+    st.bindAll({QStringLiteral("0"), QStringLiteral("2024-04-30 23:30:00"), QStringLiteral("2024-06-01 23:59:59")});
+    rows = 0;
+    while (st.step()) {
+        st.value(0);
+        st.text(1);
+        st.text(2);
+        ++rows;
+    }
+    return t.nsecsElapsed() / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("guardtour"));
+    TestEnvironment env;
+    const auto db = env.open();
+    QElapsedTimer fill;
+    fill.start();
+    Fill(db);
+    std::printf("filled %d records in %.0f ms\n", Records, fill.nsecsElapsed() / 1e6);
+
+    int rows = 0;
+    Scan(db, rows); // the file is read into the cache once for both
+    const double scanMs = Scan(db, rows);
+
+    QElapsedTimer t;
+    t.start();
+    const checks::CheckRun run =
+        checks::RunOrderedCheck(db, QStringLiteral("0"), QDate(2024, 5, 1), QDate(2024, 5, Days), 30);
+    const double checkMs = t.nsecsElapsed() / 1e6;
+    const qlonglong results = db->scalar(QStringLiteral("SELECT count(*) FROM gtyxjhss")).toLongLong();
+    const qlonglong visited = db->scalar(QStringLiteral("SELECT count(*) FROM gtyxjhss WHERE khzt = '정시순찰'")).toLongLong();
+
+    std::printf("scan of the records in range: %d rows in %.0f ms\n", rows, scanMs);
+    std::printf("ordered check: %lld result rows (%lld visited) in %.0f ms, end %d\n", results, visited, checkMs,
+                int(run.end));
+    std::printf("check / scan: %.2f (goals: at most 2000 ms and 5.00)\n", checkMs / scanMs);
+    return 0;
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/ReportLayout.h"
+
+// The printed results of the plan checks. Their fields show the print
+// queries' columns of the same names.
+namespace CheckReports {
+
+const platform::ReportLayout& DReYxjhss(); // ordered check
+
+} // namespace CheckReports

@@ -1,0 +1,298 @@
+#include "checks/FrmYxXlss.h"
+
+#include "checks/CheckMessages.h"
+#include "checks/CheckReports.h"
+#include "checks/CheckResults.h"
+#include "checks/CheckSources.h"
+#include "checks/OrderedCheck.h"
+#include "checks/PlannedTime.h"
+#include "platform/Clock.h"
+#include "platform/MessageBox.h"
+#include "shell/ProgramState.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTimeEdit>
+
+namespace checks {
+
+using platform::Px;
+
+namespace {
+
+const QString Table = QStringLiteral("gtyxjhss");
+constexpr int GridWidth = 12015;
+
+ResultWindowSpec Spec()
+{
+    const int sixth = int(RoundHalfEven(GridWidth / 6.0));
+    const int sixthLess = int(RoundHalfEven(GridWidth / 6.0 - 100));
+    ResultWindowSpec s;
+    s.name = QStringLiteral("FrmYxXlss");
+    s.caption = QStringLiteral("순서별 계획설정");
+    s.sizeTwips = {12045, 7950};
+    s.buttons = {QStringLiteral("계획분선"), QStringLiteral("검색하기"), QStringLiteral("출력하기"),
+                 QStringLiteral("엑셀전환"), QStringLiteral("돌아가기")};
+    s.table = Table;
+    s.gridTwips = {0, 2385, GridWidth, 5565};
+    auto column = [](const char* caption, const char* name, CellForm form, int width, bool coloured) {
+        ResultGridColumn c;
+        c.caption = QString::fromUtf8(caption);
+        c.column = QString::fromLatin1(name);
+        c.form = form;
+        c.widthTwips = width;
+        c.coloured = coloured;
+        c.tooltip = coloured;
+        return c;
+    };
+    s.columns = {column("노선", "xlmc", CellForm::AsStored, sixth, false),
+                 column("계획시간", "jhsj", CellForm::DateTime, sixth, true),
+                 column("인원", "ry", CellForm::AsStored, sixthLess, true),
+                 column("장소", "dd", CellForm::AsStored, sixthLess, true),
+                 column("도착시간", "xjsj", CellForm::DateTime, sixthLess, true),
+                 column("상태", "khzt", CellForm::AsStored, sixth, true)};
+    s.columns[0].merges = true;
+    s.emptyHeaders = {QStringLiteral("노선"), QStringLiteral("계획시간"), QStringLiteral("인원"),
+                      QStringLiteral("장소"), QStringLiteral("도착시간"), QStringLiteral("상태"), QString()};
+    s.emptyWidthsTwips = {sixth, sixth, sixth, sixthLess, sixthLess, sixth, -1};
+    s.stateColumn = 5;
+    s.tooltipTotal = QStringLiteral("총 기록수");
+    s.busyTwips = {2745, 4215, 6525, 1905};
+    s.busyText = QStringLiteral("데이터분석중이오니 잠시만 기다려주세요");
+    s.busyLabelName = QStringLiteral("Label5");
+    return s;
+}
+
+const std::vector<ResultColumnAlias>& PrintColumns()
+{
+    static const std::vector<ResultColumnAlias> columns = {
+        {QStringLiteral("xlmc"), QStringLiteral("노선")},     {QStringLiteral("ry"), QStringLiteral("인원")},
+        {QStringLiteral("dd"), QStringLiteral("장소")},       {QStringLiteral("jhsj"), QStringLiteral("계획시간")},
+        {QStringLiteral("khzt"), QStringLiteral("상태")},     {QStringLiteral("jhsj"), QString()},
+        {QStringLiteral("xjsj"), QStringLiteral("도착시간")}};
+    return columns;
+}
+
+const std::vector<ResultColumnAlias>& ExportColumns()
+{
+    static const std::vector<ResultColumnAlias> columns = {
+        {QStringLiteral("xlmc"), QStringLiteral("노선")},     {QStringLiteral("ry"), QStringLiteral("인원")},
+        {QStringLiteral("dd"), QStringLiteral("장소")},       {QStringLiteral("jhsj"), QStringLiteral("계획시간")},
+        {QStringLiteral("khzt"), QStringLiteral("상태")},     {QStringLiteral("xjsj"), QStringLiteral("도착시간")}};
+    return columns;
+}
+
+QDateEdit* DatePicker(const QString& name, const QRect& twips, QWidget* parent)
+{
+    auto* picker = new QDateEdit(parent);
+    picker->setObjectName(name);
+    picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    picker->setCalendarPopup(true);
+    picker->setGeometry(Px(twips));
+    return picker;
+}
+
+QTimeEdit* TimePicker(const QString& name, const QString& format, const QRect& twips, QWidget* parent)
+{
+    auto* picker = new QTimeEdit(parent);
+    picker->setObjectName(name);
+    picker->setDisplayFormat(format);
+    picker->setGeometry(Px(twips));
+    return picker;
+}
+
+// A filter's tick box and its pick list, which is usable while the box is ticked.
+QCheckBox* FilterBox(const QString& name, const QString& caption, int left, int top, QWidget* parent)
+{
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(name);
+    box->setGeometry(Px(QRect(left, top, 735, 315)));
+    return box;
+}
+
+QComboBox* PickList(const QString& name, QCheckBox* box, const QRect& twips, QWidget* parent)
+{
+    auto* list = new QComboBox(parent);
+    list->setObjectName(name);
+    list->setGeometry(Px(twips));
+    list->setEnabled(false);
+    QObject::connect(box, &QCheckBox::toggled, list, &QWidget::setEnabled);
+    return list;
+}
+
+void Label(const QString& text, const QRect& twips, QWidget* parent)
+{
+    (new QLabel(text, parent))->setGeometry(Px(twips));
+}
+
+} // namespace
+
+FrmYxXlss::FrmYxXlss(QWidget* parent) : ResultWindow(Spec(), parent)
+{
+    OpenDatabase();
+    BuildParameters();
+    BuildFilters();
+    LoadFilterLists();
+    ReloadGrid();
+    DisableForGeneralAdmin({1});
+}
+
+void FrmYxXlss::BuildParameters()
+{
+    auto* frame = new QGroupBox(this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    frame->setGeometry(Px(QRect(0, 420, GridWidth, 600)));
+    Label(QStringLiteral("시작시간"), {120, 240, 840, 255}, frame);
+    m_firstDay = DatePicker(QStringLiteral("ksjh"), {960, 180, 1500, 315}, frame);
+    Label(QStringLiteral("마감시간"), {2640, 240, 840, 255}, frame);
+    m_lastDay = DatePicker(QStringLiteral("jsjh"), {3480, 180, 1500, 315}, frame);
+    Label(QStringLiteral("오차 ()"), {5160, 240, 840, 255}, frame);
+    m_tolerance = TimePicker(QStringLiteral("wcsj"), QStringLiteral("mm"), {6000, 180, 735, 315}, frame);
+    m_tolerance->setTime(QTime(0, 30));
+}
+
+void FrmYxXlss::BuildFilters()
+{
+    auto* frame = new QGroupBox(this);
+    frame->setObjectName(QStringLiteral("Frame2"));
+    frame->setGeometry(Px(QRect(0, 1050, GridWidth, 1305)));
+    m_byRoute = FilterBox(QStringLiteral("xl"), QStringLiteral("노선"), 120, 240, frame);
+    m_routes = PickList(QStringLiteral("DataCombo1"), m_byRoute, {900, 240, 1800, 315}, frame);
+    m_byPlace = FilterBox(QStringLiteral("dd"), QStringLiteral("장소"), 3000, 240, frame);
+    m_places = PickList(QStringLiteral("DataCombo2"), m_byPlace, {3780, 240, 1800, 315}, frame);
+    m_byPerson = FilterBox(QStringLiteral("ry"), QStringLiteral("인원"), 6000, 240, frame);
+    m_persons = PickList(QStringLiteral("DataCombo3"), m_byPerson, {6780, 240, 1800, 315}, frame);
+    m_byState = FilterBox(QStringLiteral("zt"), QStringLiteral("상태"), 7200, 780, frame);
+    m_states = PickList(QStringLiteral("Combo1"), m_byState, {7980, 780, 1500, 315}, frame);
+
+    m_byTime = FilterBox(QStringLiteral("sj"), QStringLiteral("시간"), 120, 780, frame);
+    m_fromDay = DatePicker(QStringLiteral("ksrq"), {900, 780, 1500, 315}, frame);
+    m_fromTime = TimePicker(QStringLiteral("kssjstr"), QStringLiteral("HH:mm:ss"), {2460, 780, 1200, 315}, frame);
+    Label(QStringLiteral("까지"), {3720, 810, 420, 255}, frame);
+    m_toDay = DatePicker(QStringLiteral("jsrq"), {4200, 780, 1500, 315}, frame);
+    m_toTime = TimePicker(QStringLiteral("jssjstr"), QStringLiteral("HH:mm:ss"), {5760, 780, 1200, 315}, frame);
+    for (QWidget* picker : std::initializer_list<QWidget*>{m_fromDay, m_fromTime, m_toDay, m_toTime}) {
+        picker->setEnabled(false);
+        connect(m_byTime, &QCheckBox::toggled, picker, &QWidget::setEnabled);
+    }
+}
+
+void FrmYxXlss::LoadFilterLists()
+{
+    const auto& db = Program().DbConnection;
+    const QString series = Program().CurrentSeries;
+    const std::pair<QComboBox*, std::pair<const char*, const char*>> lists[] = {
+        {m_routes, {"gtxlmc", "xlmc"}}, {m_places, {"gtnhdd", "dd"}}, {m_persons, {"gtnhry", "ry"}}};
+    for (const auto& [list, source] : lists) {
+        try {
+            list->addItems(SeriesNames(db, QString::fromLatin1(source.first),
+                                              QString::fromLatin1(source.second), series));
+        } catch (const platform::DbError&) {
+        }
+        list->setCurrentIndex(-1);
+    }
+    const QDate today = platform::Now().date();
+    m_firstDay->setDate(today.addDays(-1));
+    m_fromDay->setDate(today.addDays(-1));
+    m_lastDay->setDate(today);
+    m_toDay->setDate(today);
+    m_fromTime->setTime(QTime(16, 54, 55));
+    m_toTime->setTime(QTime(16, 54, 55));
+    m_states->addItems({QStringLiteral("정시순찰"), QStringLiteral("미순찰")});
+    m_states->setCurrentIndex(0);
+}
+
+void FrmYxXlss::OnButton(int position)
+{
+    switch (position) {
+    case 1:
+        RunBusy([this] { RunPlanCheck(); });
+        break;
+    case 2:
+        ApplyFilter();
+        break;
+    case 3:
+        PrintReport();
+        break;
+    case 4:
+        Export();
+        break;
+    case 5:
+        CloseForm();
+        break;
+    default:
+        break;
+    }
+}
+
+void FrmYxXlss::RunPlanCheck()
+{
+    const CheckRun run = RunOrderedCheck(Program().DbConnection, Program().CurrentSeries.trimmed(),
+                                         m_firstDay->date(), m_lastDay->date(), m_tolerance->time().minute(),
+                                         &ResultWindow::LetEventsThrough);
+    ShowCheckMessages(this, run, QStringLiteral("순서별계획 설정하지 않음"), QStringLiteral("노선설정을 하지 않음"));
+    if (run.end == CheckEnd::Completed) {
+        Program().OrderedCheckFilter = {};
+        Program().OrderedCheckOrder = {QStringLiteral("jhsj")};
+    }
+    ReloadGrid();
+}
+
+void FrmYxXlss::BuildFilterClause()
+{
+    auto at = [](const QDateEdit* day, const QTimeEdit* time) {
+        return CheckTimeText(CheckDateTime(day->date(), time->time()));
+    };
+    std::vector<ResultCondition> conditions;
+    if (m_byTime->isChecked())
+        conditions.push_back({QStringLiteral("jhsj"), {at(m_fromDay, m_fromTime), at(m_toDay, m_toTime)}});
+    const std::pair<QCheckBox*, std::pair<QComboBox*, const char*>> lists[] = {
+        {m_byRoute, {m_routes, "xlmc"}},
+        {m_byPlace, {m_places, "dd"}},
+        {m_byPerson, {m_persons, "ry"}},
+        {m_byState, {m_states, "khzt"}}};
+    for (const auto& [box, list] : lists)
+        if (box->isChecked() && !list.first->currentText().trimmed().isEmpty())
+            conditions.push_back({QString::fromLatin1(list.second), {list.first->currentText()}});
+    Program().OrderedCheckFilter = WhereClause(conditions);
+    Program().OrderedCheckOrder = {QStringLiteral("jhsj")};
+}
+
+void FrmYxXlss::ApplyFilter()
+{
+    BuildFilterClause();
+    ReloadGrid();
+}
+
+void FrmYxXlss::ReloadGrid()
+{
+    LoadResultGrid(GridQuery(Program().OrderedCheckFilter, Program().OrderedCheckOrder));
+}
+
+void FrmYxXlss::OnColumnSorted(int column)
+{
+    if (column < int(spec().columns.size()))
+        Program().OrderedCheckOrder = OrderByColumn(spec().columns[column].column);
+}
+
+void FrmYxXlss::PrintReport()
+{
+    PrintRows(CheckReports::DReYxjhss(),
+              ResultSelect(Table, PrintColumns(), Program().OrderedCheckFilter, Program().OrderedCheckOrder));
+}
+
+void FrmYxXlss::Export()
+{
+    ExportRows(ResultSelect(Table, ExportColumns(), Program().OrderedCheckFilter, Program().OrderedCheckOrder), 0);
+}
+
+void FrmYxXlss::CloseForm()
+{
+    ClearCheckResults(Program().DbConnection, Table);
+    accept();
+}
+
+} // namespace checks

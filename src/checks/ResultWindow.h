@@ -1,0 +1,121 @@
+#pragma once
+
+#include "checks/ResultGridModel.h"
+#include "checks/ResultQuery.h"
+#include "platform/FixedDialog.h"
+#include "platform/ReportLayout.h"
+#include "platform/Twips.h"
+
+#include <QRect>
+#include <QSet>
+#include <QSize>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+class QAction;
+class QTableView;
+class QToolBar;
+
+namespace platform {
+class BusyPanel;
+}
+
+namespace checks {
+
+// One column of a result grid.
+struct ResultGridColumn {
+    QString caption; // the query's alias, which heads the column
+    QString column;  // the result table's column shown
+    CellForm form = CellForm::AsStored;
+    int widthTwips = 0; // 0: a hidden column
+    bool merges = false;   // equal neighbours show one cell (within the merged block to the left)
+    bool coloured = false; // the state colour
+    bool tooltip = false;  // a click shows the record tooltip
+    // A double-click names `column` as the sort column of print and export.
+    bool namesSortColumn = true;
+    int sortKey = -1; // a double-click sorts by this grid column instead
+};
+
+// What a result window supplies to the base.
+struct ResultWindowSpec {
+    QString name;    // the window's name (object name)
+    QString caption; // its title
+    QSize sizeTwips;
+    QStringList buttons; // toolbar captions, by position from 1
+    QString table;       // the result table
+    QRect gridTwips;
+    std::vector<ResultGridColumn> columns;
+    // The layout without result rows: the headers and their widths.
+    QStringList emptyHeaders;
+    std::vector<int> emptyWidthsTwips; // 0: hidden; below 0: the grid's default width
+    int stateColumn = -1;
+    QString missedState = QStringLiteral("미순찰");
+    // The tooltip: "현재 기록<row>   <total text><count>"; no text, no tooltip.
+    QString tooltipTotal;
+    bool rowNumbers = false; // a fixed column numbering the rows
+    // The busy panel over the grid, its text and the name of its label.
+    QRect busyTwips;
+    QString busyText;
+    QString busyLabelName = QStringLiteral("Label4");
+};
+
+// The base of the check and assessment result windows: a toolbar whose
+// buttons act by position, a read-only grid of the result rows with the
+// state colours, merged cells, a record tooltip and a double-click sort, the
+// busy panel, and print and export of the same rows. A run disables the keys
+// and the grid, and the window cannot be closed until it has ended.
+class ResultWindow : public platform::FixedDialog {
+    Q_OBJECT
+public:
+    ResultWindow(ResultWindowSpec spec, QWidget* parent);
+    ~ResultWindow() override;
+
+    // Presses toolbar button `position` (from 1), as a click does.
+    void PressButton(int position);
+
+    QToolBar* toolbar() const { return m_toolbar; }
+    QTableView* grid() const { return m_grid; }
+    ResultGridModel* model() const { return m_model; }
+    bool running() const { return m_running; }
+
+protected:
+    // A toolbar button was pressed; the grid has the focus.
+    virtual void OnButton(int position) = 0;
+    // The grid was sorted by a double-click on `column`.
+    virtual void OnColumnSorted(int column) { Q_UNUSED(column); }
+
+    const ResultWindowSpec& spec() const { return m_spec; }
+
+    // The grid query: the grid columns under their captions and `id`.
+    platform::SqlQuery GridQuery(const platform::SqlQuery& where, const QStringList& order) const;
+    // Lists the rows of a grid query (its last column the id).
+    void LoadResultGrid(const platform::SqlQuery& gridQuery);
+    // Print preview of the rows of a query; nothing when it cannot be read.
+    void PrintRows(const platform::ReportLayout& layout, const platform::SqlQuery& query);
+    void ExportRows(const platform::SqlQuery& query, int dateColumns);
+    // Runs work with the busy panel shown and the keys and grid disabled.
+    void RunBusy(const std::function<void()>& work);
+    // Buttons that the role "일반관리자" may not use, disabled for the window's life.
+    void DisableForGeneralAdmin(const QSet<int>& positions);
+    static void LetEventsThrough();
+
+private:
+    void ShowTooltip(const QModelIndex& index);
+    void SortByColumn(const QModelIndex& index);
+    void ApplyMerges();
+    void SetWidths(const std::vector<int>& twips);
+    void SetKeysEnabled(bool enabled);
+
+    ResultWindowSpec m_spec;
+    QToolBar* m_toolbar = nullptr;
+    std::vector<QAction*> m_buttons;
+    QSet<int> m_roleDisabled;
+    QTableView* m_grid = nullptr;
+    ResultGridModel* m_model = nullptr;
+    platform::BusyPanel* m_busy = nullptr;
+    bool m_running = false;
+};
+
+} // namespace checks

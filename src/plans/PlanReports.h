@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/ReportLayout.h"
+
+// The printed lists of the ordered and unordered plans. Their fields show
+// the print queries' columns of the same names.
+namespace PlanReports {
+
+const platform::ReportLayout& DReYxXlsz(); // ordered plans
+const platform::ReportLayout& DReWxXlsz(); // unordered plans
+
+} // namespace PlanReports

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/Database.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+// The plan tables as the plan windows use them: the routes offered for a
+// plan, the lists of plans, and adding and deleting plans. Every value is bound.
+namespace plans {
+
+// The plans with a daily time: ordered (gtyxjhsz), unordered (gtwxjhsz).
+enum class PlanKind { Ordered, Unordered };
+
+struct PlanColumn {
+    QString column;
+    QString caption;
+};
+
+struct PlanTable {
+    QString table;
+    // The listed columns in list order, under their captions (the id follows them).
+    std::vector<PlanColumn> columns;
+};
+
+const PlanTable& PlanTableOf(PlanKind kind);
+
+// The list of plans: all plans by route name (an empty route), or the plans
+// of one route in stored order; with the id last, or without it (print and export).
+platform::SqlQuery PlanListQuery(const PlanTable& table, const QString& route, bool withId);
+
+// Adds a plan: the values of the table's columns but the route, in list
+// order, then the route. Throws platform::DbError.
+void InsertPlan(const std::shared_ptr<platform::Database>& db, const PlanTable& table, const QStringList& others,
+                const QString& route);
+// Deletes the plan with the id. Throws platform::DbError.
+void DeletePlan(const std::shared_ptr<platform::Database>& db, const PlanTable& table, const QVariant& id);
+// Deletes the plans of a route, or every plan when the route is empty. Throws platform::DbError.
+void DeletePlans(const std::shared_ptr<platform::Database>& db, const PlanTable& table, const QString& route);
+
+} // namespace plans

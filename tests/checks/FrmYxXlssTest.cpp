@@ -1,0 +1,259 @@
+#include "CheckFixture.h"
+
+#include "checks/FrmYxXlss.h"
+#include "platform/Clock.h"
+#include "platform/Desktop.h"
+#include "platform/ReportPrinter.h"
+#include "shell/Roles.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QProcess>
+#include <QTableView>
+#include <QTest>
+#include <QTimeEdit>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+using namespace checks;
+
+namespace {
+
+// Two routes over two days: 8 result rows, of which those at the store are missed.
+struct OrderedWindowFixture : CheckFixture {
+    QString printedLayout;
+    platform::QueryRows printed;
+    QStringList exported;
+
+    OrderedWindowFixture()
+    {
+        Program().OrderedCheckFilter = {};
+        Program().OrderedCheckOrder = {};
+        platform::SetClock([] { return QDateTime(QDate(2024, 5, 3), QTime(10, 0)); });
+        Stops("정문순찰", {{"정문", 10}, {"창고", 5}});
+        Stops("후문순찰", {{"후문", 10}, {"정문", 5}});
+        db->exec("INSERT INTO gtyxjhsz (kssj, xlmc) VALUES ('08:00:00', '정문순찰'), ('09:00:00', '후문순찰')");
+        for (const char* day : {"2024-05-01", "2024-05-02"}) {
+            Record("정문", QStringLiteral("%1 08:01:00").arg(day), "김철수");
+            Record("후문", QStringLiteral("%1 09:00:00").arg(day), "이영희");
+            Record("정문", QStringLiteral("%1 09:10:00").arg(day), "이영희");
+        }
+        db->exec("INSERT INTO gtnhdd (nh, dd, sblb) VALUES ('1', '정문', '0'), ('2', '창고', '0'), ('3', '후문', '0')");
+        platform::SetReportPreviewHook([this](QWidget*, const platform::ReportLayout& layout, const platform::QueryRows& rows) {
+            printedLayout = layout.name;
+            printed = rows;
+        });
+        platform::SetDesktopOpener([this](const QString& path) {
+            exported << path;
+            return true;
+        });
+    }
+    ~OrderedWindowFixture()
+    {
+        platform::SetReportPreviewHook({});
+        platform::SetDesktopOpener({});
+        platform::SetClock({});
+    }
+
+    static QStringList Column(const QTableView& grid, int column)
+    {
+        QStringList values;
+        for (int r = 0; r < grid.model()->rowCount(); ++r)
+            values << grid.model()->index(r, column).data().toString();
+        return values;
+    }
+    QStringList PrintedColumn(int column) const
+    {
+        QStringList values;
+        for (const auto& row : printed.rows)
+            values << row.value(column).toString();
+        return values;
+    }
+};
+
+QAction* Button(ResultWindow& w, int position)
+{
+    return w.toolbar()->actions().at(position - 1);
+}
+
+void RunCheck(FrmYxXlss& w)
+{
+    w.findChild<QDateEdit*>("ksjh")->setDate(QDate(2024, 5, 1));
+    w.findChild<QDateEdit*>("jsjh")->setDate(QDate(2024, 5, 2));
+    w.findChild<QTimeEdit*>("wcsj")->setTime(QTime(0, 5));
+    Button(w, 1)->trigger();
+}
+
+// A real double-click: the press and release come first.
+void DoubleClick(QTableView& grid, int row, int column)
+{
+    const QPoint at = grid.visualRect(grid.model()->index(row, column)).center();
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, at);
+}
+
+// The texts of a written sheet, in the order they first occur (the header row first).
+QStringList SheetStrings(const QString& path)
+{
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("xl/sharedStrings.xml")});
+    unzip.waitForFinished();
+    const QString xml = QString::fromUtf8(unzip.readAllStandardOutput());
+    QStringList strings;
+    static const QRegularExpression text(QStringLiteral("<t[^>]*>([^<]*)</t>"));
+    for (auto it = text.globalMatch(xml); it.hasNext();)
+        strings << it.next().captured(1);
+    return strings;
+}
+
+} // namespace
+
+TEST(FrmYxXlss, OpensOnTheLastRunsRowsWithItsControlsAndRoleRule)
+{
+    for (const QString& role : Roles::All()) {
+        OrderedWindowFixture f;
+        Program().UserRole = role;
+        FrmYxXlss w;
+        w.show();
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("순서별 계획설정"));
+        QStringList captions;
+        for (QAction* action : w.toolbar()->actions())
+            captions << action->text();
+        EXPECT_EQ(captions, (QStringList{"계획분선", "검색하기", "출력하기", "엑셀전환", "돌아가기"}));
+        EXPECT_EQ(Button(w, 1)->isEnabled(), role != Roles::General);
+        for (int position = 2; position <= 5; ++position)
+            EXPECT_TRUE(Button(w, position)->isEnabled());
+        EXPECT_EQ(w.findChild<QDateEdit*>("ksjh")->date(), QDate(2024, 5, 2));
+        EXPECT_EQ(w.findChild<QDateEdit*>("jsjh")->date(), QDate(2024, 5, 3));
+        EXPECT_EQ(w.findChild<QTimeEdit*>("wcsj")->time().minute(), 30);
+        EXPECT_EQ(w.findChild<QTimeEdit*>("kssjstr")->time(), QTime(16, 54, 55));
+        EXPECT_EQ(w.findChild<QComboBox*>("Combo1")->currentText(), QStringLiteral("정시순찰"));
+        EXPECT_FALSE(w.findChild<QComboBox*>("Combo1")->isEnabled());
+        EXPECT_EQ(w.findChild<QComboBox*>("DataCombo2")->count(), 3);
+        EXPECT_FALSE(w.findChild<QGroupBox*>("Frame3")->isVisible());
+
+        // An empty result table: the header row of seven columns, one empty row, no tooltip.
+        const QTableView& grid = *w.grid();
+        ASSERT_EQ(grid.model()->columnCount(), 7);
+        EXPECT_EQ(grid.model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("도착시간"));
+        EXPECT_EQ(grid.model()->rowCount(), 1);
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(0, 2)).center());
+        EXPECT_TRUE(grid.toolTip().isEmpty());
+    }
+}
+
+TEST(FrmYxXlss, ARunListsEveryRowByPlannedTimeColouredMergedAndWithItsTooltip)
+{
+    OrderedWindowFixture f;
+    FrmYxXlss w;
+    w.show();
+    // Filters ticked before a run do not narrow what the run lists.
+    w.findChild<QCheckBox*>("zt")->setChecked(true);
+    RunCheck(w);
+    EXPECT_TRUE(f.env.messages().shown().empty());
+    EXPECT_FALSE(w.findChild<QGroupBox*>("Frame3")->isVisible());
+    EXPECT_TRUE(Button(w, 1)->isEnabled());
+    const QTableView& grid = *w.grid();
+    ASSERT_EQ(grid.model()->rowCount(), 8);
+    EXPECT_EQ(OrderedWindowFixture::Column(grid, 1),
+              (QStringList{"2024-05-01 08:00:00", "2024-05-01 08:10:00", "2024-05-01 09:00:00", "2024-05-01 09:10:00",
+                           "2024-05-02 08:00:00", "2024-05-02 08:10:00", "2024-05-02 09:00:00", "2024-05-02 09:10:00"}));
+    EXPECT_EQ(OrderedWindowFixture::Column(grid, 5).count(QStringLiteral("미순찰")), 2);
+
+    // The route column merges neighbours and is never coloured; the state colours the rest.
+    EXPECT_EQ(grid.rowSpan(0, 0), 2);
+    EXPECT_EQ(grid.rowSpan(2, 0), 2);
+    EXPECT_EQ(grid.rowSpan(0, 1), 1);
+    EXPECT_FALSE(grid.model()->index(1, 0).data(Qt::BackgroundRole).isValid());
+    for (int c = 1; c <= 5; ++c) {
+        EXPECT_EQ(grid.model()->index(1, c).data(Qt::BackgroundRole).value<QColor>(), QColor(0xFF, 0xC0, 0xC0));
+        EXPECT_EQ(grid.model()->index(0, c).data(Qt::BackgroundRole).value<QColor>(), QColor(0x80, 0x80, 0xFF));
+    }
+
+    auto click = [&grid](int row, int column) {
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(row, column)).center());
+        return grid.toolTip();
+    };
+    EXPECT_EQ(click(3, 3), QStringLiteral("현재 기록4   총 기록수8"));
+    EXPECT_TRUE(click(4, 0).isEmpty());
+}
+
+TEST(FrmYxXlss, SearchFiltersByBoundValuesAndRunMessagesEndWithTheList)
+{
+    OrderedWindowFixture f;
+    FrmYxXlss w;
+    w.show();
+    RunCheck(w);
+
+    w.findChild<QCheckBox*>("dd")->setChecked(true);
+    w.findChild<QComboBox*>("DataCombo2")->setCurrentText(QStringLiteral("정문"));
+    w.findChild<QCheckBox*>("sj")->setChecked(true);
+    w.findChild<QDateEdit*>("ksrq")->setDate(QDate(2024, 5, 1));
+    w.findChild<QTimeEdit*>("kssjstr")->setTime(QTime(8, 0));
+    w.findChild<QDateEdit*>("jsrq")->setDate(QDate(2024, 5, 1));
+    w.findChild<QTimeEdit*>("jssjstr")->setTime(QTime(9, 10));
+    Button(w, 2)->trigger();
+    EXPECT_EQ(OrderedWindowFixture::Column(*w.grid(), 1), (QStringList{"2024-05-01 08:00:00", "2024-05-01 09:10:00"}));
+
+    // A value with a quote is a value, not SQL.
+    w.findChild<QCheckBox*>("ry")->setChecked(true);
+    w.findChild<QComboBox*>("DataCombo3")->addItem(QStringLiteral("x' OR '1'='1"));
+    w.findChild<QComboBox*>("DataCombo3")->setCurrentIndex(0);
+    Button(w, 2)->trigger();
+    EXPECT_EQ(w.grid()->model()->rowCount(), 1);
+    EXPECT_TRUE(OrderedWindowFixture::Column(*w.grid(), 0).join(QString()).isEmpty());
+
+    // A run that ends at a route without stops keeps the filter and says so.
+    f.db->exec("INSERT INTO gtyxjhsz (kssj, xlmc) VALUES ('10:00:00', '없는노선')");
+    w.findChild<QCheckBox*>("ry")->setChecked(false);
+    Button(w, 2)->trigger();
+    RunCheck(w);
+    EXPECT_EQ(f.env.messages().texts(), QStringList{"노선설정을 하지 않음"});
+    EXPECT_EQ(w.grid()->model()->rowCount(), 2);
+}
+
+TEST(FrmYxXlss, ADoubleClickSortsTheGridAndPrintAndExportFollowWithTheFilterThatOutlivesTheWindow)
+{
+    OrderedWindowFixture f;
+    {
+        FrmYxXlss w;
+        w.show();
+        RunCheck(w);
+        w.findChild<QCheckBox*>("zt")->setChecked(true);
+        w.findChild<QComboBox*>("Combo1")->setCurrentText(QStringLiteral("정시순찰"));
+        Button(w, 2)->trigger();
+        QTableView& grid = *w.grid();
+        ASSERT_EQ(grid.model()->rowCount(), 6);
+        DoubleClick(grid, 2, 3);
+        EXPECT_EQ(OrderedWindowFixture::Column(grid, 3),
+                  (QStringList{"정문", "정문", "정문", "정문", "후문", "후문"}));
+
+        Button(w, 3)->trigger();
+        EXPECT_EQ(f.printedLayout, QStringLiteral("DReYxjhss"));
+        EXPECT_EQ(f.printed.columns, (QStringList{"노선", "인원", "장소", "계획시간", "상태", "jhsj", "도착시간"}));
+        EXPECT_EQ(f.PrintedColumn(2), OrderedWindowFixture::Column(grid, 3));
+        EXPECT_EQ(f.PrintedColumn(3), OrderedWindowFixture::Column(grid, 1));
+
+        Button(w, 4)->trigger();
+        ASSERT_EQ(f.exported.size(), 1);
+        const QStringList sheet = SheetStrings(f.exported.front());
+        EXPECT_EQ(sheet.mid(0, 6), (QStringList{"노선", "인원", "장소", "계획시간", "상태", "도착시간"}));
+        EXPECT_FALSE(sheet.contains(QStringLiteral("미순찰")));
+
+        Button(w, 5)->trigger();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_TRUE(f.Rows("gtyxjhss", "id").isEmpty());
+    }
+    // The next opening keeps the filter and the order for print.
+    f.db->exec("INSERT INTO gtyxjhss (xlmc, jhsj, dd, khzt, ry) VALUES ('R', '2024-05-01 08:00:00', 'B', '미순찰', '-'),"
+               " ('R', '2024-05-01 08:00:00', 'A', '정시순찰', 'p')");
+    FrmYxXlss again;
+    again.show();
+    EXPECT_EQ(again.grid()->model()->rowCount(), 1);
+    Button(again, 3)->trigger();
+    EXPECT_EQ(f.PrintedColumn(2), QStringList{"A"});
+}
