@@ -6,7 +6,7 @@
 //
 //   build/bench/bench_PolledDownloadBench [N]
 
-#include "link/MainWindowPort.h"
+#include "shell/MainWindowPort.h"
 #include "link/PollDownload.h"
 #include "support/ReaderSimulator.h"
 #include "support/TestEnvironment.h"

@@ -2,7 +2,7 @@
 
 #include "link/DownloadProgress.h"
 #include "link/FrameRecordTransfer.h"
-#include "link/MainWindowPort.h"
+#include "shell/MainWindowPort.h"
 #include "link/PollDownload.h"
 #include "link/StreamDownload.h"
 #include "platform/BusyPanel.h"
@@ -88,7 +88,7 @@ FrmLiuLan::FrmLiuLan(QWidget* parent, std::unique_ptr<platform::SerialPort> port
     m_counter->move(100, 70);
     m_progress = std::make_unique<CounterLabel>(m_counter);
 
-    m_stream = new readerlink::StreamDownload(*m_port, m_commCount, this);
+    m_stream = new readerlink::StreamDownload(*m_port, Program().RecLines, m_commCount, this);
     connect(m_stream, &readerlink::StreamDownload::dataReceived, this, [this] { ShowBusy(true); });
     connect(m_stream, &readerlink::StreamDownload::headerAccepted, this, [this] { SetDownloadEnabled(false); });
     connect(m_stream, &readerlink::StreamDownload::finished, this, &FrmLiuLan::SaveFromStream);
@@ -173,7 +173,7 @@ void FrmLiuLan::PollDownload()
     options.progress = m_progress.get();
     options.control = &m_polled;
     options.messageParent = this;
-    readerlink::PollRecords(readerlink::MainWindowPort(), result, options);
+    readerlink::PollRecords(MainWindowPort(), result, options);
 
     // A last index of 0: no records, or a download that gave up.
     if (!result.stopped && !m_closeRequested && result.lastIndex >= 4)

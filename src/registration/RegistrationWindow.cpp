@@ -1,6 +1,6 @@
 #include "registration/RegistrationWindow.h"
 
-#include "link/MainWindowPort.h"
+#include "shell/MainWindowPort.h"
 #include "link/PollDownload.h"
 #include "link/FrameRecordTransfer.h"
 #include "link/ReaderNumberTransfer.h"
@@ -83,7 +83,7 @@ RegistrationWindow::RegistrationWindow(WindowKind kind, QWidget* parent, std::un
     else
         LoadGrid();
 
-    m_stream = new readerlink::StreamDownload(*m_port, StreamCount(), this);
+    m_stream = new readerlink::StreamDownload(*m_port, Program().RecLines, StreamCount(), this);
     connect(m_stream, &readerlink::StreamDownload::headerAccepted, this, [this] {
         ShowBusy(true);
         SetBusyControls(true);
@@ -306,7 +306,7 @@ void RegistrationWindow::DownloadAndRegister()
     options.messageParent = this;
     m_control = {};
     m_control.running = true;
-    readerlink::PollRecords(readerlink::MainWindowPort(), result, options);
+    readerlink::PollRecords(MainWindowPort(), result, options);
     m_control.running = false;
 
     if (!result.stopped && !m_closeRequested)

@@ -1,4 +1,5 @@
 #include "link/FrameRecordTransfer.h"
+#include "link/TransferSilence.h"
 
 #include "support/QtPrinters.h"
 #include "support/ScriptedSerialPort.h"
@@ -88,5 +89,30 @@ TEST(FrameRecordTransfer, StoppedDownloadHandsNothingOver)
     EXPECT_EQ(finished.count(), 0);
     EXPECT_EQ(port.receiveThreshold(), 0);
     EXPECT_EQ(transfer.download().RecordsReceived(), 0);
+    EXPECT_FALSE(port.writes().contains(Bytes("04FB00000001000005")));
+}
+
+TEST(FrameRecordTransfer, ReaderFallingSilentMidTransferEndsItWithWhatCame)
+{
+    ScriptedSerialPort port;
+    // It announces 20 records and sends the first block only.
+    port.setAnswer([](const QByteArray& written) -> QByteArray {
+        if (written == Bytes("AB54000000010000AC"))
+            return Bytes("00AB540002000100000014EE");
+        if (written == Bytes("AA55000000010000AB"))
+            return Bytes("00AA55010000020000") + QByteArray(16 * 16, '\x11') + Bytes("EE");
+        return {};
+    });
+    SetTransferSilenceLimit(100);
+    FrameRecordTransfer transfer(port, FrameRecordDownload::Keeper::RecordsWindow);
+    QSignalSpy finished(&transfer, &FrameRecordTransfer::finished);
+    transfer.Start(QStringLiteral("3"));
+    ASSERT_TRUE(finished.wait(3000));
+    EXPECT_EQ(transfer.download().RecordsReceived(), 16);
+    EXPECT_EQ(transfer.download().CommCount(), 20);
+    EXPECT_FALSE(transfer.active());
+    EXPECT_FALSE(port.isOpen());
+    // The session is ended; the reader is not told that the upload finished.
+    EXPECT_EQ(port.writes().last(), Bytes("AD52000000010000AE"));
     EXPECT_FALSE(port.writes().contains(Bytes("04FB00000001000005")));
 }

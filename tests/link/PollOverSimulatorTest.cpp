@@ -2,7 +2,7 @@
 // simulator on a pseudo-terminal.
 
 #include "link/DownloadProgress.h"
-#include "link/MainWindowPort.h"
+#include "shell/MainWindowPort.h"
 #include "link/PollDownload.h"
 #include "platform/Clock.h"
 #include "platform/SerialPort.h"

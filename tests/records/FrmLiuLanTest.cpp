@@ -2,7 +2,7 @@
 // to it, its busy panel, counter and keys.
 
 #include "link/Delay.h"
-#include "link/MainWindowPort.h"
+#include "shell/MainWindowPort.h"
 #include "platform/Clock.h"
 #include "records/FrmLiuLan.h"
 #include "shell/ProgramState.h"
@@ -158,7 +158,7 @@ TEST(RecordsWindow, PolledDownloadCountsInLabel3)
     EXPECT_TRUE(Fixture::Key(window, "a")->isEnabled());
     // The polled download runs on the main window's port, not the window's.
     EXPECT_FALSE(window.port().isOpen());
-    readerlink::MainWindowPort().close();
+    MainWindowPort().close();
 }
 
 TEST(RecordsWindow, CloseKeyStopsTheStreamAndKeepsNothing)
