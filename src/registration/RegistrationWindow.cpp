@@ -383,6 +383,8 @@ void RegistrationWindow::RegisterFromFrames()
     if (run.outcome == CardRunOutcome::Registered)
         LoadGrid();
     EndRun();
+    if (run.outcome == CardRunOutcome::Failed)
+        TellRefusal(run.failure);
 }
 
 void RegistrationWindow::RegisterDisplayReader(const QString& number)
@@ -391,9 +393,12 @@ void RegistrationWindow::RegisterDisplayReader(const QString& number)
         return;
     if (!m_closeRequested) {
         RegistrationStore store(Program().DbConnection, Program().CurrentSeries);
-        if (RegisterReaderNumber(store, ReaderPath::Display, number, *m_log) == ReaderRunOutcome::Registered)
+        const ReaderRunOutcome run = RegisterReaderNumber(store, ReaderPath::Display, number, *m_log);
+        if (run == ReaderRunOutcome::Registered)
             LoadGrid();
         m_log->flush();
+        if (run == ReaderRunOutcome::Failed)
+            TellRefusal(RunFailure::WriteRefused);
     }
     EndRun();
 }
@@ -416,6 +421,8 @@ void RegistrationWindow::RegisterRecords(DownloadPath path, const QString& reade
         m_log->flush();
         if (run.outcome == CardRunOutcome::Registered)
             LoadGrid();
+        if (run.outcome == CardRunOutcome::Failed)
+            TellRefusal(run.failure);
         if (run.outcome == CardRunOutcome::NoData) {
             ShowBusy(false);
             SetBusyControls(false);
@@ -428,7 +435,15 @@ void RegistrationWindow::RegisterRecords(DownloadPath path, const QString& reade
         m_log->flush();
         if (run == ReaderRunOutcome::Registered)
             LoadGrid();
+        if (run == ReaderRunOutcome::Failed)
+            TellRefusal(RunFailure::WriteRefused);
     }
+}
+
+void RegistrationWindow::TellRefusal(RunFailure failure)
+{
+    ShowBusy(false);
+    platform::ShowMessage(this, RunFailureText(failure), InfoTitle, platform::MsgIcon::Warning);
 }
 
 void RegistrationWindow::CommitGridRow()

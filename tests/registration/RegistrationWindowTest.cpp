@@ -282,6 +282,28 @@ TEST(RegistrationWindow, CheckpointWindowDownloadsAndRegistersCards)
     EXPECT_TRUE(f.env.messages().shown().empty());
 }
 
+TEST(RegistrationWindow, RunTheDatabaseRefusesIsToldAndRegistersNothing)
+{
+    WindowFixture f;
+    f.db->exec("INSERT INTO gtnhdd (nh, dd, sblb) VALUES ('0000BBBB0002', '정문', '0')");
+    SimulatedReader reader("contact", "1A2B", {"05-17 09:00 DDDD0004", "05-17 09:05 EEEE0005"});
+    RegistrationWindow w(WindowKind::Checkpoint);
+    w.show();
+    // Another program holds the write lock for the whole run.
+    auto other = f.env.open();
+    other->exec("BEGIN IMMEDIATE");
+    QTest::mouseClick(WindowFixture::Key(w, "a"), Qt::LeftButton);
+    other.reset();
+
+    EXPECT_EQ(f.env.messages().texts(), QStringList{RunFailureText(RunFailure::NotBegun)});
+    EXPECT_EQ(f.env.messages().shown().at(0).icon, platform::MsgIcon::Warning);
+    EXPECT_EQ(WindowFixture::LogOf(w), QStringList{RunFailureText(RunFailure::NotBegun)});
+    EXPECT_EQ(WindowFixture::Column(*WindowFixture::Grid(w).model(), 1), QStringList{"정문"});
+    EXPECT_EQ(f.db->scalar("SELECT count(*) FROM gtnhdd").toInt(), 1);
+    EXPECT_TRUE(WindowFixture::Key(w, "a")->isEnabled());
+    EXPECT_FALSE(w.findChild<QGroupBox*>("Frame3")->isVisible());
+}
+
 TEST(RegistrationWindow, PersonnelWindowDownloadsAndRegistersCards)
 {
     WindowFixture f;
