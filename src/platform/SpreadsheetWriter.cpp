@@ -77,7 +77,8 @@ lxw_format* NewFormat(lxw_workbook* book)
 
 } // namespace
 
-bool WriteSpreadsheet(const QString& path, const QueryRows& rows, SheetDateFormats mode)
+bool WriteSpreadsheet(const QString& path, const QueryRows& rows, SheetDateFormats mode,
+                      const std::vector<bool>& holdsTimes)
 {
     const QByteArray nativePath = path.toUtf8();
     lxw_workbook* book = workbook_new(nativePath.constData());
@@ -116,7 +117,8 @@ bool WriteSpreadsheet(const QString& path, const QueryRows& rows, SheetDateForma
         for (int c = 0; c < columns; ++c) {
             const auto col = static_cast<lxw_col_t>(c);
             const QVariant value = row.value(c);
-            lxw_format* dateFormat = ColumnDateFormat(c, mode, f);
+            const bool times = c < static_cast<int>(holdsTimes.size()) && holdsTimes[c];
+            lxw_format* dateFormat = times ? ColumnDateFormat(c, mode, f) : nullptr;
             if (value.isNull() || !value.isValid()) {
                 worksheet_write_blank(sheet, sheetRow, col, f.cell);
                 continue;
