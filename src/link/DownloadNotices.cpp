@@ -1,5 +1,7 @@
 #include "link/DownloadNotices.h"
 
+#include "platform/CodePage.h"
+#include "platform/Installation.h"
 #include "platform/MessageBox.h"
 
 namespace readerlink {
@@ -18,6 +20,20 @@ void NotifyMissingRecords(QWidget* parent, int received, int announced, const QS
 {
     if (received < announced)
         platform::ShowMessage(parent, MissingRecordsText(received, announced), title, platform::MsgIcon::Information);
+}
+
+bool CheckCodePage(QWidget* parent)
+{
+    const platform::CodePage codePage = platform::CodePage::Current();
+    if (codePage.isKnown())
+        return true;
+    platform::ShowMessage(parent,
+                          QStringLiteral("%1 의 codepage 설정 \"%2\" 은(는) 이 시스템이 모르는 코드 페이지라서 리더기 "
+                                         "번호를 읽을 수 없습니다. codepage 를 CP949 처럼 알려진 이름으로 고친 뒤 다시 "
+                                         "하세요.")
+                              .arg(platform::InstallationFilePath(), codePage.name()),
+                          DisplayNoticeTitle, platform::MsgIcon::Warning);
+    return false;
 }
 
 } // namespace readerlink

@@ -25,4 +25,10 @@ inline const QString TooManyRecordsText = QStringLiteral("기록이 너무 많�
 // every one came.
 void NotifyMissingRecords(QWidget* parent, int received, int announced, const QString& title);
 
+// The display reader's number is text in the installation's code page. When
+// iconv does not know the code page set in installation.conf, the notice
+// names the setting and false is returned: nothing is sent to the reader,
+// rather than reading every number as empty.
+bool CheckCodePage(QWidget* parent);
+
 } // namespace readerlink

@@ -63,6 +63,7 @@ public:
     // came is handed over.
     Step Abandon();
 
+    Keeper keeper() const { return m_keeper; }
     int CommState() const { return m_state; }
     // The number of records the reader announced (unsigned 16-bit).
     int CommCount() const { return m_count; }

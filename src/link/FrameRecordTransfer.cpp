@@ -4,6 +4,7 @@
 #include "platform/SerialPort.h"
 
 #include <QPointer>
+#include <QWidget>
 
 namespace readerlink {
 
@@ -28,6 +29,9 @@ FrameRecordTransfer::FrameRecordTransfer(platform::SerialPort& port, FrameRecord
 void FrameRecordTransfer::Start(const QString& comPort)
 {
     m_silence.stop();
+    if (m_download.keeper() == FrameRecordDownload::Keeper::RecordsWindow
+        && !CheckCodePage(qobject_cast<QWidget*>(parent())))
+        return;
     m_active = true;
     const FrameSend first = m_download.Start();
     OpenFramePort(m_port, comPort);

@@ -33,7 +33,9 @@ public:
 
     // StartFrameDownload: state and counters reset, the port set to
     // "57600,n,8,1" on the port number and opened when it is closed, then
-    // CmdReadRecordCount with threshold 12.
+    // CmdReadRecordCount with threshold 12. The records window's download,
+    // which reads the reader's number, does not start under an unknown code
+    // page (CheckCodePage).
     void Start(const QString& comPort);
     // The window is closing: the download is abandoned, nothing is handed
     // over and no further receive event is acted on.

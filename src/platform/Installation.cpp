@@ -30,11 +30,6 @@ QString EnsureDir(const QString& path)
     return path;
 }
 
-QString InstallationFile()
-{
-    return QDir(ConfigFolder()).filePath(QStringLiteral("installation.conf"));
-}
-
 } // namespace
 
 QString ProgramFolder()
@@ -149,15 +144,20 @@ QByteArray EnsureDatabaseKey(QString* problem)
     return text.trimmed();
 }
 
+QString InstallationFilePath()
+{
+    return QDir(ConfigFolder()).filePath(QStringLiteral("installation.conf"));
+}
+
 QVariant InstallationValue(const QString& key, const QVariant& defaultValue)
 {
-    QSettings settings(InstallationFile(), QSettings::IniFormat);
+    QSettings settings(InstallationFilePath(), QSettings::IniFormat);
     return settings.value(key, defaultValue);
 }
 
 void SetInstallationValue(const QString& key, const QVariant& value)
 {
-    QSettings settings(InstallationFile(), QSettings::IniFormat);
+    QSettings settings(InstallationFilePath(), QSettings::IniFormat);
     settings.setValue(key, value);
 }
 

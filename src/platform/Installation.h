@@ -46,6 +46,7 @@ QByteArray EnsureDatabaseKey(QString* problem = nullptr);
 
 // Installation settings kept beside the key in the configuration folder
 // ("installation.conf"): the serial port map and the code page.
+QString InstallationFilePath();
 QVariant InstallationValue(const QString& key, const QVariant& defaultValue = {});
 void SetInstallationValue(const QString& key, const QVariant& value);
 

@@ -1,8 +1,12 @@
 #include "link/FrameRecordTransfer.h"
+#include "link/ReaderNumberTransfer.h"
 #include "link/TransferSilence.h"
+#include "platform/CodePage.h"
+#include "platform/Installation.h"
 
 #include "support/QtPrinters.h"
 #include "support/ScriptedSerialPort.h"
+#include "support/TestEnvironment.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -115,4 +119,27 @@ TEST(FrameRecordTransfer, ReaderFallingSilentMidTransferEndsItWithWhatCame)
     // The session is ended; the reader is not told that the upload finished.
     EXPECT_EQ(port.writes().last(), Bytes("AD52000000010000AE"));
     EXPECT_FALSE(port.writes().contains(Bytes("04FB00000001000005")));
+}
+
+TEST(FrameRecordTransfer, UnknownCodePageIsNamedBeforeAnyNumberIsRead)
+{
+    TestEnvironment env(TestEnvironment::WithDatabase::No);
+    platform::SetAnsiCodePage(QStringLiteral("NO-SUCH-CODEPAGE"));
+    ScriptedSerialPort port;
+    port.setAnswer(Reader(1));
+    FrameRecordTransfer records(port, FrameRecordDownload::Keeper::RecordsWindow);
+    ReaderNumberTransfer number(port);
+    records.Start(QStringLiteral("3"));
+    number.Start(QStringLiteral("3"));
+    EXPECT_TRUE(port.writes().isEmpty());
+    EXPECT_FALSE(records.active() || number.active());
+    ASSERT_EQ(env.messages().shown().size(), 2u);
+    for (const auto& box : env.messages().shown()) {
+        EXPECT_TRUE(box.text.contains(platform::InstallationFilePath())) << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(QStringLiteral("codepage 설정 \"NO-SUCH-CODEPAGE\""))) << box.text.toStdString();
+    }
+    // The checkpoint window's download reads no number and goes on.
+    FrameRecordTransfer cards(port, FrameRecordDownload::Keeper::CheckpointWindow);
+    cards.Start(QStringLiteral("3"));
+    EXPECT_FALSE(port.writes().isEmpty());
 }
