@@ -12,6 +12,7 @@
 #include "platform/MessageBox.h"
 #include "platform/SerialDevice.h"
 #include "registration/CardRegistration.h"
+#include "registration/LogLineDelegate.h"
 #include "registration/LogListModel.h"
 #include "registration/ReaderRegistration.h"
 #include "registration/RegistrationPrint.h"
@@ -139,6 +140,7 @@ void RegistrationWindow::BuildControls()
     m_list->setUniformItemSizes(true);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setModel(m_log);
+    new LogLineDelegate(m_list, m_log);
 
     m_grid = new platform::GridView(this);
     m_grid->setObjectName(QStringLiteral("DataGrid1"));

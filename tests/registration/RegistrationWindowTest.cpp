@@ -4,6 +4,7 @@
 #include "platform/EditableTableModel.h"
 #include "platform/GridView.h"
 #include "platform/ReportPrinter.h"
+#include "registration/LogListModel.h"
 #include "registration/RegistrationWindow.h"
 #include "shell/ProgramState.h"
 #include "support/ReaderSimulator.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -302,6 +304,32 @@ TEST(RegistrationWindow, RunTheDatabaseRefusesIsToldAndRegistersNothing)
     EXPECT_EQ(f.db->scalar("SELECT count(*) FROM gtnhdd").toInt(), 1);
     EXPECT_TRUE(WindowFixture::Key(w, "a")->isEnabled());
     EXPECT_FALSE(w.findChild<QGroupBox*>("Frame3")->isVisible());
+}
+
+TEST(RegistrationWindow, LogLinesAreShownWholeWithASideScroll)
+{
+    WindowFixture f;
+    RegistrationWindow w(WindowKind::Checkpoint);
+    w.show();
+    auto* list = w.findChild<QListView*>("List1");
+    auto* log = qobject_cast<LogListModel*>(list->model());
+    ASSERT_TRUE(log);
+    // The first line is short: the row size must follow the widest line, not the first.
+    const QString longLine = QStringLiteral("이미 존해한 지점번호카드 발견 카드번호0000111100001111 ") + QString(40, u'가');
+    log->add({"  ", "리더기번호 발견1A2B", longLine, "  "});
+    log->flush();
+    QCoreApplication::processEvents();
+
+    const QModelIndex index = log->index(2, 0);
+    EXPECT_EQ(list->textElideMode(), Qt::ElideNone);
+    EXPECT_GE(list->visualRect(index).width(), list->fontMetrics().horizontalAdvance(longLine));
+    EXPECT_GT(list->horizontalScrollBar()->maximum(), 0);
+    // A new run starts narrow again.
+    log->clear();
+    log->add({"짧은 줄"});
+    log->flush();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST(RegistrationWindow, PersonnelWindowDownloadsAndRegistersCards)
