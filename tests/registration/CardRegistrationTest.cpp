@@ -258,22 +258,30 @@ TEST(CardRegistration, RunTheDatabaseRefusesRegistersNothingAndSaysWhy)
              ASSERT_TRUE(reading->step());
          }},
     };
+    // The display reader's run: 3,000 new 6-digit checkpoint codes.
+    QList<readerlink::FrameRecordDownload::Position> positions;
+    for (int i = 1; i <= 3000; ++i)
+        positions.append({i, QStringLiteral("%1").arg(i, 6, 16, QLatin1Char('0')).toUpper()});
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Registry r;
-        auto other = r.env.open();
-        std::optional<platform::Statement> reading;
-        c.block(r, other, reading);
-        RegistrationStore store(r.db, "0");
-        LogLines log;
-        const auto result =
-            RegisterDownloadedCards(store, CardWindow::Checkpoint, DownloadPath::Polled, "00A1", lines, log, {});
-        EXPECT_EQ(result.outcome, CardRunOutcome::Failed);
-        EXPECT_EQ(result.failure, c.failure);
-        EXPECT_EQ(result.newCards, 0);
-        EXPECT_EQ(log.lines, QStringList {RunFailureText(c.failure)});
-        reading.reset();
-        other.reset();
-        EXPECT_EQ(r.db->scalar("SELECT count(*) FROM gtnhdd").toInt(), 1);
+        for (const bool frames : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.what << (frames ? ", display reader" : ""));
+            Registry r;
+            auto other = r.env.open();
+            std::optional<platform::Statement> reading;
+            c.block(r, other, reading);
+            RegistrationStore store(r.db, "0");
+            LogLines log;
+            log.lines << "the download's own line";
+            const auto result = frames
+                ? RegisterFrameCards(store, positions, log, {})
+                : RegisterDownloadedCards(store, CardWindow::Checkpoint, DownloadPath::Polled, "00A1", lines, log, {});
+            EXPECT_EQ(result.outcome, CardRunOutcome::Failed);
+            EXPECT_EQ(result.failure, c.failure);
+            EXPECT_EQ(result.newCards, 0);
+            EXPECT_EQ(log.lines, QStringList {RunFailureText(c.failure)});
+            reading.reset();
+            other.reset();
+            EXPECT_EQ(r.db->scalar("SELECT count(*) FROM gtnhdd").toInt(), 1);
+        }
     }
 }
