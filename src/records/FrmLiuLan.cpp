@@ -2,12 +2,12 @@
 
 #include "link/DownloadProgress.h"
 #include "link/FrameRecordTransfer.h"
-#include "shell/MainWindowPort.h"
 #include "link/PollDownload.h"
 #include "link/StreamDownload.h"
 #include "platform/BusyPanel.h"
 #include "platform/MessageBox.h"
 #include "platform/SerialDevice.h"
+#include "shell/MainWindowPort.h"
 #include "shell/ProgramState.h"
 
 #include <QAction>

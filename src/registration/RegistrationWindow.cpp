@@ -1,8 +1,7 @@
 #include "registration/RegistrationWindow.h"
 
-#include "shell/MainWindowPort.h"
-#include "link/PollDownload.h"
 #include "link/FrameRecordTransfer.h"
+#include "link/PollDownload.h"
 #include "link/ReaderNumberTransfer.h"
 #include "link/StreamDownload.h"
 #include "platform/BusyPanel.h"
@@ -17,6 +16,7 @@
 #include "registration/ReaderRegistration.h"
 #include "registration/RegistrationPrint.h"
 #include "shell/ExportToExcel.h"
+#include "shell/MainWindowPort.h"
 #include "shell/ProgramState.h"
 
 #include <QAction>

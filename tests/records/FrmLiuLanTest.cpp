@@ -2,9 +2,9 @@
 // to it, its busy panel, counter and keys.
 
 #include "link/Delay.h"
-#include "shell/MainWindowPort.h"
 #include "platform/Clock.h"
 #include "records/FrmLiuLan.h"
+#include "shell/MainWindowPort.h"
 #include "shell/ProgramState.h"
 #include "support/QtPrinters.h"
 #include "support/ReaderSimulator.h"
