@@ -6,8 +6,8 @@
 //
 //   build/bench/bench_PolledDownloadBench [N]
 
-#include "link/MainWindowPort.h"
 #include "link/PollDownload.h"
+#include "shell/MainWindowPort.h"
 #include "support/ReaderSimulator.h"
 #include "support/TestEnvironment.h"
 

@@ -1,6 +1,9 @@
 // The display reader's reply and block decoders on arbitrary bytes: none may
 // read past a reply or crash, and the record download keeps its positions
-// within the announced count whatever the replies hold.
+// within the announced count whatever the replies hold. The seeds in
+// seeds/FrameReplies are whole downloads (count reply, full 266- and 265-byte
+// blocks, a last block, the finish byte, the number reply), so mutations
+// start from blocks of the size a reader really sends.
 #include "link/BulkHandshake.h"
 #include "link/FrameProtocol.h"
 #include "link/FrameRecordDownload.h"
@@ -20,15 +23,16 @@ void Check(bool ok)
         std::abort();
 }
 
-// The input as a series of replies: each takes as many bytes as its first
-// byte says (at most what is left).
+// The input as a series of replies: each takes as many bytes as its first two
+// bytes say, high byte first (at most what is left), so a reply can hold a
+// whole block.
 QList<QByteArray> Replies(const uint8_t* data, size_t size)
 {
     QList<QByteArray> replies;
     size_t at = 0;
-    while (at < size) {
-        const size_t length = std::min<size_t>(data[at], size - at - 1);
-        ++at;
+    while (at + 2 <= size) {
+        const size_t length = std::min<size_t>((size_t(data[at]) << 8) | data[at + 1], size - at - 2);
+        at += 2;
         // fromRawData keeps the fuzzer's buffer, so a read past a reply is seen.
         replies << QByteArray::fromRawData(reinterpret_cast<const char*>(data + at), static_cast<qsizetype>(length));
         at += length;

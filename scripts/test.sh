@@ -17,9 +17,13 @@ FUZZ_SECONDS="${FUZZ_SECONDS:-20}"
 for fuzzer in "$ROOT"/build-asan/fuzz/fuzz_*; do
   [ -f "$fuzzer" ] && [ -x "$fuzzer" ] || continue
   corpus="$(mktemp -d)"
-  echo "== $(basename "$fuzzer") for ${FUZZ_SECONDS}s"
-  ASAN_OPTIONS=detect_leaks=0 "$fuzzer" -max_total_time="$FUZZ_SECONDS" -print_final_stats=0 "$corpus" \
-    >"$corpus.log" 2>&1 || { status=1; tail -n 40 "$corpus.log"; }
+  name="$(basename "$fuzzer")"
+  # Seeds, where a target has them, start it from inputs of a real reader's size.
+  seeds="$ROOT/fuzz/seeds/${name#fuzz_}"
+  [ -d "$seeds" ] && cp "$seeds"/* "$corpus"/
+  echo "== $name for ${FUZZ_SECONDS}s"
+  ASAN_OPTIONS=detect_leaks=0 "$fuzzer" -max_total_time="$FUZZ_SECONDS" -max_len=4096 -print_final_stats=0 \
+    "$corpus" >"$corpus.log" 2>&1 || { status=1; tail -n 40 "$corpus.log"; }
   rm -rf "$corpus" "$corpus.log"
 done
 

@@ -1,4 +1,6 @@
+#include "platform/Installation.h"
 #include "platform/SingleInstance.h"
+#include "shell/DatabaseBackup.h"
 #include "shell/FrmLogin.h"
 #include "shell/ProgramEmblem.h"
 #include "shell/ProgramState.h"
@@ -22,6 +24,8 @@ int main(int argc, char** argv)
     std::optional<platform::SingleInstance> instance(std::in_place);
     if (!CheckSingleInstance(*instance))
         return 0;
+    // No other copy runs: what a killed restore left beside the database goes.
+    DatabaseBackup::RemoveStaleCopies(platform::DatabaseFile());
     // Every ending releases the lock before the process goes.
     SetEndProgramHandler([&instance](int code) {
         instance.reset();

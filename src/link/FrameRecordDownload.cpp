@@ -154,6 +154,14 @@ FrameRecordDownload::Step FrameRecordDownload::Advance(const QByteArray& bytes)
     return step;
 }
 
+FrameRecordDownload::Step FrameRecordDownload::Abandon()
+{
+    if (!m_running)
+        return {};
+    m_running = false;
+    return {{FrameSend {FixedFrame(CmdEndCommunication), 0}}, Outcome::Finished};
+}
+
 QList<FrameRecordDownload::Position> FrameRecordDownload::ReceivedPositions() const
 {
     QList<Position> received;

@@ -17,7 +17,8 @@ namespace readerlink {
 //   → HostAck, CmdFinishUpload → one byte, not examined
 //   → (records window) CmdReadReaderNumber → ReaderNumberReply (24), no HostAck
 //   → CmdEndCommunication, then the window hands over.
-// Nothing times out: a reply that never comes leaves the download waiting.
+// The download itself keeps no time: its transfer gives up on a reader that
+// falls silent (Abandon).
 class FrameRecordDownload {
 public:
     // Who runs it: the records window keeps whole records and reads the
@@ -57,7 +58,12 @@ public:
     FrameSend Start();
     // One receive event's bytes, all that was waiting.
     Step Received(const QByteArray& bytes);
+    // The reader has fallen silent: the session is ended (CmdEndCommunication,
+    // never CmdFinishUpload, which lets a reader forget its records) and what
+    // came is handed over.
+    Step Abandon();
 
+    Keeper keeper() const { return m_keeper; }
     int CommState() const { return m_state; }
     // The number of records the reader announced (unsigned 16-bit).
     int CommCount() const { return m_count; }

@@ -1,28 +1,16 @@
 #include "link/FrameRecordTransfer.h"
 
-#include "platform/MessageBox.h"
+#include "link/TransferSilence.h"
 #include "platform/SerialPort.h"
 
 #include <QPointer>
+#include <QWidget>
 
 namespace readerlink {
 
-QString MissingRecordsText(int received, int announced)
-{
-    return QStringLiteral("일부 기록을 받지 못했습니다\n받은 기록: %1건 / 리더기 기록: %2건").arg(received).arg(announced);
-}
-
-void NotifyNoRecords(QWidget* parent)
-{
-    platform::ShowMessage(parent, NoRecordsText, DisplayNoticeTitle, platform::MsgIcon::Information);
-}
-
 void NotifyMissingRecords(QWidget* parent, const FrameRecordDownload& download)
 {
-    const int received = download.RecordsReceived();
-    if (received < download.CommCount())
-        platform::ShowMessage(parent, MissingRecordsText(received, download.CommCount()), DisplayNoticeTitle,
-                              platform::MsgIcon::Information);
+    NotifyMissingRecords(parent, download.RecordsReceived(), download.CommCount(), DisplayNoticeTitle);
 }
 
 FrameRecordTransfer::FrameRecordTransfer(platform::SerialPort& port, FrameRecordDownload::Keeper keeper,
@@ -34,10 +22,16 @@ FrameRecordTransfer::FrameRecordTransfer(platform::SerialPort& port, FrameRecord
     // The port's receive event also serves the window's other downloads; this
     // one acts only on the events of a download it started.
     connect(&m_port, &platform::SerialPort::received, this, &FrameRecordTransfer::onReceived);
+    m_silence.setSingleShot(true);
+    connect(&m_silence, &QTimer::timeout, this, &FrameRecordTransfer::onSilence);
 }
 
 void FrameRecordTransfer::Start(const QString& comPort)
 {
+    m_silence.stop();
+    if (m_download.keeper() == FrameRecordDownload::Keeper::RecordsWindow
+        && !CheckCodePage(qobject_cast<QWidget*>(parent())))
+        return;
     m_active = true;
     const FrameSend first = m_download.Start();
     OpenFramePort(m_port, comPort);
@@ -49,6 +43,7 @@ void FrameRecordTransfer::Stop()
     if (!m_active)
         return;
     m_active = false;
+    m_silence.stop();
     m_port.setReceiveThreshold(0);
 }
 
@@ -59,13 +54,26 @@ void FrameRecordTransfer::onReceived()
     emit replyReceived();
     if (!m_active)
         return;  // stopped by the window meanwhile
-    const FrameRecordDownload::Step step = m_download.Received(m_port.readAll());
+    handle(m_download.Received(m_port.readAll()));
+}
+
+void FrameRecordTransfer::onSilence()
+{
+    if (m_active)
+        handle(m_download.Abandon());
+}
+
+void FrameRecordTransfer::handle(const FrameRecordDownload::Step& step)
+{
     SendFrames(m_port, step.sends);
     switch (step.outcome) {
     case FrameRecordDownload::Outcome::Continue:
+        // The reader has answered: from now on it must go on answering.
+        m_silence.start(TransferSilenceLimit());
         return;
     case FrameRecordDownload::Outcome::NoRecords:
         m_active = false;
+        m_silence.stop();
         m_port.setReceiveThreshold(0);
         m_port.purgeInput();
         m_port.close();
@@ -73,6 +81,7 @@ void FrameRecordTransfer::onReceived()
         return;
     case FrameRecordDownload::Outcome::Finished: {
         m_active = false;
+        m_silence.stop();
         QPointer<FrameRecordTransfer> alive(this);
         emit finished();
         if (alive)

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "link/DownloadNotices.h"
 #include "link/FrameRecordDownload.h"
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 class QWidget;
 
@@ -13,21 +15,17 @@ class SerialPort;
 
 namespace readerlink {
 
-// The notices of the display-reader download paths: their title, the one for
-// a reader without records, and the one for a download that brought fewer
-// records than the reader announced.
-inline const QString DisplayNoticeTitle = QStringLiteral("瓊刻");
-inline const QString NoRecordsText = QStringLiteral("청唐鑒앴！");
-QString MissingRecordsText(int received, int announced);
-void NotifyNoRecords(QWidget* parent);
-// Says nothing when every announced record came.
+// The display-reader paths' notice of records announced that never came;
+// says nothing when every one came.
 void NotifyMissingRecords(QWidget* parent, const FrameRecordDownload& download);
 
 // The display reader's record download on a window's own port: Start() sends
 // the first frame and returns; every later step runs in the port's receive
 // event. At the end CmdEndCommunication has gone out (threshold 0) and
 // finished() asks the window to hand over while the port is still open; the
-// port is closed once the window's slot has returned.
+// port is closed once the window's slot has returned. Once the reader has
+// answered, a silence of TransferSilenceLimit() ends the download the same
+// way, with the records that came.
 class FrameRecordTransfer : public QObject {
     Q_OBJECT
 public:
@@ -35,7 +33,9 @@ public:
 
     // StartFrameDownload: state and counters reset, the port set to
     // "57600,n,8,1" on the port number and opened when it is closed, then
-    // CmdReadRecordCount with threshold 12.
+    // CmdReadRecordCount with threshold 12. The records window's download,
+    // which reads the reader's number, does not start under an unknown code
+    // page (CheckCodePage).
     void Start(const QString& comPort);
     // The window is closing: the download is abandoned, nothing is handed
     // over and no further receive event is acted on.
@@ -56,10 +56,13 @@ signals:
 
 private:
     void onReceived();
+    void onSilence();
+    void handle(const FrameRecordDownload::Step& step);
 
     platform::SerialPort& m_port;
     FrameRecordDownload m_download;
     bool m_active = false;
+    QTimer m_silence;
 };
 
 } // namespace readerlink

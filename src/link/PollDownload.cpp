@@ -8,7 +8,6 @@
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/SerialPort.h"
-#include "shell/ProgramState.h"
 
 namespace readerlink {
 
@@ -157,11 +156,11 @@ void PollRecords(platform::SerialPort& port, PollResult& results, const PollOpti
     port.close();
 
     if (ending == Ending::LinkFailure) {
-        session.notify(QStringLiteral("통신실패이오니 다시 연결하세요"), InfoTitle,
+        session.notify(QStringLiteral("통신실패이오니 다시 연결하세요"), platform::InfoTitle,
                        platform::MsgIcon::Information);
     } else if (ending == Ending::TooMany) {
         results.tooMany = true;
-        session.notify(QStringLiteral("기록이 너무 많아 49997건만 받았습니다"), InfoTitle,
+        session.notify(TooManyRecordsText, platform::InfoTitle,
                        platform::MsgIcon::Information);
     }
 }

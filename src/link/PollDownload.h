@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/DownloadNotices.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -35,7 +37,7 @@ struct PollResult {
 };
 
 // The most records one polled download keeps (slots 4 to 50,000).
-constexpr int MaxPolledRecords = 49997;
+constexpr int MaxPolledRecords = MaxDownloadRecords;
 
 struct PollOptions {
     QString comPort;                       // the port number as text, "1" to "12"

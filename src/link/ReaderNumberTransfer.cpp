@@ -1,8 +1,10 @@
 #include "link/ReaderNumberTransfer.h"
 
+#include "link/DownloadNotices.h"
 #include "platform/SerialPort.h"
 
 #include <QPointer>
+#include <QWidget>
 
 namespace readerlink {
 
@@ -15,6 +17,8 @@ ReaderNumberTransfer::ReaderNumberTransfer(platform::SerialPort& port, QObject* 
 
 void ReaderNumberTransfer::Start(const QString& comPort)
 {
+    if (!CheckCodePage(qobject_cast<QWidget*>(parent())))
+        return;
     m_active = true;
     OpenFramePort(m_port, comPort);
     SendFrames(m_port, {m_read.Start()});

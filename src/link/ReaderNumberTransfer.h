@@ -20,7 +20,8 @@ class ReaderNumberTransfer : public QObject {
 public:
     explicit ReaderNumberTransfer(platform::SerialPort& port, QObject* parent = nullptr);
 
-    // StartFrameDownload of the reader window.
+    // StartFrameDownload of the reader window; nothing is sent under an
+    // unknown code page (CheckCodePage).
     void Start(const QString& comPort);
     // The window is closing: a reply that comes later is not acted on.
     void Stop();

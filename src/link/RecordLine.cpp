@@ -47,7 +47,10 @@ std::optional<QDateTime> RecordMoment(const QString& month, const QString& day, 
     QDateTime moment = now;
     moment.setTime(inYear->time());
     moment.setDate(inYear->date());
-    if (moment > now) {
+    // Reader clocks drift and are set only at each download, so a record a
+    // little ahead of the PC is this year's; only one more than a day ahead
+    // was made last year (in December, downloaded in January).
+    if (moment > now.addDays(1)) {
         // 29 February lying ahead in a leap year cannot be last year's: it
         // keeps the PC's year, like any other date the reader got wrong.
         const QDate lastYear(year - 1, inYear->date().month(), inYear->date().day());

@@ -14,9 +14,9 @@ namespace readerlink {
 
 // The moment of a record whose month, day, hour and minute (decimal texts of
 // one or two digits) form a valid date and time in the PC's year; a moment
-// that would lie after the PC's present moment belongs to the previous year
-// (made in December, downloaded in January), unless it has no twin there (29
-// February). Nothing when they do not form a valid date and time in the PC's
+// that would lie more than a day after the PC's present moment belongs to the
+// previous year (made in December, downloaded in January), unless it has no
+// twin there (29 February). Nothing when they do not form a valid date and time in the PC's
 // year.
 std::optional<QDateTime> RecordMoment(const QString& month, const QString& day, const QString& hour,
                                       const QString& minute, const QDateTime& now);

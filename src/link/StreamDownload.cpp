@@ -1,11 +1,16 @@
 #include "link/StreamDownload.h"
 
 #include "link/Delay.h"
+#include "link/DownloadNotices.h"
 #include "link/RecordLine.h"
 #include "link/Send.h"
+#include "link/TransferSilence.h"
 #include "platform/Clock.h"
+#include "platform/MessageBox.h"
 #include "platform/SerialPort.h"
-#include "shell/ProgramState.h"
+
+#include <QPointer>
+#include <QWidget>
 
 namespace readerlink {
 
@@ -32,14 +37,17 @@ private:
 
 } // namespace
 
-StreamDownload::StreamDownload(platform::SerialPort& port, int& recordCount, QObject* parent)
+StreamDownload::StreamDownload(platform::SerialPort& port, QStringList& recLines, int& recordCount, QObject* parent)
     : QObject(parent)
     , m_port(port)
+    , m_recLines(recLines)
     , m_recordCount(recordCount)
 {
     // The port's receive event also serves the window's other downloads; this
     // one acts only on the events of a stream download it started.
     connect(&m_port, &platform::SerialPort::received, this, &StreamDownload::onReceived);
+    m_silence.setSingleShot(true);
+    connect(&m_silence, &QTimer::timeout, this, &StreamDownload::onSilence);
 }
 
 StreamDownload::~StreamDownload() = default;
@@ -102,6 +110,7 @@ void StreamDownload::Stop()
 void StreamDownload::endTransfer()
 {
     m_active = false;
+    m_silence.stop();
     m_port.setReceiveThreshold(0);
     m_port.close();
 }
@@ -114,15 +123,17 @@ void StreamDownload::onReceived()
     const QByteArray bytes = m_port.readAll();
     const StreamProtocol::Progress progress = m_protocol.Consume(bytes, platform::Now());
     if (progress.headerAccepted) {
-        m_recordCount = m_protocol.recordCount();
-        Program().RecLines = QStringList {m_protocol.readerNumber()};
+        m_recordCount = 0;
+        m_recLines = QStringList {m_protocol.readerNumber()};
         emit headerAccepted();
     }
     if (!progress.ended) {
         // Bytes are kept from read to read: nothing is emptied during the transfer.
         m_port.setReceiveThreshold(m_protocol.threshold());
+        m_silence.start(TransferSilenceLimit());
         return;
     }
+    m_silence.stop();
 
     const bool withRecords = m_protocol.state() == StreamProtocol::State::Ended;
     if (withRecords) {
@@ -137,27 +148,39 @@ void StreamDownload::onReceived()
                 return;
         }
     }
-    endTransfer();
-    publish(withRecords);
-    emit finished();
+    finish(withRecords);
 }
 
-void StreamDownload::publish(bool withRecords)
+void StreamDownload::onSilence()
 {
-    QStringList lines {m_protocol.readerNumber()};
-    int count = 0;
+    if (m_active && !m_inStep && m_protocol.state() == StreamProtocol::State::Receiving)
+        finish(true);
+}
+
+void StreamDownload::finish(bool withRecords)
+{
+    endTransfer();
+    // Only what came is handed over: the header's count is the reader's
+    // word, up to 2,097,151 records, and makes no slots of its own.
+    const QStringList& lines = m_protocol.lines();
+    m_recLines = QStringList {m_protocol.readerNumber()};
+    m_recordCount = 0;
     if (withRecords) {
-        count = m_protocol.recordCount();
-        lines += m_protocol.lines();
-        // Records announced but never sent leave their slots empty. The count
-        // is a 24-bit field: at most 2,097,152 slots, filled only now that the
-        // stream has really ended.
-        lines.reserve(count + 1);
-        while (lines.size() <= count)
-            lines.append(QString());
+        m_recLines += lines;
+        m_recordCount = static_cast<int>(lines.size());
     }
-    Program().RecLines = lines;
-    m_recordCount = count;
+    const int kept = m_recordCount;
+    const int announced = withRecords ? m_protocol.recordCount() : 0;
+
+    QPointer<StreamDownload> alive(this);
+    emit finished();
+    if (!alive || kept >= announced)
+        return;
+    auto* window = qobject_cast<QWidget*>(parent());
+    if (kept == MaxDownloadRecords)
+        platform::ShowMessage(window, TooManyRecordsText, platform::InfoTitle, platform::MsgIcon::Information);
+    else
+        NotifyMissingRecords(window, kept, announced, platform::InfoTitle);
 }
 
 } // namespace readerlink

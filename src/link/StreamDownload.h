@@ -3,6 +3,8 @@
 #include "link/StreamProtocol.h"
 
 #include <QObject>
+#include <QStringList>
+#include <QTimer>
 
 namespace platform {
 class SerialPort;
@@ -13,19 +15,24 @@ namespace readerlink {
 // The stream download of one window, on the window's own port: the start
 // wakes the reader and returns at once; every later step runs in the port's
 // receive event. When the stream has ended, RecLines holds the reader number
-// in slot 0 and the record lines in slots 1 to the count (slots no record
-// reached are empty), the count is in the window's count field, the port is
-// closed, and finished() asks the window for its end step.
+// in slot 0 and the record lines that came in slots 1 to the count, the count
+// (of records that came, at most MaxDownloadRecords) is in the window's count
+// field, the port is closed, and finished() asks the window for its end step.
+// When the end step has returned, records the header announced and the
+// window did not get are told once.
 //
 // A header that announces no records ends the download at once: no clock is
 // written, the port is closed, and the end step runs with the reader number
-// and a count of 0.
+// and a count of 0. After a header with records, a reader that falls silent
+// for TransferSilenceLimit() ends the download with what came, without the
+// clock (the reader is not listening for it).
 class StreamDownload : public QObject {
     Q_OBJECT
 public:
-    // recordCount: where the window keeps the count of its stream download
-    // (the program's RecCount, or the window's own CommCount).
-    StreamDownload(platform::SerialPort& port, int& recordCount, QObject* parent = nullptr);
+    // recLines and recordCount: where the window keeps the lines and the
+    // count of its stream download (the program's RecLines, and its RecCount
+    // or the window's own CommCount). parent: the window, which owns the notice.
+    StreamDownload(platform::SerialPort& port, QStringList& recLines, int& recordCount, QObject* parent = nullptr);
     ~StreamDownload() override;
 
     // StartStreamDownload: opens the port at "9600,n,8,1" on the given port
@@ -54,12 +61,16 @@ signals:
 
 private:
     void onReceived();
-    void publish(bool withRecords);
+    void onSilence();
+    // Hands over what came, runs the end step, then tells what did not come.
+    void finish(bool withRecords);
     bool wait(int ms);
     void endTransfer();
 
     platform::SerialPort& m_port;
+    QStringList& m_recLines;
     int& m_recordCount;
+    QTimer m_silence;
     StreamProtocol m_protocol;
     bool m_active = false;
     bool m_inStep = false;

@@ -1,7 +1,10 @@
 #include "link/StreamProtocol.h"
 
+#include "link/DownloadNotices.h"
 #include "link/RecordLine.h"
 #include "link/ReplyView.h"
+
+#include <algorithm>
 
 namespace readerlink {
 
@@ -120,8 +123,9 @@ void StreamProtocol::decodePage(const QByteArray& page, const QDateTime& now)
     const ReplyView view(page);
     for (int at = 0; view.hasRange(at, StreamRecordSize); at += StreamRecordSize) {
         const QByteArray group = *view.slice(at, StreamRecordSize);
-        // Padding, or every announced record is in: the rest of the page is ignored.
-        if (IsFillGroup(group) || m_lines.size() >= m_recordCount)
+        // Padding, or every announced record is in (or as many as the list
+        // takes): the rest of the page is ignored.
+        if (IsFillGroup(group) || m_lines.size() >= std::min(m_recordCount, MaxDownloadRecords))
             return;
         m_lines.append(StreamRecordLine(group, now));
     }

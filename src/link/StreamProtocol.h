@@ -54,7 +54,8 @@ bool IsFillGroup(const QByteArray& group);
 // takes its eight bytes, and what follows is consumed in whole pages. A page
 // that begins with ten 0xFF ends the stream (as soon as those ten are there);
 // any other page yields its records in order until a fill group, or until the
-// announced count is reached; the rest of the page is ignored.
+// announced count (at most MaxDownloadRecords) is reached; the rest of the
+// page is ignored.
 class StreamProtocol {
 public:
     enum class State {
@@ -86,7 +87,8 @@ public:
     QString readerNumber() const { return m_readerNumber; }
     // The record count announced by the header.
     int recordCount() const { return m_recordCount; }
-    // The record lines decoded so far, in arrival order (never more than the count).
+    // The record lines decoded so far, in arrival order (never more than the
+    // count, nor than MaxDownloadRecords).
     const QStringList& lines() const { return m_lines; }
 
 private:

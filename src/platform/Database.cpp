@@ -33,7 +33,7 @@ std::shared_ptr<Database> Database::openWith(const QString& path, const QByteArr
     }
     std::shared_ptr<Database> db(new Database(raw, path));
     if (!key.isEmpty()) {
-        rc = sqlite3_key(raw, key.constData(), key.size());
+        rc = sqlite3_key(raw, key.constData(), static_cast<int>(key.size()));
         if (rc != SQLITE_OK)
             throw DbError(QStringLiteral("cannot key %1").arg(path), rc);
     }
@@ -44,8 +44,19 @@ std::shared_ptr<Database> Database::openWith(const QString& path, const QByteArr
     return db;
 }
 
+namespace {
+
+void RequireKey(const QString& path, const QByteArray& key)
+{
+    if (key.isEmpty())
+        throw DbError(QStringLiteral("%1: no database key, not opened unencrypted").arg(path), SQLITE_AUTH);
+}
+
+} // namespace
+
 std::shared_ptr<Database> Database::open(const QString& path, const QByteArray& key)
 {
+    RequireKey(path, key);
     if (!QFileInfo(path).isFile())
         throw DbError(QStringLiteral("%1: no such database file").arg(path), SQLITE_CANTOPEN);
     return openWith(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX);
@@ -53,7 +64,13 @@ std::shared_ptr<Database> Database::open(const QString& path, const QByteArray& 
 
 std::shared_ptr<Database> Database::create(const QString& path, const QByteArray& key)
 {
+    RequireKey(path, key);
     return openWith(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX);
+}
+
+std::shared_ptr<Database> Database::createUnencrypted(const QString& path)
+{
+    return openWith(path, QByteArray(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX);
 }
 
 Statement Database::prepare(const QString& sql)

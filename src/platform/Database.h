@@ -79,10 +79,14 @@ public:
     Database& operator=(const Database&) = delete;
 
     // Opens an existing file with the given key and proves the key by reading
-    // the schema. Throws DbError when the file is missing or the key is wrong.
+    // the schema. Throws DbError when the file is missing or the key is wrong,
+    // and refuses an empty key: the program's data is never kept in the clear.
     static std::shared_ptr<Database> open(const QString& path, const QByteArray& key);
     // Creates the file when it does not exist (the database tool and tests).
     static std::shared_ptr<Database> create(const QString& path, const QByteArray& key);
+    // A database without encryption, asked for by name: an in-memory scratch
+    // database (":memory:"), or a plain file a test needs.
+    static std::shared_ptr<Database> createUnencrypted(const QString& path);
 
     QString path() const { return m_path; }
     sqlite3* handle() const { return m_db; }

@@ -1,5 +1,7 @@
 #include "platform/Installation.h"
 
+#include "platform/DiskSync.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +9,11 @@
 #include <QStandardPaths>
 
 #include <sodium.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -21,11 +28,6 @@ QString EnsureDir(const QString& path)
 {
     QDir().mkpath(path);
     return path;
-}
-
-QString InstallationFile()
-{
-    return QDir(ConfigFolder()).filePath(QStringLiteral("installation.conf"));
 }
 
 } // namespace
@@ -74,59 +76,129 @@ QString KeyFilePath()
     return QDir(ConfigFolder()).filePath(QStringLiteral("db.key"));
 }
 
-std::optional<QByteArray> ReadDatabaseKey()
+std::optional<QByteArray> ReadDatabaseKey(QString* problem)
 {
-    QFile file(KeyFilePath());
+    const QString path = KeyFilePath();
+    const auto fail = [&](const QString& reason) -> std::optional<QByteArray> {
+        if (problem)
+            *problem = reason;
+        return std::nullopt;
+    };
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
+        return fail(QStringLiteral("데이터베이스 키 파일 %1 이(가) 없거나 읽을 수 없습니다.").arg(path));
+    // Anyone who can read the key can read every backup as well.
+    struct stat info {};
+    if (::fstat(file.handle(), &info) != 0 || (info.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        return fail(QStringLiteral("데이터베이스 키 파일 %1 을(를) 소유자 말고도 읽거나 쓸 수 있습니다. "
+                                   "'chmod 600 %1' 로 소유자만 읽고 쓰게 한 뒤 다시 시작하세요.")
+                        .arg(path));
     const QByteArray key = file.readAll().trimmed();
-    if (key.isEmpty())
-        return std::nullopt;
+    if (key.size() < MinimumKeyLength)
+        return fail(QStringLiteral("데이터베이스 키 파일 %1 의 키가 %2바이트보다 짧습니다.").arg(path).arg(MinimumKeyLength));
     return key;
 }
 
-QByteArray EnsureDatabaseKey()
+QByteArray EnsureDatabaseKey(QString* problem)
 {
-    if (auto key = ReadDatabaseKey())
-        return *key;
     const QString path = KeyFilePath();
     if (QFileInfo::exists(path))
-        return {}; // an empty key file is left for the administrator to mend
-    QDir().mkpath(QFileInfo(path).absolutePath());
+        return ReadDatabaseKey(problem).value_or(QByteArray());
+    const auto fail = [&](const QString& reason) {
+        if (problem)
+            *problem = reason;
+        return QByteArray();
+    };
+    const QString folder = QFileInfo(path).absolutePath();
+    QDir().mkpath(folder);
 
     unsigned char random[32];
     if (sodium_init() < 0)
-        return {};
+        return fail(QStringLiteral("난수를 만들 수 없습니다."));
     randombytes_buf(random, sizeof random);
-    const QByteArray key = QByteArray(reinterpret_cast<const char*>(random), sizeof random).toHex();
+    const QByteArray text = QByteArray(reinterpret_cast<const char*>(random), sizeof random).toHex() + '\n';
 
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return ReadDatabaseKey().value_or(QByteArray());
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(key + '\n');
-    file.close();
-    return key;
+    // Owner-only from the first byte: the mode is given when the file is made.
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (errno == EEXIST) // made meanwhile by another copy: that one holds
+            return ReadDatabaseKey(problem).value_or(QByteArray());
+        return fail(QStringLiteral("데이터베이스 키 파일 %1 을(를) 만들 수 없습니다.").arg(path));
+    }
+    qsizetype written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::write(fd, text.constData() + written, static_cast<size_t>(text.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        written += n;
+    }
+    const bool whole = written == text.size() && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!whole || !closed || !SyncFolder(folder)) {
+        ::unlink(native.constData());
+        return fail(QStringLiteral("데이터베이스 키 파일 %1 을(를) 끝까지 쓰지 못했습니다.").arg(path));
+    }
+    return text.trimmed();
+}
+
+QString InstallationFilePath()
+{
+    return QDir(ConfigFolder()).filePath(QStringLiteral("installation.conf"));
 }
 
 QVariant InstallationValue(const QString& key, const QVariant& defaultValue)
 {
-    QSettings settings(InstallationFile(), QSettings::IniFormat);
+    QSettings settings(InstallationFilePath(), QSettings::IniFormat);
     return settings.value(key, defaultValue);
 }
 
 void SetInstallationValue(const QString& key, const QVariant& value)
 {
-    QSettings settings(InstallationFile(), QSettings::IniFormat);
+    QSettings settings(InstallationFilePath(), QSettings::IniFormat);
     settings.setValue(key, value);
 }
 
+namespace {
+
+// A real folder (no link to one) that this user owns and nobody else may enter.
+bool IsPrivateFolder(const QString& path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode)
+        && info.st_uid == ::geteuid() && (info.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
+// The folder at path made (or found) owner-only; false when someone else owns it.
+bool MakePrivateFolder(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    ::mkdir(native.constData(), 0700);
+    struct stat info {};
+    if (::lstat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
+        return false;
+    if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        ::chmod(native.constData(), 0700);
+    return IsPrivateFolder(path);
+}
+
+} // namespace
+
 QString RuntimeFolder()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::temp().filePath(QStringLiteral("guardtour-runtime"));
-    return EnsureDir(folder);
+    const QString runtime = EnvPath("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && IsPrivateFolder(runtime))
+        return runtime;
+    const QString name = QStringLiteral("guardtour-%1").arg(::geteuid());
+    const QString shared = QDir(QDir::tempPath()).filePath(name);
+    if (MakePrivateFolder(shared))
+        return shared;
+    // Another user made the shared one first: the user's own home has room.
+    const QString own = QDir(ConfigFolder()).filePath(name);
+    MakePrivateFolder(own);
+    return own;
 }
 
 } // namespace platform

@@ -29,19 +29,32 @@ QString ConfigFolder();
 // otherwise "db.key" in the configuration folder.
 QString KeyFilePath();
 
-// The database password, or nothing when the key file is missing or empty.
-std::optional<QByteArray> ReadDatabaseKey();
+// The shortest database password accepted.
+constexpr int MinimumKeyLength = 32;
 
-// Reads the key file, creating it with a new random password (owner-only
-// access) when there is none. Never overwrites an existing key file.
-QByteArray EnsureDatabaseKey();
+// The database password, or nothing when the key file is missing, unreadable,
+// open to group or others (as ssh treats a private key), or holds fewer than
+// MinimumKeyLength bytes. problem, when given, gets the reason in words that
+// tell the administrator how to mend it.
+std::optional<QByteArray> ReadDatabaseKey(QString* problem = nullptr);
+
+// Reads the key file, creating it with a new random password when there is
+// none: owner-only from its first byte, the write checked, the file and its
+// folder flushed to disk. Never overwrites an existing key file. Empty, with
+// the reason in problem, when there is no usable key.
+QByteArray EnsureDatabaseKey(QString* problem = nullptr);
 
 // Installation settings kept beside the key in the configuration folder
 // ("installation.conf"): the serial port map and the code page.
+QString InstallationFilePath();
 QVariant InstallationValue(const QString& key, const QVariant& defaultValue = {});
 void SetInstallationValue(const QString& key, const QVariant& value);
 
-// The per-user runtime folder (for the single-instance lock).
+// The user's own runtime folder, for the single-instance lock: one nobody
+// else can create first or write into. XDG_RUNTIME_DIR when it is a folder of
+// this user's closed to others; otherwise "guardtour-<user id>" in the
+// temporary folder, made owner-only; when another user owns that one, a
+// folder of the same name in the user's configuration folder.
 QString RuntimeFolder();
 
 } // namespace platform

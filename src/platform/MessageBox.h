@@ -10,6 +10,9 @@ class QWidget;
 
 namespace platform {
 
+// The title of the Korean windows' notices.
+inline const QString InfoTitle = QStringLiteral("인포메이션");
+
 enum class MsgIcon { None, Information, Question, Warning, Critical };
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MsgAnswer { Ok, Cancel, Yes, No, Closed };

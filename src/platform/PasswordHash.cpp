@@ -39,6 +39,17 @@ bool VerifyPassword(const QString& storedHash, const QString& password)
                                     static_cast<unsigned long long>(utf8.size())) == 0;
 }
 
+bool IsPasswordHash(const QString& storedHash)
+{
+    InitSodium();
+    const QByteArray hash = storedHash.trimmed().toLatin1();
+    if (!hash.startsWith(crypto_pwhash_argon2id_STRPREFIX) || hash.size() >= crypto_pwhash_STRBYTES)
+        return false;
+    // Any cost will do: only a text that does not parse gives -1.
+    return crypto_pwhash_argon2id_str_needs_rehash(hash.constData(), crypto_pwhash_OPSLIMIT_MIN,
+                                                   crypto_pwhash_MEMLIMIT_MIN) != -1;
+}
+
 void UseCheapPasswordHashes(bool cheap)
 {
     cheapHashes = cheap;

@@ -1,5 +1,7 @@
 #include "platform/SpreadsheetWriter.h"
 
+#include "platform/TextCells.h"
+
 #include <QDateTime>
 #include <QRegularExpression>
 
@@ -59,15 +61,6 @@ lxw_format* ColumnDateFormat(int column, SheetDateFormats mode, const Formats& f
     return nullptr;
 }
 
-// Display width in character cells: wide (Hangul, CJK) characters take two.
-int TextWidth(const QString& text)
-{
-    int width = 0;
-    for (const QChar ch : text)
-        width += ch.unicode() >= 0x1100 ? 2 : 1;
-    return width;
-}
-
 lxw_format* NewFormat(lxw_workbook* book)
 {
     lxw_format* format = workbook_add_format(book);
@@ -77,7 +70,8 @@ lxw_format* NewFormat(lxw_workbook* book)
 
 } // namespace
 
-bool WriteSpreadsheet(const QString& path, const QueryRows& rows, SheetDateFormats mode)
+bool WriteSpreadsheet(const QString& path, const QueryRows& rows, SheetDateFormats mode,
+                      const std::vector<bool>& holdsTimes)
 {
     const QByteArray nativePath = path.toUtf8();
     lxw_workbook* book = workbook_new(nativePath.constData());
@@ -108,7 +102,7 @@ bool WriteSpreadsheet(const QString& path, const QueryRows& rows, SheetDateForma
     for (int c = 0; c < columns; ++c) {
         const QByteArray caption = rows.columns.at(c).toUtf8();
         worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), caption.constData(), f.header);
-        widths[c] = TextWidth(rows.columns.at(c));
+        widths[c] = DisplayCells(rows.columns.at(c));
     }
 
     lxw_row_t sheetRow = 1;
@@ -116,7 +110,8 @@ bool WriteSpreadsheet(const QString& path, const QueryRows& rows, SheetDateForma
         for (int c = 0; c < columns; ++c) {
             const auto col = static_cast<lxw_col_t>(c);
             const QVariant value = row.value(c);
-            lxw_format* dateFormat = ColumnDateFormat(c, mode, f);
+            const bool times = c < static_cast<int>(holdsTimes.size()) && holdsTimes[c];
+            lxw_format* dateFormat = times ? ColumnDateFormat(c, mode, f) : nullptr;
             if (value.isNull() || !value.isValid()) {
                 worksheet_write_blank(sheet, sheetRow, col, f.cell);
                 continue;
@@ -134,13 +129,13 @@ bool WriteSpreadsheet(const QString& path, const QueryRows& rows, SheetDateForma
             case QMetaType::LongLong:
             case QMetaType::Double:
                 worksheet_write_number(sheet, sheetRow, col, value.toDouble(), f.cell);
-                widths[c] = std::max(widths[c], TextWidth(value.toString()));
+                widths[c] = std::max(widths[c], DisplayCells(value.toString()));
                 break;
             default: {
                 const QString text = value.toString();
                 const QByteArray utf8 = text.toUtf8();
                 worksheet_write_string(sheet, sheetRow, col, utf8.constData(), f.cell);
-                widths[c] = std::max(widths[c], TextWidth(text));
+                widths[c] = std::max(widths[c], DisplayCells(text));
                 break;
             }
             }

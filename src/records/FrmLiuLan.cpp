@@ -2,7 +2,6 @@
 
 #include "link/DownloadProgress.h"
 #include "link/FrameRecordTransfer.h"
-#include "link/MainWindowPort.h"
 #include "link/PollDownload.h"
 #include "link/StreamDownload.h"
 #include "platform/BusyPanel.h"
@@ -12,6 +11,7 @@
 #include "records/RecordGridModel.h"
 #include "registration/CardRegistration.h"
 #include "registration/RegistrationWindowSpec.h"
+#include "shell/MainWindowPort.h"
 #include "shell/ProgramState.h"
 
 #include <QAction>
@@ -107,7 +107,7 @@ FrmLiuLan::FrmLiuLan(QWidget* parent, std::unique_ptr<platform::SerialPort> port
     PrintQuery = {};
     QueryRecords(0);
 
-    m_stream = new readerlink::StreamDownload(*m_port, DownloadCount, this);
+    m_stream = new readerlink::StreamDownload(*m_port, Program().RecLines, DownloadCount, this);
     connect(m_stream, &readerlink::StreamDownload::dataReceived, this, [this] {
         ShowBusy(true);
         SetKeys(Keys::CloseOnly);
@@ -290,7 +290,7 @@ void FrmLiuLan::DownloadAndSave()
     options.messageParent = this;
     m_polled = {};
     m_polled.running = true;
-    readerlink::PollRecords(readerlink::MainWindowPort(), result, options);
+    readerlink::PollRecords(MainWindowPort(), result, options);
     m_polled.running = false;
 
     if (!result.stopped && !m_closeRequested)

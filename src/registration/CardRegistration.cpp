@@ -2,32 +2,14 @@
 
 #include "registration/RegistrationRules.h"
 
-#include <optional>
-
 namespace registration {
 
 namespace {
 
-// A run's writes go in one transaction; without one each insert stands alone
-// and the run still goes on.
-std::optional<platform::Transaction> OpenRunTransaction(RegistrationStore& store)
+CardRunResult Refused(RegistrationLog& log, RunFailure failure)
 {
-    try {
-        return std::optional<platform::Transaction>(std::in_place, store.database());
-    } catch (const platform::DbError&) {
-        return std::nullopt;
-    }
-}
-
-void CommitRun(std::optional<platform::Transaction>& transaction)
-{
-    if (!transaction)
-        return;
-    try {
-        transaction->commit();
-    } catch (const platform::DbError&) {
-        // Rolled back; the reloaded list shows what the table holds.
-    }
+    LogRunFailure(log, failure);
+    return {CardRunOutcome::Failed, 0, failure};
 }
 
 } // namespace
@@ -41,9 +23,10 @@ CardRunResult RegisterDownloadedCards(RegistrationStore& store, CardWindow windo
     if (lines.isEmpty())
         return {readerNumber.trimmed().isEmpty() ? CardRunOutcome::NoAnswer : CardRunOutcome::NoData, 0};
 
+    RunTransaction transaction(store.database());
+    if (!transaction.began())
+        return Refused(log, RunFailure::NotBegun);
     log.add(ReaderLineLog(texts, readerNumber.trimmed()));
-
-    std::optional<platform::Transaction> transaction = OpenRunTransaction(store);
 
     const CardTable own = OwnTable(window);
     int n = 1;
@@ -65,12 +48,13 @@ CardRunResult RegisterDownloadedCards(RegistrationStore& store, CardWindow windo
         }
         if (found)
             continue;
+        if (!store.insertCard(own, code, DefaultName(texts.defaultName, n)))
+            return Refused(log, RunFailure::WriteRefused);
         log.add(NewCardLog(texts, code));
-        // A failed insert is not reported: the card is new again next time.
-        store.insertCard(own, code, DefaultName(texts.defaultName, n));
         ++n;
     }
-    CommitRun(transaction);
+    if (!transaction.commit())
+        return Refused(log, RunFailure::NotCommitted);
     return {CardRunOutcome::Registered, n - 1};
 }
 
@@ -78,23 +62,27 @@ CardRunResult RegisterFrameCards(RegistrationStore& store, const QList<readerlin
                                  RegistrationLog& log, const EventPump& pump)
 {
     const FrameCardTexts& texts = FrameTexts();
-    std::optional<platform::Transaction> transaction = OpenRunTransaction(store);
+    RunTransaction transaction(store.database());
+    if (!transaction.began())
+        return Refused(log, RunFailure::NotBegun);
     int newCards = 0;
     for (const auto& card : cards) {
         if (pump && !pump())
             return {CardRunOutcome::Stopped, 0};
         const QString code = QString(card.text).remove(QLatin1Char(' '));
         const bool known = store.findCard(CardTable::Checkpoint, QStringLiteral("dd"), code).has_value();
-        log.add({texts.positionLabel + QString::number(card.position), texts.codeLabel + code,
-                 known ? texts.known : texts.newCard});
         if (!known) {
-            store.insertCard(CardTable::Checkpoint, code, DefaultName(texts.defaultName, card.position),
-                             RegistrationStore::OtherTexts::NotWritten);
+            if (!store.insertCard(CardTable::Checkpoint, code, DefaultName(texts.defaultName, card.position),
+                                  RegistrationStore::OtherTexts::NotWritten))
+                return Refused(log, RunFailure::WriteRefused);
             ++newCards;
         }
+        log.add({texts.positionLabel + QString::number(card.position), texts.codeLabel + code,
+                 known ? texts.known : texts.newCard});
         log.add({QString()});
     }
-    CommitRun(transaction);
+    if (!transaction.commit())
+        return Refused(log, RunFailure::NotCommitted);
     return {CardRunOutcome::Registered, newCards};
 }
 

@@ -1,5 +1,7 @@
 #include "registration/LogListModel.h"
 
+#include "platform/TextCells.h"
+
 namespace registration {
 
 namespace {
@@ -16,6 +18,8 @@ void LogListModel::clear()
     beginResetModel();
     m_lines.clear();
     m_pending.clear();
+    m_widest.clear();
+    m_widestCells = 0;
     endResetModel();
     m_sinceFlush.restart();
 }
@@ -32,6 +36,13 @@ void LogListModel::flush()
     m_sinceFlush.restart();
     if (m_pending.isEmpty())
         return;
+    for (const QString& line : std::as_const(m_pending)) {
+        const int cells = platform::DisplayCells(line);
+        if (cells > m_widestCells) {
+            m_widestCells = cells;
+            m_widest = line;
+        }
+    }
     const int first = static_cast<int>(m_lines.size());
     beginInsertRows({}, first, first + static_cast<int>(m_pending.size()) - 1);
     m_lines += m_pending;

@@ -21,6 +21,10 @@ public:
     // Shows every line held back.
     void flush();
 
+    // The line that takes the most room (by character cells) since the last
+    // clear: the list is made wide enough for it.
+    const QString& widestLine() const { return m_widest; }
+
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
@@ -28,6 +32,8 @@ private:
     QStringList m_lines;
     QStringList m_pending;
     QElapsedTimer m_sinceFlush;
+    QString m_widest;
+    int m_widestCells = 0;
 };
 
 } // namespace registration

@@ -2,8 +2,6 @@
 
 #include "registration/RegistrationRules.h"
 
-#include <optional>
-
 namespace registration {
 
 ReaderRunOutcome RegisterReaderNumber(RegistrationStore& store, ReaderPath path, const QString& number,
@@ -14,9 +12,12 @@ ReaderRunOutcome RegisterReaderNumber(RegistrationStore& store, ReaderPath path,
         log.add(KnownReaderLog(texts, number));
         return ReaderRunOutcome::Known;
     }
+    // One insert, which stands alone: refused, it leaves nothing to undo.
+    if (!store.insertReader(number, texts.attribute, texts.type)) {
+        log.add({RunFailureText(RunFailure::WriteRefused)});
+        return ReaderRunOutcome::Failed;
+    }
     log.add(NewReaderLog(texts, number));
-    // A failed insert leaves the lines; the list is reloaded all the same.
-    store.insertReader(number, texts.attribute, texts.type);
     return ReaderRunOutcome::Registered;
 }
 

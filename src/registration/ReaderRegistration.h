@@ -3,6 +3,7 @@
 #include "registration/RegistrationLog.h"
 #include "registration/RegistrationStore.h"
 #include "registration/RegistrationTexts.h"
+#include "registration/RunTransaction.h"
 
 namespace registration {
 
@@ -11,10 +12,12 @@ enum class ReaderRunOutcome {
     Known,       // the number is registered in the series already
     Registered,  // a new row was inserted (the list must be reloaded)
     Stopped,     // the window stopped the run: nothing registered
+    Failed,      // the database refused the insert: the log says so
 };
 
 // Looks the number up in the series and inserts it when new, with the path's
-// texts; writes the known or new lines.
+// texts; writes the known or new lines, or the refusal when the database
+// refused the insert.
 ReaderRunOutcome RegisterReaderNumber(RegistrationStore& store, ReaderPath path, const QString& number,
                                       RegistrationLog& log);
 

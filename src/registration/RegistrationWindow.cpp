@@ -1,8 +1,7 @@
 #include "registration/RegistrationWindow.h"
 
-#include "link/MainWindowPort.h"
-#include "link/PollDownload.h"
 #include "link/FrameRecordTransfer.h"
+#include "link/PollDownload.h"
 #include "link/ReaderNumberTransfer.h"
 #include "link/StreamDownload.h"
 #include "platform/BusyPanel.h"
@@ -12,10 +11,12 @@
 #include "platform/MessageBox.h"
 #include "platform/SerialDevice.h"
 #include "registration/CardRegistration.h"
+#include "registration/LogLineDelegate.h"
 #include "registration/LogListModel.h"
 #include "registration/ReaderRegistration.h"
 #include "registration/RegistrationPrint.h"
 #include "shell/ExportToExcel.h"
+#include "shell/MainWindowPort.h"
 #include "shell/ProgramState.h"
 
 #include <QAction>
@@ -83,7 +84,7 @@ RegistrationWindow::RegistrationWindow(WindowKind kind, QWidget* parent, std::un
     else
         LoadGrid();
 
-    m_stream = new readerlink::StreamDownload(*m_port, StreamCount(), this);
+    m_stream = new readerlink::StreamDownload(*m_port, Program().RecLines, StreamCount(), this);
     connect(m_stream, &readerlink::StreamDownload::headerAccepted, this, [this] {
         ShowBusy(true);
         SetBusyControls(true);
@@ -139,6 +140,7 @@ void RegistrationWindow::BuildControls()
     m_list->setUniformItemSizes(true);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setModel(m_log);
+    new LogLineDelegate(m_list, m_log);
 
     m_grid = new platform::GridView(this);
     m_grid->setObjectName(QStringLiteral("DataGrid1"));
@@ -306,7 +308,7 @@ void RegistrationWindow::DownloadAndRegister()
     options.messageParent = this;
     m_control = {};
     m_control.running = true;
-    readerlink::PollRecords(readerlink::MainWindowPort(), result, options);
+    readerlink::PollRecords(MainWindowPort(), result, options);
     m_control.running = false;
 
     if (!result.stopped && !m_closeRequested)
@@ -383,6 +385,8 @@ void RegistrationWindow::RegisterFromFrames()
     if (run.outcome == CardRunOutcome::Registered)
         LoadGrid();
     EndRun();
+    if (run.outcome == CardRunOutcome::Failed)
+        TellRefusal(run.failure);
 }
 
 void RegistrationWindow::RegisterDisplayReader(const QString& number)
@@ -391,9 +395,12 @@ void RegistrationWindow::RegisterDisplayReader(const QString& number)
         return;
     if (!m_closeRequested) {
         RegistrationStore store(Program().DbConnection, Program().CurrentSeries);
-        if (RegisterReaderNumber(store, ReaderPath::Display, number, *m_log) == ReaderRunOutcome::Registered)
+        const ReaderRunOutcome run = RegisterReaderNumber(store, ReaderPath::Display, number, *m_log);
+        if (run == ReaderRunOutcome::Registered)
             LoadGrid();
         m_log->flush();
+        if (run == ReaderRunOutcome::Failed)
+            TellRefusal(RunFailure::WriteRefused);
     }
     EndRun();
 }
@@ -416,6 +423,8 @@ void RegistrationWindow::RegisterRecords(DownloadPath path, const QString& reade
         m_log->flush();
         if (run.outcome == CardRunOutcome::Registered)
             LoadGrid();
+        if (run.outcome == CardRunOutcome::Failed)
+            TellRefusal(run.failure);
         if (run.outcome == CardRunOutcome::NoData) {
             ShowBusy(false);
             SetBusyControls(false);
@@ -428,7 +437,15 @@ void RegistrationWindow::RegisterRecords(DownloadPath path, const QString& reade
         m_log->flush();
         if (run == ReaderRunOutcome::Registered)
             LoadGrid();
+        if (run == ReaderRunOutcome::Failed)
+            TellRefusal(RunFailure::WriteRefused);
     }
+}
+
+void RegistrationWindow::TellRefusal(RunFailure failure)
+{
+    ShowBusy(false);
+    platform::ShowMessage(this, RunFailureText(failure), InfoTitle, platform::MsgIcon::Warning);
 }
 
 void RegistrationWindow::CommitGridRow()

@@ -3,6 +3,7 @@
 #include "link/TransferControl.h"
 #include "platform/SerialPort.h"
 #include "registration/RegistrationWindowSpec.h"
+#include "registration/RunTransaction.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -91,6 +92,8 @@ private:
     void EndRun();
     // Registers what a finished download brought, with the path's texts.
     void RegisterRecords(DownloadPath path, const QString& readerNumber, const QStringList& lines);
+    // A run the database refused: nothing was registered, and the user is told.
+    void TellRefusal(RunFailure failure);
     int& StreamCount();
     void FramesWithoutRecords();
     void FramesFinished();

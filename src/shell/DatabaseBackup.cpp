@@ -1,10 +1,13 @@
 #include "shell/DatabaseBackup.h"
 
+#include "platform/Clock.h"
+#include "platform/DiskSync.h"
 #include "shell/DatabaseSetup.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include <sqlite3.h>
@@ -19,21 +22,59 @@ namespace {
 
 // A file beside target that is renamed over it when finished, and removed
 // when anything fails on the way.
-std::unique_ptr<QTemporaryFile> FileBeside(const QString& target)
+std::unique_ptr<QTemporaryFile> FileBeside(const QString& target, const QString& infix = {})
 {
     const QFileInfo info(target);
-    auto file = std::make_unique<QTemporaryFile>(info.absoluteDir().filePath(info.fileName() + QStringLiteral(".XXXXXX")));
+    auto file = std::make_unique<QTemporaryFile>(
+        info.absoluteDir().filePath(info.fileName() + QLatin1Char('.') + infix + QStringLiteral("XXXXXX")));
     if (!file->open())
         return nullptr;
     file->close();
     return file;
 }
 
+// Renames and flushes the folder, so the new name survives a power cut.
 bool RenameOver(const QString& from, const QString& to)
 {
     std::error_code error;
     std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(), error);
-    return !error;
+    if (error)
+        return false;
+    platform::SyncFolderOf(to);
+    return true;
+}
+
+// A free name in the database's folder for the database a restore replaces:
+// "MAIN-before-restore-20240517-090800.gts", which the restore dialog offers.
+QString KeptName(const QString& databasePath)
+{
+    const QFileInfo info(databasePath);
+    const QString stem = info.completeBaseName() + QStringLiteral("-before-restore-")
+        + platform::Now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString path = info.absoluteDir().filePath(stem + QStringLiteral(".gts"));
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = info.absoluteDir().filePath(QStringLiteral("%1-%2.gts").arg(stem).arg(n));
+    return path;
+}
+
+// Keeps the database under the new name: a second link to the same file
+// where the file system allows it, a copy otherwise. Owner-only either way.
+bool KeepDatabase(const QString& databasePath, const QString& keptPath)
+{
+    const QByteArray from = QFile::encodeName(databasePath);
+    const QByteArray to = QFile::encodeName(keptPath);
+    if (::link(from.constData(), to.constData()) != 0) {
+        std::error_code error;
+        std::filesystem::copy_file(from.toStdString(), to.toStdString(), error);
+        if (error)
+            return false;
+    }
+    if (!QFile::setPermissions(keptPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        QFile::remove(keptPath);
+        return false;
+    }
+    platform::SyncFolderOf(keptPath);
+    return true;
 }
 
 bool CopyInto(const QString& source, QTemporaryFile& target)
@@ -50,6 +91,10 @@ bool CopyInto(const QString& source, QTemporaryFile& target)
     target.close();
     return ok;
 }
+
+// The restore's copy beside the database is named apart ("MAIN.MDB.restoring-
+// XXXXXX"), so what a killed restore leaves can be told from the user's files.
+const QString RestoringInfix = QStringLiteral("restoring-");
 
 const QStringList RequiredTables{QStringLiteral("gtsys"), QStringLiteral("gtlogin")};
 
@@ -72,8 +117,10 @@ void WriteBackup(const std::shared_ptr<platform::Database>& db, const QByteArray
         sqlite3_backup* backup = sqlite3_backup_init(copy->handle(), "main", db->handle(), "main");
         if (!backup)
             throw platform::DbError(copy->lastErrorText(), sqlite3_errcode(copy->handle()));
-        sqlite3_backup_step(backup, -1);
+        const int stepped = sqlite3_backup_step(backup, -1);
         const int rc = sqlite3_backup_finish(backup);
+        if (stepped != SQLITE_DONE)
+            throw platform::DbError(QStringLiteral("backup of %1 stopped").arg(db->path()), stepped);
         if (rc != SQLITE_OK)
             throw platform::DbError(copy->lastErrorText(), rc);
     }
@@ -82,14 +129,15 @@ void WriteBackup(const std::shared_ptr<platform::Database>& db, const QByteArray
     temp->setAutoRemove(false);
 }
 
-RestoreResult RestoreBackup(const QString& backupPath, const QString& databasePath, const QByteArray& key,
-                            const std::function<void()>& closeDatabase)
+RestoreOutcome RestoreBackup(const QString& backupPath, const QString& databasePath, const QByteArray& key,
+                             const std::function<void()>& closeDatabase)
 {
+    using R = RestoreResult;
     if (IsSameFile(backupPath, databasePath))
-        return RestoreResult::SameFile;
-    auto temp = FileBeside(databasePath);
+        return {R::SameFile, {}};
+    auto temp = FileBeside(databasePath, RestoringInfix);
     if (!temp || !CopyInto(backupPath, *temp))
-        return RestoreResult::CopyFailed;
+        return {R::CopyFailed, {}};
 
     try {
         std::shared_ptr<platform::Database> candidate;
@@ -98,25 +146,47 @@ RestoreResult RestoreBackup(const QString& backupPath, const QString& databasePa
         } catch (const platform::DbError& error) {
             // A wrong key and a file that is no database read alike; a
             // damaged one of ours fails further in.
-            return error.code() == SQLITE_NOTADB ? RestoreResult::NotOurs : RestoreResult::Damaged;
+            return {error.code() == SQLITE_NOTADB ? R::NotOurs : R::Damaged, {}};
         }
         for (const QString& table : RequiredTables)
             if (!candidate->hasTable(table))
-                return RestoreResult::NotOurs;
+                return {R::NotOurs, {}};
         if (candidate->scalar(QStringLiteral("PRAGMA quick_check")).toString() != QStringLiteral("ok"))
-            return RestoreResult::Damaged;
+            return {R::Damaged, {}};
+        if (!DatabaseSetup::ShapeProblems(candidate).isEmpty())
+            return {R::WrongShape, {}};
         DatabaseSetup::ApplySchema(candidate);
+        if (!DatabaseSetup::HasRoleLogins(candidate))
+            return {R::NoLogins, {}};
     } catch (const platform::DbError&) {
-        return RestoreResult::Damaged;
+        return {R::Damaged, {}};
     }
 
     QFile::setPermissions(temp->fileName(), QFile::permissions(databasePath) | QFile::ReadOwner | QFile::WriteOwner);
     if (closeDatabase)
         closeDatabase();
-    if (!RenameOver(temp->fileName(), databasePath))
-        return RestoreResult::CopyFailed;
+    const QString kept = KeptName(databasePath);
+    if (!KeepDatabase(databasePath, kept))
+        return {R::CopyFailed, {}};
+    if (!RenameOver(temp->fileName(), databasePath)) {
+        QFile::remove(kept);
+        return {R::CopyFailed, {}};
+    }
     temp->setAutoRemove(false);
-    return RestoreResult::Restored;
+    return {R::Restored, kept};
+}
+
+void RemoveStaleCopies(const QString& databasePath)
+{
+    const QFileInfo info(databasePath);
+    // QTemporaryFile fills the six places with letters and digits.
+    const QRegularExpression stale(QStringLiteral("^%1\\.%2[A-Za-z0-9]{6}(-journal)?$")
+                                       .arg(QRegularExpression::escape(info.fileName()), RestoringInfix),
+                                   QRegularExpression::CaseInsensitiveOption);
+    QDir folder = info.absoluteDir();
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden))
+        if (stale.match(name).hasMatch())
+            folder.remove(name);
 }
 
 } // namespace DatabaseBackup

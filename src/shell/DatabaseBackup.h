@@ -15,9 +15,11 @@ bool IsSameFile(const QString& a, const QString& b);
 
 // Writes a complete copy of the open database to path through SQLite's online
 // backup, so a copy taken while connections are open is still whole. It is
-// keyed with key, the installation's database password. The copy
-// is made beside path and renamed over it: an existing file of that name is
-// replaced only by a finished copy. Throws DbError.
+// keyed with key, the installation's database password (an empty key is
+// refused: a backup is never written in the clear). The copy is made beside
+// path and renamed over it: an existing file of that name is replaced only by
+// a finished copy; the folder is flushed to disk after the rename. Throws
+// DbError.
 void WriteBackup(const std::shared_ptr<platform::Database>& db, const QByteArray& key, const QString& path);
 
 enum class RestoreResult {
@@ -25,16 +27,31 @@ enum class RestoreResult {
     SameFile,    // the chosen file is the database itself
     NotOurs,     // not a database of this program, or made under another key
     Damaged,     // ours, but its integrity check fails
+    WrongShape,  // tables of another shape, triggers or views
+    NoLogins,    // a role without a password hash: nobody could log in afterwards
     CopyFailed,  // the file could not be read or the database not replaced
+};
+
+struct RestoreOutcome {
+    RestoreResult result = RestoreResult::CopyFailed;
+    // Restored: the database the restore replaced, kept in the program folder.
+    QString keptDatabase;
 };
 
 // Replaces the database file by the backup at backupPath. The backup is
 // copied beside the database and checked there (opens with the key, has the
-// settings and role tables, passes PRAGMA quick_check); tables added since it
-// was made are created in it; only then is closeDatabase called and the copy
-// renamed over the database. Anything short of Restored leaves the database
-// file as it was.
-RestoreResult RestoreBackup(const QString& backupPath, const QString& databasePath, const QByteArray& key,
-                            const std::function<void()>& closeDatabase);
+// settings and role tables, passes PRAGMA quick_check, has the schema's
+// columns and no triggers or views, and a password hash for each role);
+// tables and columns added since it was made are created in it; only then is
+// closeDatabase called, the database kept under a name of its own in its
+// folder (owner-only, named with the date and time) and the copy renamed
+// over it. Anything short of Restored leaves the database file as it was.
+RestoreOutcome RestoreBackup(const QString& backupPath, const QString& databasePath, const QByteArray& key,
+                             const std::function<void()>& closeDatabase);
+
+// Removes what an interrupted restore left beside the database: its
+// temporary copies ("MAIN.MDB.restoring-XXXXXX") and their journals. Only to be called
+// while this copy of the program holds the single-instance lock.
+void RemoveStaleCopies(const QString& databasePath);
 
 } // namespace DatabaseBackup

@@ -17,13 +17,6 @@ QString SchemaText()
     return QString::fromUtf8(file.readAll());
 }
 
-void ApplySchema(const std::shared_ptr<platform::Database>& db)
-{
-    platform::Transaction transaction(db);
-    db->execScript(SchemaText());
-    transaction.commit();
-}
-
 QStringList SchemaTables()
 {
     static const QRegularExpression table(QStringLiteral("CREATE TABLE IF NOT EXISTS (\\w+)"));
@@ -36,34 +29,161 @@ QStringList SchemaTables()
 
 namespace {
 
+QString Quoted(const QString& identifier)
+{
+    return QLatin1Char('"') + QString(identifier).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+// The columns of a table as the database has them; none when it has no such
+// table. The name is one of the schema's (a pragma takes no bound values).
+std::vector<Column> ColumnsOf(platform::Database& db, const QString& table)
+{
+    std::vector<Column> columns;
+    platform::Statement st = db.prepare(QStringLiteral("PRAGMA table_info(%1)").arg(Quoted(table)));
+    // cid, name, type, notnull, dflt_value, pk
+    while (st.step())
+        columns.push_back({st.text(1), st.text(2), st.text(4), st.value(5).toInt() != 0});
+    return columns;
+}
+
+const Column* Find(const std::vector<Column>& columns, const QString& name)
+{
+    for (const Column& column : columns)
+        if (column.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &column;
+    return nullptr;
+}
+
+// Adds the columns of the schema that the database's own tables lack. Names,
+// types and defaults come from the schema, never from the database.
+void AddMissingColumns(platform::Database& db)
+{
+    for (const auto& [table, wanted] : SchemaShape()) {
+        const std::vector<Column> present = ColumnsOf(db, table);
+        if (present.empty())
+            continue; // the schema script creates the whole table
+        for (const Column& column : wanted) {
+            if (Find(present, column.name))
+                continue;
+            if (column.primaryKey)
+                throw platform::DbError(QStringLiteral("%1 has no %2, which cannot be added").arg(table, column.name));
+            QString sql = QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(Quoted(table), Quoted(column.name), column.type);
+            if (!column.defaultValue.isEmpty())
+                sql += QStringLiteral(" DEFAULT ") + column.defaultValue;
+            db.exec(sql);
+        }
+    }
+}
+
+void UpgradeSchema(platform::Database& db)
+{
+    // Columns first: the script's indexes may name columns an older table lacks.
+    AddMissingColumns(db);
+    db.execScript(SchemaText());
+}
+
 // The RFID reader's ten keys name their events through these rows, in order.
 const char* const KeyedEvents[10] = {
     "이상없음", "화재", "누수", "도난", "파손", "출입문 개방", "전기 이상", "가스 누출", "침입", "기타",
 };
 
-void InsertDeliveredRows(const std::shared_ptr<platform::Database>& db)
+void InsertMissingRoles(platform::Database& db)
 {
-    platform::Transaction transaction(db);
-    const QString emptyPassword = platform::HashPassword(QString());
-    for (const QString& role : Roles::All())
-        db->exec(QStringLiteral("INSERT INTO gtlogin (name, psw) VALUES (?, ?)"), {role, emptyPassword});
-    db->exec(QStringLiteral("INSERT INTO gtsys (gsmc, ckh, dzdt, yxjhgn, wxjhgn, dtjhgn, sblb, sfcf, zwjm) "
-                            "VALUES ('', 'COM1', '1', '1', '1', '1', 'Moss시리즈', '', '')"));
-    for (int key = 0; key < 10; ++key)
-        db->exec(QStringLiteral("INSERT INTO gtsjsz (nh, sj, sblb) VALUES (?, ?, 'Fern시리즈')"),
-                 {QStringLiteral("00000000000%1").arg(key), QString::fromUtf8(KeyedEvents[key])});
-    transaction.commit();
+    for (const QString& role : Roles::All()) {
+        if (db.scalar(QStringLiteral("SELECT count(*) FROM gtlogin WHERE name = ?"), {role}).toInt() > 0)
+            continue;
+        // Each role's hash of the empty password gets a salt of its own.
+        db.exec(QStringLiteral("INSERT INTO gtlogin (name, psw) VALUES (?, ?)"),
+                {role, platform::HashPassword(QString())});
+    }
+}
+
+void InsertDeliveredRows(platform::Database& db)
+{
+    db.exec(QStringLiteral("INSERT INTO gtsys (gsmc, ckh, dzdt, yxjhgn, wxjhgn, dtjhgn, sblb, sfcf, zwjm) "
+                           "VALUES ('', 'COM1', '1', '1', '1', '1', 'Moss시리즈', '', '')"));
+    for (int key = 0; key < 10; ++key) {
+        const QString code = QStringLiteral("00000000000%1").arg(key);
+        if (db.scalar(QStringLiteral("SELECT count(*) FROM gtsjsz WHERE nh = ? AND sblb = 'Fern시리즈'"), {code}).toInt() == 0)
+            db.exec(QStringLiteral("INSERT INTO gtsjsz (nh, sj, sblb) VALUES (?, ?, 'Fern시리즈')"),
+                    {code, QString::fromUtf8(KeyedEvents[key])});
+    }
 }
 
 } // namespace
 
+const std::map<QString, std::vector<Column>>& SchemaShape()
+{
+    static const std::map<QString, std::vector<Column>> shape = [] {
+        std::map<QString, std::vector<Column>> tables;
+        auto scratch = platform::Database::createUnencrypted(QStringLiteral(":memory:"));
+        scratch->execScript(SchemaText());
+        for (const QString& table : SchemaTables())
+            tables[table.toLower()] = ColumnsOf(*scratch, table);
+        return tables;
+    }();
+    return shape;
+}
+
+QStringList ShapeProblems(const std::shared_ptr<platform::Database>& db)
+{
+    QStringList problems;
+    for (const auto& [table, wanted] : SchemaShape()) {
+        for (const Column& column : ColumnsOf(*db, table)) {
+            const Column* known = Find(wanted, column.name);
+            if (!known)
+                problems << QStringLiteral("%1.%2: not a column of the program").arg(table, column.name);
+            else if (known->type.compare(column.type, Qt::CaseInsensitive) != 0)
+                problems << QStringLiteral("%1.%2: declared %3, not %4").arg(table, column.name, column.type, known->type);
+        }
+        const std::vector<Column> present = ColumnsOf(*db, table);
+        for (const Column& column : wanted)
+            if (column.primaryKey && !present.empty() && !Find(present, column.name))
+                problems << QStringLiteral("%1: no %2").arg(table, column.name);
+    }
+    // Triggers and views run or show SQL of the file's own on the program's tables.
+    platform::Statement st = db->prepare(
+        QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN ('trigger', 'view') ORDER BY name"));
+    while (st.step())
+        problems << QStringLiteral("%1 %2").arg(st.text(0), st.text(1));
+    return problems;
+}
+
+void ApplySchema(const std::shared_ptr<platform::Database>& db)
+{
+    platform::Transaction transaction(db);
+    UpgradeSchema(*db);
+    transaction.commit();
+}
+
+bool HasRoleLogins(const std::shared_ptr<platform::Database>& db)
+{
+    if (!db->hasTable(QStringLiteral("gtlogin")))
+        return false;
+    for (const QString& role : Roles::All()) {
+        // The row the login reads.
+        const QVariant stored = db->scalar(QStringLiteral("SELECT psw FROM gtlogin WHERE name = ?"), {role});
+        if (!stored.isValid() || !platform::IsPasswordHash(stored.toString()))
+            return false;
+    }
+    return true;
+}
+
 bool CreateOrUpgrade(const QString& path, const QByteArray& key)
 {
-    const bool isNew = !QFileInfo::exists(path);
-    auto db = isNew ? platform::Database::create(path, key) : platform::Database::open(path, key);
-    ApplySchema(db);
+    auto db = QFileInfo::exists(path) ? platform::Database::open(path, key) : platform::Database::create(path, key);
+    const QStringList problems = ShapeProblems(db);
+    if (!problems.isEmpty())
+        throw platform::DbError(QStringLiteral("%1 is not a database of this program: %2").arg(path, problems.join(QStringLiteral("; "))));
+    platform::Transaction transaction(db);
+    UpgradeSchema(*db);
+    // The program never deletes the settings row: a database without it never
+    // got its delivered rows (a new or empty file, or a run killed before them).
+    const bool isNew = db->scalar(QStringLiteral("SELECT count(*) FROM gtsys")).toInt() == 0;
     if (isNew)
-        InsertDeliveredRows(db);
+        InsertDeliveredRows(*db);
+    InsertMissingRoles(*db);
+    transaction.commit();
     return isNew;
 }
 

@@ -3,8 +3,11 @@
 #include "platform/Database.h"
 
 #include <QString>
+#include <QStringList>
 
+#include <map>
 #include <memory>
+#include <vector>
 
 // Creates and upgrades the program's database. The program itself creates no
 // table: the database tool does, from the one schema of every table.
@@ -13,16 +16,45 @@ namespace DatabaseSetup {
 // The schema text (every table the program uses).
 QString SchemaText();
 
-// Adds every missing table and index; changes nothing else.
-void ApplySchema(const std::shared_ptr<platform::Database>& db);
-
 // The names of every table of the schema.
 QStringList SchemaTables();
 
-// Creates a new, delivered database at path (schema, the three role rows with
-// empty passwords, the settings row and the ten keyed event rows of
-// "Fern시리즈"). On an existing file it only adds missing tables. Returns true
-// when a new file was created.
+// A column as a table declares it.
+struct Column {
+    QString name;
+    QString type;          // the declared type, as written
+    QString defaultValue;  // the default's SQL text; empty when none
+    bool primaryKey = false;
+};
+
+// Every table of the schema with its columns, learned by building the schema
+// in a scratch database, so a column added to schema.sql is known here
+// without more code. Keyed by the table's name in lower case.
+const std::map<QString, std::vector<Column>>& SchemaShape();
+
+// What keeps a database from being one of this program's: a table of the
+// schema with a column the schema does not know or of another declared type,
+// a missing column that cannot be added (the row id), a trigger or a view.
+// Tables and columns the database lacks are no fault: the upgrade adds them.
+// Empty when there is nothing.
+QStringList ShapeProblems(const std::shared_ptr<platform::Database>& db);
+
+// Adds every missing column, table and index, in one transaction; changes
+// nothing else. Throws DbError when something cannot be added.
+void ApplySchema(const std::shared_ptr<platform::Database>& db);
+
+// Whether each of the three roles has a row whose password is a hash the
+// login can verify: without them nobody could log in.
+bool HasRoleLogins(const std::shared_ptr<platform::Database>& db);
+
+// Creates or upgrades the database at path, in one transaction: the schema,
+// and for a database without the settings row (a new file, an empty one, or
+// one a killed run left without its rows) the delivered rows: the settings
+// row and the ten keyed event rows of "Fern시리즈". Every database gets the
+// role rows it lacks, with the empty password (each hashed with its own
+// salt); otherwise only missing tables and columns are added. Refuses (DbError)
+// a database whose shape is not the program's. Returns true when the
+// delivered rows were written.
 bool CreateOrUpgrade(const QString& path, const QByteArray& key);
 
 } // namespace DatabaseSetup

@@ -6,7 +6,10 @@
 #include "shell/DatabaseBackup.h"
 #include "shell/ProgramState.h"
 
+#include <QDir>
+
 #include <cstdio>
+#include <optional>
 
 namespace DbMaintenance {
 
@@ -23,6 +26,17 @@ void Notice(QWidget* parent, const QString& text, platform::MsgIcon icon)
     platform::ShowMessage(parent, text, InfoTitle, icon);
 }
 
+// The installation's key, or nothing after telling why (nothing is ever
+// backed up or restored without it: the copy would be readable by anyone).
+std::optional<QByteArray> KeyOrNotice(QWidget* parent, const QString& refused)
+{
+    QString problem;
+    auto key = platform::ReadDatabaseKey(&problem);
+    if (!key)
+        Notice(parent, refused + QLatin1Char('\n') + problem, platform::MsgIcon::Warning);
+    return key;
+}
+
 } // namespace
 
 void BackupDatabase(QWidget* parent)
@@ -34,11 +48,11 @@ void BackupDatabase(QWidget* parent)
         Notice(parent, QStringLiteral("사용 중인 데이터베이스 파일에는 백업할 수 없습니다."), platform::MsgIcon::Warning);
         return;
     }
-    if (!OpenDatabase())
+    const auto key = KeyOrNotice(parent, QStringLiteral("데이터베이스 키가 없어 백업하지 않았습니다."));
+    if (!key || !OpenDatabase())
         return;
     try {
-        DatabaseBackup::WriteBackup(Program().DbConnection, platform::ReadDatabaseKey().value_or(QByteArray()),
-                                    path);
+        DatabaseBackup::WriteBackup(Program().DbConnection, *key, path);
     } catch (const platform::DbError& error) {
         std::fprintf(stderr, "guardtour: backup: %s\n", error.what());
         Notice(parent, QStringLiteral("백업하지 못했습니다. 저장할 위치와 디스크 공간을 확인하세요."),
@@ -53,15 +67,20 @@ void RestoreDatabase(QWidget* parent)
     const QString path = ChooseBackupFile(parent, platform::FileDialogRequest::Mode::Open);
     if (path.isEmpty())
         return;
-    const auto result = DatabaseBackup::RestoreBackup(path, platform::DatabaseFile(),
-                                                      platform::ReadDatabaseKey().value_or(QByteArray()),
-                                                      [] { CloseDatabase(); });
+    const auto key = KeyOrNotice(parent, QStringLiteral("데이터베이스 키가 없어 복원하지 않았습니다."));
+    if (!key)
+        return;
+    const auto outcome = DatabaseBackup::RestoreBackup(path, platform::DatabaseFile(), *key, [] { CloseDatabase(); });
     // Whatever happened, the program goes on with an open database.
     OpenDatabase();
     using Result = DatabaseBackup::RestoreResult;
-    switch (result) {
+    switch (outcome.result) {
     case Result::Restored:
-        Notice(parent, QStringLiteral("복원 성공"), platform::MsgIcon::Information);
+        // The replaced database can be restored in its turn.
+        Notice(parent,
+               QStringLiteral("복원 성공\n복원 전의 데이터베이스는 %1 에 보관했습니다.")
+                   .arg(QDir::toNativeSeparators(outcome.keptDatabase)),
+               platform::MsgIcon::Information);
         return;
     case Result::SameFile:
         Notice(parent, QStringLiteral("사용 중인 데이터베이스 파일로는 복원할 수 없습니다."), platform::MsgIcon::Warning);
@@ -74,6 +93,17 @@ void RestoreDatabase(QWidget* parent)
         return;
     case Result::Damaged:
         Notice(parent, QStringLiteral("손상된 백업 파일입니다. 복원하지 않았습니다."), platform::MsgIcon::Warning);
+        return;
+    case Result::WrongShape:
+        Notice(parent,
+               QStringLiteral("표의 구성이 이 프로그램과 다르거나 트리거나 뷰가 들어 있는 파일입니다. 복원하지 않았습니다."),
+               platform::MsgIcon::Warning);
+        return;
+    case Result::NoLogins:
+        Notice(parent,
+               QStringLiteral("세 관리자 계정의 비밀번호가 모두 들어 있지 않은 백업입니다. 복원하면 아무도 로그인할 수 "
+                              "없으므로 복원하지 않았습니다."),
+               platform::MsgIcon::Warning);
         return;
     case Result::CopyFailed:
         Notice(parent, QStringLiteral("복원하지 못했습니다. 데이터베이스는 그대로입니다."), platform::MsgIcon::Warning);

@@ -11,6 +11,28 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+namespace {
+
+// The columns that hold times, by their names and by the captions the lists
+// give them: only there is a text shaped like a date written as a date; in
+// any other column (a contact, an address) it stays the text that was typed.
+const QStringList TimeColumns = {
+    QStringLiteral("xjsj"), QStringLiteral("jhsj"), QStringLiteral("sdsj"), QStringLiteral("kssj"),
+    QStringLiteral("jssj"), QStringLiteral("ksrq"), QStringLiteral("jsrq"),
+    QStringLiteral("순찰시간"), QStringLiteral("도착시간"), QStringLiteral("계획시간"), QStringLiteral("시작시간"),
+    QStringLiteral("마감시간"), QStringLiteral("셕뺍돕댐珂쇌"), QStringLiteral("茄셥돕댐珂쇌"),
+};
+
+std::vector<bool> TimeColumnsOf(const QStringList& columns)
+{
+    std::vector<bool> times;
+    for (const QString& column : columns)
+        times.push_back(TimeColumns.contains(column.trimmed(), Qt::CaseInsensitive));
+    return times;
+}
+
+} // namespace
+
 QString ExportFolder()
 {
     const QString path = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
@@ -48,7 +70,7 @@ QString ExportToExcel(const platform::SqlQuery& query, int DateColumns, QWidget*
 
     const auto formats = DateColumns == 0 ? platform::SheetDateFormats::DateTimeAtoZ
                                           : platform::SheetDateFormats::DatesAbDateTimeF;
-    if (!platform::WriteSpreadsheet(path, rows, formats)) {
+    if (!platform::WriteSpreadsheet(path, rows, formats, TimeColumnsOf(rows.columns))) {
         QFile::remove(path);
         return {};
     }

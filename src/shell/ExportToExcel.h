@@ -9,7 +9,8 @@ class QWidget;
 // Puts the rows of a query into a new spreadsheet file and opens it with the
 // desktop's spreadsheet program. The query's column aliases are the header
 // row; DateColumns 0 gives columns A to Z the date-and-time format, any other
-// value gives A and B the date format and F the date-and-time format. A query
+// value gives A and B the date format and F the date-and-time format. Texts
+// shaped like dates become dates only in the columns that hold times. A query
 // without rows shows "기록없음!" and writes nothing. A failing step ends the
 // export silently, as the callers expect.
 //

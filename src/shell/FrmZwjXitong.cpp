@@ -244,7 +244,7 @@ void FrmZwjXitong::Save()
     form.machineLine2 = m_machineLine2->text();
     try {
         SettingsStore(Program().DbConnection).Save(form, Program().CurrentSeries);
-    } catch (const platform::DbError& error) {
+    } catch (const std::exception& error) { // the database's refusal, or a password that could not be hashed
         std::fprintf(stderr, "guardtour: settings: %s\n", error.what());
         platform::ShowMessage(this, QStringLiteral("설정을 저장하지 못했습니다. 저장된 설정은 바뀌지 않았습니다."),
                               InfoTitle, platform::MsgIcon::Warning);

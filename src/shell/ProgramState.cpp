@@ -44,9 +44,13 @@ bool OpenDatabase()
     if (state.DbConnection)
         return true;
     try {
-        const auto key = platform::ReadDatabaseKey();
-        if (!key)
-            throw platform::DbError(QStringLiteral("no database key"));
+        QString problem;
+        const auto key = platform::ReadDatabaseKey(&problem);
+        if (!key) {
+            // The administrator learns what to mend before the general notice.
+            platform::ShowMessage(nullptr, problem, InfoTitle, platform::MsgIcon::Warning);
+            throw platform::DbError(problem);
+        }
         state.DbConnection = platform::Database::open(platform::DatabaseFile(), *key);
         return true;
     } catch (const platform::DbError& error) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Database.h"
+#include "platform/MessageBox.h"
 
 #include <QString>
 #include <QStringList>
@@ -69,5 +70,4 @@ inline const QString RfidEvents = QStringLiteral("RFID 이벤트집");
 inline const QString Polled = QStringLiteral("0");
 } // namespace Series
 
-// The title of the Korean windows' notices.
-inline const QString InfoTitle = QStringLiteral("인포메이션");
+using platform::InfoTitle;

@@ -1,7 +1,12 @@
 #include "link/FrameRecordTransfer.h"
+#include "link/ReaderNumberTransfer.h"
+#include "link/TransferSilence.h"
+#include "platform/CodePage.h"
+#include "platform/Installation.h"
 
 #include "support/QtPrinters.h"
 #include "support/ScriptedSerialPort.h"
+#include "support/TestEnvironment.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -89,4 +94,52 @@ TEST(FrameRecordTransfer, StoppedDownloadHandsNothingOver)
     EXPECT_EQ(port.receiveThreshold(), 0);
     EXPECT_EQ(transfer.download().RecordsReceived(), 0);
     EXPECT_FALSE(port.writes().contains(Bytes("04FB00000001000005")));
+}
+
+TEST(FrameRecordTransfer, ReaderFallingSilentMidTransferEndsItWithWhatCame)
+{
+    ScriptedSerialPort port;
+    // It announces 20 records and sends the first block only.
+    port.setAnswer([](const QByteArray& written) -> QByteArray {
+        if (written == Bytes("AB54000000010000AC"))
+            return Bytes("00AB540002000100000014EE");
+        if (written == Bytes("AA55000000010000AB"))
+            return Bytes("00AA55010000020000") + QByteArray(16 * 16, '\x11') + Bytes("EE");
+        return {};
+    });
+    SetTransferSilenceLimit(100);
+    FrameRecordTransfer transfer(port, FrameRecordDownload::Keeper::RecordsWindow);
+    QSignalSpy finished(&transfer, &FrameRecordTransfer::finished);
+    transfer.Start(QStringLiteral("3"));
+    ASSERT_TRUE(finished.wait(3000));
+    EXPECT_EQ(transfer.download().RecordsReceived(), 16);
+    EXPECT_EQ(transfer.download().CommCount(), 20);
+    EXPECT_FALSE(transfer.active());
+    EXPECT_FALSE(port.isOpen());
+    // The session is ended; the reader is not told that the upload finished.
+    EXPECT_EQ(port.writes().last(), Bytes("AD52000000010000AE"));
+    EXPECT_FALSE(port.writes().contains(Bytes("04FB00000001000005")));
+}
+
+TEST(FrameRecordTransfer, UnknownCodePageIsNamedBeforeAnyNumberIsRead)
+{
+    TestEnvironment env(TestEnvironment::WithDatabase::No);
+    platform::SetAnsiCodePage(QStringLiteral("NO-SUCH-CODEPAGE"));
+    ScriptedSerialPort port;
+    port.setAnswer(Reader(1));
+    FrameRecordTransfer records(port, FrameRecordDownload::Keeper::RecordsWindow);
+    ReaderNumberTransfer number(port);
+    records.Start(QStringLiteral("3"));
+    number.Start(QStringLiteral("3"));
+    EXPECT_TRUE(port.writes().isEmpty());
+    EXPECT_FALSE(records.active() || number.active());
+    ASSERT_EQ(env.messages().shown().size(), 2u);
+    for (const auto& box : env.messages().shown()) {
+        EXPECT_TRUE(box.text.contains(platform::InstallationFilePath())) << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(QStringLiteral("codepage 설정 \"NO-SUCH-CODEPAGE\""))) << box.text.toStdString();
+    }
+    // The checkpoint window's download reads no number and goes on.
+    FrameRecordTransfer cards(port, FrameRecordDownload::Keeper::CheckpointWindow);
+    cards.Start(QStringLiteral("3"));
+    EXPECT_FALSE(port.writes().isEmpty());
 }

@@ -2,10 +2,10 @@
 // simulator on a pseudo-terminal.
 
 #include "link/DownloadProgress.h"
-#include "link/MainWindowPort.h"
 #include "link/PollDownload.h"
 #include "platform/Clock.h"
 #include "platform/SerialPort.h"
+#include "shell/MainWindowPort.h"
 #include "support/QtPrinters.h"
 #include "support/ReaderSimulator.h"
 #include "support/TestEnvironment.h"

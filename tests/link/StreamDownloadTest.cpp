@@ -1,12 +1,14 @@
 #include "link/Delay.h"
+#include "link/DownloadNotices.h"
 #include "link/StreamDownload.h"
+#include "link/TransferSilence.h"
 #include "platform/Clock.h"
-#include "shell/ProgramState.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedSerialPort.h"
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -46,8 +48,9 @@ void Settle()
 struct Bench {
     TestEnvironment env {TestEnvironment::WithDatabase::No};
     ScriptedSerialPort port;
+    QStringList lines;
     int count = -1;
-    StreamDownload download {port, count};
+    StreamDownload download {port, lines, count};
     QList<std::pair<int, int>> waits; // (ms, writes so far)
     int headers = 0;
     int finished = 0;
@@ -102,7 +105,7 @@ TEST(StreamDownload, WakesTheReaderAndWritesTheClockBackByteByByte)
     EXPECT_EQ(b.waits, (QList<std::pair<int, int>> {{20, 1}, {20, 2}, {10, 4}, {10, 5}, {10, 6}, {10, 7}}));
     EXPECT_EQ(b.headers, 1);
     EXPECT_EQ(b.finished, 1);
-    EXPECT_EQ(Program().RecLines, QStringList {"1A2B"} + TwoLines);
+    EXPECT_EQ(b.lines, QStringList {"1A2B"} + TwoLines);
     EXPECT_EQ(b.count, 2);
     EXPECT_FALSE(b.port.isOpen());
     EXPECT_FALSE(b.download.active());
@@ -128,13 +131,13 @@ TEST(StreamDownload, KeepsBytesFromReadToReadAndAsksForWhatIsMissing)
     EXPECT_EQ(thresholds, (QStringList {"threshold 10", "threshold 56", "threshold 10", "threshold 0", "purge",
                                         "threshold 0"}));
     EXPECT_EQ(b.finished, 1);
-    EXPECT_EQ(Program().RecLines, QStringList {"1A2B"} + TwoLines);
+    EXPECT_EQ(b.lines, QStringList {"1A2B"} + TwoLines);
 }
 
 TEST(StreamDownload, EmptyHeaderEndsWithoutClockAndHandsOverTheNumber)
 {
     Bench b;
-    Program().RecLines = {QStringLiteral("old"), QStringLiteral("line")};
+    b.lines = {QStringLiteral("old"), QStringLiteral("line")};
     b.answerStartWith(Bytes("1A00000000000000"));
     b.download.Start(QStringLiteral("3"));
     Settle();
@@ -145,19 +148,49 @@ TEST(StreamDownload, EmptyHeaderEndsWithoutClockAndHandsOverTheNumber)
               (QStringList {"read 1A 00 00 00 00 00 00 00", "threshold 0", "close"}));
     EXPECT_EQ(b.headers, 0);
     EXPECT_EQ(b.finished, 1);
-    EXPECT_EQ(Program().RecLines, QStringList {"1A00"});
+    EXPECT_EQ(b.lines, QStringList {"1A00"});
     EXPECT_EQ(b.count, 0);
 }
 
-TEST(StreamDownload, ShortTransferLeavesTheMissingSlotsEmpty)
+TEST(StreamDownload, HandsOverOnlyWhatCameAndTellsTheRestOnce)
 {
-    Bench b;
-    b.answerStartWith(Bytes("00C7000020000000") + TwoRecordPage() + Marker);
-    b.download.Start(QStringLiteral("3"));
-    Settle();
-    EXPECT_EQ(b.finished, 1);
-    EXPECT_EQ(b.count, 4);
-    EXPECT_EQ(Program().RecLines, (QStringList {"00C7"} + TwoLines + QStringList {"", ""}));
+    // 50,000 records: full pages of twelve, the last one filled up.
+    QByteArray many = Bytes("0110010300000001").repeated(50000);
+    while (many.size() % StreamPageSize != 0)
+        many += Fill;
+    struct Case {
+        const char* what;
+        QByteArray reply;
+        int count;
+        bool clockWritten;
+        QString message;
+    };
+    const Case cases[] = {
+        {"fewer records than announced", Bytes("00C7000020000000") + TwoRecordPage() + Marker, 2, true,
+         MissingRecordsText(2, 4)},
+        {"a header announcing the most the count can say, then the end at once", Bytes("00C7FFFFF8000000") + Marker,
+         0, true, MissingRecordsText(0, 0xFFFFF8 / 8)},
+        {"a reader that falls silent after a page", Bytes("00C7000020000000") + TwoRecordPage(), 2, false,
+         MissingRecordsText(2, 4)},
+        {"more records than the list takes", Bytes("00C7") + Bytes("061A80") + Bytes("000000") + many + Marker,
+         MaxDownloadRecords, true, TooManyRecordsText},
+    };
+    SetTransferSilenceLimit(100);
+    for (const Case& c : cases) {
+        Bench b;
+        b.answerStartWith(c.reply);
+        b.download.Start(QStringLiteral("3"));
+        QTRY_COMPARE_WITH_TIMEOUT(b.finished, 1, 5000);
+        Settle();
+        EXPECT_EQ(b.count, c.count) << c.what;
+        ASSERT_EQ(b.lines.size(), c.count + 1) << c.what;
+        EXPECT_EQ(b.lines.value(0), "00C7") << c.what;
+        if (c.count > 0)
+            EXPECT_EQ(b.lines.value(1), TwoLines[0]) << c.what;
+        EXPECT_EQ(b.env.messages().texts(), QStringList {c.message}) << c.what;
+        EXPECT_EQ(b.port.writes().size() > 3, c.clockWritten) << c.what;
+        EXPECT_FALSE(b.port.isOpen()) << c.what;
+    }
 }
 
 TEST(StreamDownload, StopEndsTheTransferWithoutItsEndStep)

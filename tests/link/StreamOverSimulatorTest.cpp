@@ -1,10 +1,10 @@
 // Stream downloads through the real serial port layer, from the reader
 // simulator on a pseudo-terminal.
 
+#include "link/DownloadNotices.h"
 #include "link/StreamDownload.h"
 #include "platform/Clock.h"
 #include "platform/SerialDevice.h"
-#include "shell/ProgramState.h"
 #include "support/QtPrinters.h"
 #include "support/ReaderSimulator.h"
 #include "support/TestEnvironment.h"
@@ -32,6 +32,7 @@ struct Outcome {
     int count = -1;
     QString received; // every byte the reader got
     QStringList notes;
+    QStringList messages;
 };
 
 // `bytes`: how many bytes the reader is to have got at the end.
@@ -45,16 +46,16 @@ Outcome DownloadFrom(const QString& fixture, const QStringList& switches, int by
 
     Outcome outcome;
     platform::SerialDevice port;
-    StreamDownload download(port, outcome.count);
+    StreamDownload download(port, outcome.recLines, outcome.count);
     QObject::connect(&download, &StreamDownload::finished, [&] { outcome.finished = true; });
     download.Start(QString::number(Port));
     const QDeadlineTimer deadline(10000);
     while (!outcome.finished && !deadline.hasExpired())
         QTest::qWait(10);
-    outcome.recLines = Program().RecLines;
     outcome.received = sim.receivedBytes(bytes);
     // Beyond the wake and start bytes come the five clock bytes; their note follows them.
     outcome.notes = bytes > 3 ? sim.notes(QStringLiteral("clock set to")) : sim.notes();
+    outcome.messages = env.messages().texts();
     return outcome;
 }
 
@@ -84,6 +85,7 @@ TEST(StreamDownloadOverSimulator, HeaderAndTransferFaults)
         QStringList recLines;
         int count;
         bool clockWritten;
+        QStringList messages;
     };
     const QString one = QStringLiteral("2024-12-25 14:30:00 000012345678");
     const Case cases[] = {
@@ -93,8 +95,9 @@ TEST(StreamDownloadOverSimulator, HeaderAndTransferFaults)
         // ... and without: the end step gets the number alone, no clock is written.
         {{QStringLiteral("--zero-low-byte"), QStringLiteral("--empty-header")}, {"1A00"}, 0, false},
         {{QStringLiteral("--empty-header")}, {"1A2B"}, 0, false},
-        // Fewer records than announced: their slots stay empty.
-        {{QStringLiteral("--short-after"), QStringLiteral("1")}, {"1A2B", one, "", ""}, 3, true},
+        // Fewer records than announced: only what came is handed over, and the rest is told.
+        {{QStringLiteral("--short-after"), QStringLiteral("1")}, {"1A2B", one}, 1, true,
+         {MissingRecordsText(1, 3)}},
     };
     for (const Case& c : cases) {
         const std::string label = c.switches.join(' ').toStdString();
@@ -102,6 +105,7 @@ TEST(StreamDownloadOverSimulator, HeaderAndTransferFaults)
         ASSERT_TRUE(o.finished) << label;
         EXPECT_EQ(o.recLines, c.recLines) << label;
         EXPECT_EQ(o.count, c.count) << label;
+        EXPECT_EQ(o.messages, c.messages) << label;
         EXPECT_EQ(o.received, c.clockWritten ? QStringLiteral("30 30 55 08 09 02 01 25") : QStringLiteral("30 30 55"))
             << label;
     }

@@ -130,8 +130,9 @@ TEST(StreamProtocol, RecordLines)
         {"30083102AABBCCDD", "2024-12-31 12:00:00", "2024-2-31 08:30:00 0000AABBCCDD"},
         // Made in December, downloaded in January: last year's.
         {"5923310C00000001", "2025-01-02 09:08:00", "2024-12-31 23:59:00 000000000001"},
-        // Later today than now: also last year's.
-        {"1009020100000001", "2025-01-02 09:08:00", "2024-01-02 09:10:00 000000000001"},
+        // Later today than now (a reader clock running fast): this year's; two days ahead: last year's.
+        {"1009020100000001", "2025-01-02 09:08:00", "2025-01-02 09:10:00 000000000001"},
+        {"1009040100000001", "2025-01-02 09:08:00", "2024-01-04 09:10:00 000000000001"},
         // 29 February still ahead in a leap year has no year before: the PC's year.
         {"0010290200000001", "2024-02-10 09:00:00", "2024-02-29 10:00:00 000000000001"},
     };

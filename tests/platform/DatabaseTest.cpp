@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 using platform::Database;
@@ -25,27 +27,26 @@ TEST(Database, DeliveredDatabaseHoldsRolesSettingsAndKeyedEvents)
         EXPECT_TRUE(db->hasTable(table)) << table.toStdString();
 }
 
-TEST(Database, UpgradeAddsMissingTablesAndKeepsRows)
-{
-    TestEnvironment env;
-    {
-        auto db = env.open();
-        db->exec("DROP TABLE gtjhkh");
-        db->exec("INSERT INTO gtbhsz (bh, sblb) VALUES ('00AB', '0')");
-    }
-    EXPECT_FALSE(DatabaseSetup::CreateOrUpgrade(env.databasePath(), env.key()));
-    auto db = env.open();
-    EXPECT_TRUE(db->hasTable("gtjhkh"));
-    EXPECT_EQ(db->scalar("SELECT count(*) FROM gtbhsz").toInt(), 1);
-    EXPECT_EQ(db->scalar("SELECT count(*) FROM gtlogin").toInt(), 3);
-}
-
 TEST(Database, OpenFailsForMissingFileAndWrongKey)
 {
     TestEnvironment env;
     EXPECT_THROW(Database::open(env.databasePath() + "x", env.key()), DbError);
     EXPECT_THROW(Database::open(env.databasePath(), "not the key"), DbError);
     EXPECT_NO_THROW(Database::open(env.databasePath(), env.key()));
+}
+
+TEST(Database, WithoutAKeyNothingIsOpenedOrWrittenInTheClear)
+{
+    TestEnvironment env;
+    EXPECT_THROW(Database::open(env.databasePath(), QByteArray()), DbError);
+    const QString fresh = env.databasePath() + "-new";
+    EXPECT_THROW(Database::create(fresh, QByteArray()), DbError);
+    EXPECT_FALSE(QFile::exists(fresh));
+    // A plain file is made only when asked for by name.
+    Database::createUnencrypted(fresh)->exec("CREATE TABLE t (x TEXT)");
+    QFile plain(fresh);
+    ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(plain.read(15) == "SQLite format 3");
 }
 
 TEST(Database, ValuesAreBoundNotSpliced)
@@ -97,7 +98,7 @@ TEST(OpenDatabase, MissingFileOrWrongKeyShowsTheFailureAndEnds)
         } else {
             QFile key(platform::KeyFilePath());
             ASSERT_TRUE(key.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            key.write("another-key\n");
+            key.write(QByteArray(64, 'a') + '\n');
         }
         EXPECT_THROW(OpenDatabase(), ProgramEnded);
         ASSERT_EQ(env.messages().shown().size(), 1u);
@@ -108,13 +109,56 @@ TEST(OpenDatabase, MissingFileOrWrongKeyShowsTheFailureAndEnds)
     }
 }
 
+TEST(OpenDatabase, AnUnusableKeyFileIsExplainedBeforeTheFailure)
+{
+    struct Case {
+        const char* what;
+        QByteArray contents; // empty: no key file
+        QFileDevice::Permissions permissions;
+        const char* explanation;
+    };
+    const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const QByteArray good = QByteArray(64, 'b');
+    const Case cases[] = {
+        {"readable by others", good, owner | QFileDevice::ReadOther, "chmod 600"},
+        {"writable by the group", good, owner | QFileDevice::WriteGroup, "chmod 600"},
+        {"too short", QByteArray(31, 'c'), owner, "32"},
+        {"missing", QByteArray(), owner, "읽을 수 없습니다"},
+    };
+    for (const Case& c : cases) {
+        TestEnvironment env;
+        const QString path = platform::KeyFilePath();
+        QFile::remove(path);
+        if (!c.contents.isEmpty()) {
+            QFile key(path);
+            ASSERT_TRUE(key.open(QIODevice::WriteOnly));
+            key.write(c.contents + '\n');
+            key.close();
+            ASSERT_TRUE(QFile::setPermissions(path, c.permissions));
+        }
+        QString problem;
+        EXPECT_FALSE(platform::ReadDatabaseKey(&problem)) << c.what;
+        EXPECT_TRUE(problem.contains(path) && problem.contains(QString::fromUtf8(c.explanation)))
+            << c.what << ": " << problem.toStdString();
+        EXPECT_TRUE(platform::EnsureDatabaseKey().isEmpty() == !c.contents.isEmpty()) << c.what;
+        if (c.contents.isEmpty())
+            continue; // EnsureDatabaseKey has just made one
+        EXPECT_THROW(OpenDatabase(), ProgramEnded) << c.what;
+        EXPECT_EQ(env.messages().texts(), (QStringList {problem, QStringLiteral("DB접속 실패")})) << c.what;
+    }
+}
+
 TEST(Installation, KeyFileIsPrivateAndNeverOverwritten)
 {
     TestEnvironment env(TestEnvironment::WithDatabase::No);
+    // Owner-only whatever the process's file mask lets through.
+    const mode_t mask = ::umask(0);
     const QByteArray key = platform::EnsureDatabaseKey();
+    ::umask(mask);
     ASSERT_EQ(key.size(), 64);
     EXPECT_EQ(int(QFile::permissions(platform::KeyFilePath()) & 0x0077), 0); // nothing for group or others
     EXPECT_EQ(platform::EnsureDatabaseKey(), key);
+    EXPECT_EQ(platform::ReadDatabaseKey(), key);
 }
 
 TEST(Installation, ProgramFileMatchesNamesWithoutRegardToCase)

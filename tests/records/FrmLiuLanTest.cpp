@@ -3,10 +3,10 @@
 // the search.
 
 #include "link/Delay.h"
-#include "link/MainWindowPort.h"
 #include "platform/Clock.h"
 #include "records/FrmLiuLan.h"
 #include "records/RecordGridModel.h"
+#include "shell/MainWindowPort.h"
 #include "shell/ProgramState.h"
 #include "support/QtPrinters.h"
 #include "support/ReaderSimulator.h"
@@ -188,11 +188,11 @@ TEST(RecordsWindow, PolledDownloadsStoreEachReaderKind)
         EXPECT_TRUE(Fixture::Key(window, "a")->isEnabled());
         // The polled download runs on the main window's port, not the window's.
         EXPECT_FALSE(window.port().isOpen());
-        readerlink::MainWindowPort().close();
+        MainWindowPort().close();
     }
 }
 
-TEST(RecordsWindow, RecordsThatNeverCameAreCountedNotStored)
+TEST(RecordsWindow, RecordsThatNeverCameAreToldAndNotStored)
 {
     Fixture f(QStringLiteral("Gorse시리즈"));
     ReaderSimulator sim(StreamFixture, {QStringLiteral("--short-after"), QStringLiteral("1")});
@@ -204,8 +204,9 @@ TEST(RecordsWindow, RecordsThatNeverCameAreCountedNotStored)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !f.env.messages().shown().empty(); }, 5000));
     EXPECT_EQ(f.Stored().size(), 1);
     EXPECT_EQ(Fixture::Listed(window), QStringList {"00000000A001 정문"});
+    // The link tells of the records that never came; nothing empty reaches the store.
     EXPECT_EQ(f.env.messages().texts(),
-              QStringList {QStringLiteral("카드번호가 없거나 온전하지 않은 기록 1건은 저장하지 않았습니다.")});
+              QStringList {QStringLiteral("일부 기록을 받지 못했습니다\n받은 기록: 1건 / 리더기 기록: 2건")});
 }
 
 TEST(RecordsWindow, ARefusedDownloadStoresNothingAndSaysSo)

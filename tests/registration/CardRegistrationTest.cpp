@@ -2,6 +2,9 @@
 #include "registration/RegistrationRules.h"
 #include "support/TestEnvironment.h"
 
+#include <functional>
+#include <optional>
+
 #include <gtest/gtest.h>
 
 using namespace registration;
@@ -227,4 +230,58 @@ TEST(CardRegistration, LookupThatCannotRunCountsAsFound)
     EXPECT_EQ(result.newCards, 0);
     EXPECT_EQ(log.lines.mid(3, 3), (QStringList{"이상상황발생 발견", "", "카드번호" + N1}));
     EXPECT_EQ(r.count("gtnhdd", N1), 0);
+}
+
+TEST(CardRegistration, RunTheDatabaseRefusesRegistersNothingAndSaysWhy)
+{
+    // 3,000 new cards, and the database in the way at each step of the run.
+    QStringList lines;
+    for (int i = 0; i < 3000; ++i)
+        lines << Line(QStringLiteral("0000%1").arg(i, 8, 16, QLatin1Char('0')).toUpper());
+    struct Case {
+        const char* what;
+        RunFailure failure;
+        std::function<void(Registry&, std::shared_ptr<platform::Database>& other,
+                           std::optional<platform::Statement>& reading)> block;
+    };
+    const Case cases[] = {
+        {"another connection holds the write lock", RunFailure::NotBegun,
+         [](Registry&, auto& other, auto&) { other->exec("BEGIN IMMEDIATE"); }},
+        {"the disk is full", RunFailure::WriteRefused,
+         [](Registry& r, auto&, auto&) {
+             const int pages = r.db->scalar("PRAGMA page_count").toInt();
+             r.db->scalar(QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
+         }},
+        {"a reader holds the database at the commit", RunFailure::NotCommitted,
+         [](Registry&, auto& other, auto& reading) {
+             reading.emplace(other->prepare("SELECT nh FROM gtnhry"));
+             ASSERT_TRUE(reading->step());
+         }},
+    };
+    // The display reader's run: 3,000 new 6-digit checkpoint codes.
+    QList<readerlink::FrameRecordDownload::Position> positions;
+    for (int i = 1; i <= 3000; ++i)
+        positions.append({i, QStringLiteral("%1").arg(i, 6, 16, QLatin1Char('0')).toUpper()});
+    for (const Case& c : cases) {
+        for (const bool frames : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.what << (frames ? ", display reader" : ""));
+            Registry r;
+            auto other = r.env.open();
+            std::optional<platform::Statement> reading;
+            c.block(r, other, reading);
+            RegistrationStore store(r.db, "0");
+            LogLines log;
+            log.lines << "the download's own line";
+            const auto result = frames
+                ? RegisterFrameCards(store, positions, log, {})
+                : RegisterDownloadedCards(store, CardWindow::Checkpoint, DownloadPath::Polled, "00A1", lines, log, {});
+            EXPECT_EQ(result.outcome, CardRunOutcome::Failed);
+            EXPECT_EQ(result.failure, c.failure);
+            EXPECT_EQ(result.newCards, 0);
+            EXPECT_EQ(log.lines, QStringList {RunFailureText(c.failure)});
+            reading.reset();
+            other.reset();
+            EXPECT_EQ(r.db->scalar("SELECT count(*) FROM gtnhdd").toInt(), 1);
+        }
+    }
 }

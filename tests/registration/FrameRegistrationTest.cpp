@@ -3,6 +3,7 @@
 // number read ending in its registration step, through the reader simulator.
 
 #include "link/FrameRecordTransfer.h"
+#include "link/TransferSilence.h"
 #include "platform/GridView.h"
 #include "registration/CardRegistration.h"
 #include "registration/RegistrationWindow.h"
@@ -138,7 +139,10 @@ TEST(FrameCardRegistration, CheckpointWindowTellsOfAnEmptyReaderAndOfRecordsThat
         {0, {}, QStringLiteral("청唐鑒앴！"), 0},
         // The second block (records 17 and 18) comes with a wrong header.
         {18, {"--wrong-header", "2"}, readerlink::MissingRecordsText(16, 18), 16},
+        // The reader falls silent after the first block: the window does not wait for ever.
+        {20, {"--stop-at-block", "2"}, readerlink::MissingRecordsText(16, 20), 16},
     };
+    readerlink::SetTransferSilenceLimit(300);
     for (const Case& c : cases) {
         Fixture f;
         QString records;

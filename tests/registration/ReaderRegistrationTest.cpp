@@ -65,3 +65,17 @@ TEST(ReaderRegistration, DisplayReaderNumberKeepsAttributeAndTypeUnwritten)
                                       "속성,명칭을 수정하세요"}));
     EXPECT_TRUE(db->scalar("SELECT bhsx IS NULL AND bhlb IS NULL FROM gtbhsz WHERE bh = ''").toBool());
 }
+
+TEST(ReaderRegistration, RefusedInsertIsToldAndNotListedAsNew)
+{
+    TestEnvironment env;
+    auto db = env.open();
+    auto other = env.open();
+    other->exec("BEGIN IMMEDIATE"); // another program holds the write lock
+    RegistrationStore store(db, "0");
+    LogLines log;
+    EXPECT_EQ(RegisterReaderFromLines(store, ReaderPath::Polled, "00A1", {}, log, {}), ReaderRunOutcome::Failed);
+    EXPECT_EQ(log.lines, (QStringList{"리더기 번호00A1", RunFailureText(RunFailure::WriteRefused)}));
+    other.reset();
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM gtbhsz").toInt(), 0);
+}

@@ -4,6 +4,7 @@
 #include "platform/EditableTableModel.h"
 #include "platform/GridView.h"
 #include "platform/ReportPrinter.h"
+#include "registration/LogListModel.h"
 #include "registration/RegistrationWindow.h"
 #include "shell/ProgramState.h"
 #include "support/ReaderSimulator.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -280,6 +282,54 @@ TEST(RegistrationWindow, CheckpointWindowDownloadsAndRegistersCards)
               (QStringList{"정문", "제1번째 카드", "제2번째 카드"}));
     EXPECT_EQ(f.db->scalar("SELECT count(*) FROM gtnhry").toInt() + f.db->scalar("SELECT count(*) FROM gtsjsz WHERE sblb = '0'").toInt(), 2);
     EXPECT_TRUE(f.env.messages().shown().empty());
+}
+
+TEST(RegistrationWindow, RunTheDatabaseRefusesIsToldAndRegistersNothing)
+{
+    WindowFixture f;
+    f.db->exec("INSERT INTO gtnhdd (nh, dd, sblb) VALUES ('0000BBBB0002', '정문', '0')");
+    SimulatedReader reader("contact", "1A2B", {"05-17 09:00 DDDD0004", "05-17 09:05 EEEE0005"});
+    RegistrationWindow w(WindowKind::Checkpoint);
+    w.show();
+    // Another program holds the write lock for the whole run.
+    auto other = f.env.open();
+    other->exec("BEGIN IMMEDIATE");
+    QTest::mouseClick(WindowFixture::Key(w, "a"), Qt::LeftButton);
+    other.reset();
+
+    EXPECT_EQ(f.env.messages().texts(), QStringList{RunFailureText(RunFailure::NotBegun)});
+    EXPECT_EQ(f.env.messages().shown().at(0).icon, platform::MsgIcon::Warning);
+    EXPECT_EQ(WindowFixture::LogOf(w), QStringList{RunFailureText(RunFailure::NotBegun)});
+    EXPECT_EQ(WindowFixture::Column(*WindowFixture::Grid(w).model(), 1), QStringList{"정문"});
+    EXPECT_EQ(f.db->scalar("SELECT count(*) FROM gtnhdd").toInt(), 1);
+    EXPECT_TRUE(WindowFixture::Key(w, "a")->isEnabled());
+    EXPECT_FALSE(w.findChild<QGroupBox*>("Frame3")->isVisible());
+}
+
+TEST(RegistrationWindow, LogLinesAreShownWholeWithASideScroll)
+{
+    WindowFixture f;
+    RegistrationWindow w(WindowKind::Checkpoint);
+    w.show();
+    auto* list = w.findChild<QListView*>("List1");
+    auto* log = qobject_cast<LogListModel*>(list->model());
+    ASSERT_TRUE(log);
+    // The first line is short: the row size must follow the widest line, not the first.
+    const QString longLine = QStringLiteral("이미 존해한 지점번호카드 발견 카드번호0000111100001111 ") + QString(40, u'가');
+    log->add({"  ", "리더기번호 발견1A2B", longLine, "  "});
+    log->flush();
+    QCoreApplication::processEvents();
+
+    const QModelIndex index = log->index(2, 0);
+    EXPECT_EQ(list->textElideMode(), Qt::ElideNone);
+    EXPECT_GE(list->visualRect(index).width(), list->fontMetrics().horizontalAdvance(longLine));
+    EXPECT_GT(list->horizontalScrollBar()->maximum(), 0);
+    // A new run starts narrow again.
+    log->clear();
+    log->add({"짧은 줄"});
+    log->flush();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST(RegistrationWindow, PersonnelWindowDownloadsAndRegistersCards)

@@ -2,6 +2,7 @@
 // window's own port against the simulated stream reader and ends in the
 // window's registration with the stream texts.
 
+#include "link/DownloadNotices.h"
 #include "platform/Clock.h"
 #include "platform/GridView.h"
 #include "registration/RegistrationWindow.h"
@@ -193,22 +194,22 @@ TEST(StreamRegistration, ShortTransferAndImpossibleDate)
         w.show();
         StreamFixture::Download(w);
         // The date as built does not shift the card code; the record that
-        // never came is not registered.
+        // never came makes no line, and is told once.
         EXPECT_EQ(StreamFixture::LogOf(w), (QStringList {"리더기번호 발견1A2B"} + Gap
                                             + QStringList {"새로운 지점카드 발견", "0000DDDD0004"} + Gap
-                                            + QStringList {"새로운 지점카드 발견", "0000EEEE0005"} + Gap
-                                            + QStringList {"잘못된 카드번호", ""} + Gap));
+                                            + QStringList {"새로운 지점카드 발견", "0000EEEE0005"} + Gap));
         EXPECT_EQ(StreamFixture::GridNames(w), (QStringList {"제1번째 카드", "제2번째 카드"}));
+        EXPECT_EQ(f.env.messages().texts(), QStringList {readerlink::MissingRecordsText(2, 3)});
     }
     {
         StreamFixture f(records, switches);
         RegistrationWindow w(WindowKind::Reader);
         w.show();
         StreamFixture::Download(w);
-        EXPECT_EQ(StreamFixture::LogOf(w).mid(0, 12),
+        EXPECT_EQ(StreamFixture::LogOf(w).mid(0, 9),
                   (QStringList {"2024-16-05/08:30:00", "센서번호  0000DDDD0004", " ", " ",
                                 "2024-05-17/09:00:00", "센서번호  0000EEEE0005", " ", " ",
-                                "/", "센서번호 ", " ", " "}));
+                                "리더기 번호1A2B"}));
     }
 }
 

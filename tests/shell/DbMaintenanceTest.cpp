@@ -1,8 +1,12 @@
 #include "platform/FileDialog.h"
+#include "platform/Clock.h"
 #include "platform/Installation.h"
+#include "platform/PasswordHash.h"
+#include "shell/DatabaseBackup.h"
 #include "shell/DatabaseSetup.h"
 #include "shell/DbMaintenance.h"
 #include "shell/ProgramState.h"
+#include "shell/Roles.h"
 #include "support/TestEnvironment.h"
 
 #include <QCryptographicHash>
@@ -78,12 +82,65 @@ TEST(DbMaintenance, BackupThenRestoreBringsBackTheSavedRows)
     Program().DbConnection->exec("DELETE FROM gtbhsz");
     AddReader("BBBB");
     env.messages().clear();
+    platform::SetClock([] { return QDateTime(QDate(2024, 5, 17), QTime(9, 8, 0)); });
     dialog.answers << backup;
     DbMaintenance::RestoreDatabase(nullptr);
-    EXPECT_EQ(env.messages().texts(), QStringList{"복원 성공"});
+    // The database the restore replaced is kept, owner-only, and the notice says where.
+    const QString kept = QDir(env.programFolder()).filePath("MAIN-before-restore-20240517-090800.gts");
+    ASSERT_EQ(env.messages().texts().size(), 1);
+    EXPECT_EQ(env.messages().texts()[0], "복원 성공\n복원 전의 데이터베이스는 " + kept + " 에 보관했습니다.");
     ASSERT_TRUE(Program().DbConnection);
     EXPECT_EQ(Readers(), QStringList{"AAAA"});
     EXPECT_TRUE(QDir(env.programFolder()).entryList({"MAIN.MDB.*"}, QDir::Files).isEmpty());
+    EXPECT_EQ(QFile::permissions(kept) & 0x0077, 0);
+    EXPECT_EQ(platform::Database::open(kept, env.key())->scalar("SELECT bh FROM gtbhsz").toString(), "BBBB");
+
+    // ... and can be restored in its turn.
+    env.messages().clear();
+    dialog.answers << kept;
+    DbMaintenance::RestoreDatabase(nullptr);
+    EXPECT_TRUE(env.messages().texts().value(0).startsWith("복원 성공\n"));
+    EXPECT_EQ(Readers(), QStringList{"BBBB"});
+}
+
+TEST(DbMaintenance, WithoutTheKeyNeitherBackupNorRestoreRuns)
+{
+    TestEnvironment env;
+    ScriptedFileDialog dialog;
+    ASSERT_TRUE(OpenDatabase());
+    AddReader("AAAA");
+    const QDir folder(env.programFolder());
+    // What a restore without the key once accepted: a plain file of our tables.
+    const QString plain = folder.filePath("plain.gts");
+    platform::Database::createUnencrypted(plain)->execScript(DatabaseSetup::SchemaText());
+
+    const QByteArray before = FileHash(env.databasePath());
+    for (const bool unreadable : {false, true}) {
+        SCOPED_TRACE(unreadable ? "key open to others" : "key file gone");
+        if (unreadable) {
+            QFile key(platform::KeyFilePath());
+            ASSERT_TRUE(key.open(QIODevice::WriteOnly));
+            key.write(env.key() + '\n');
+            key.close();
+            QFile::setPermissions(platform::KeyFilePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+        } else {
+            ASSERT_TRUE(QFile::rename(platform::KeyFilePath(), platform::KeyFilePath() + ".away"));
+        }
+        env.messages().clear();
+        const QString target = folder.filePath("new.gts");
+        dialog.answers << target << plain;
+        DbMaintenance::BackupDatabase(nullptr);
+        DbMaintenance::RestoreDatabase(nullptr);
+        ASSERT_EQ(env.messages().texts().size(), 2);
+        EXPECT_TRUE(env.messages().texts()[0].startsWith("데이터베이스 키가 없어 백업하지 않았습니다."));
+        EXPECT_TRUE(env.messages().texts()[1].startsWith("데이터베이스 키가 없어 복원하지 않았습니다."));
+        EXPECT_FALSE(QFile::exists(target));
+        EXPECT_TRUE(folder.entryList({"new.gts*"}, QDir::Files).isEmpty());
+        EXPECT_EQ(FileHash(env.databasePath()), before);
+        ASSERT_TRUE(Program().DbConnection);
+        EXPECT_EQ(Readers(), QStringList{"AAAA"});
+        QFile::remove(platform::KeyFilePath());
+    }
 }
 
 TEST(DbMaintenance, CancelledOrFailedBackupLeavesTheDatabaseOpen)
@@ -121,10 +178,13 @@ TEST(DbMaintenance, RestoreRefusesFilesThatAreNotSoundBackupsOfThisInstallation)
     { QFile f(text); f.open(QIODevice::WriteOnly); f.write("SQLite format 3\nnot really\n"); }
 
     const QString otherKey = folder.filePath("other.gts");
-    DatabaseSetup::CreateOrUpgrade(otherKey, "another installation");
+    DatabaseSetup::CreateOrUpgrade(otherKey, QByteArray(64, 'x'));
 
     const QString foreign = folder.filePath("foreign.gts"); // our key, but not our tables
     platform::Database::create(foreign, env.key())->exec("CREATE TABLE notes (x TEXT)");
+
+    const QString plain = folder.filePath("plain.gts"); // our tables, not encrypted
+    platform::Database::createUnencrypted(plain)->execScript(DatabaseSetup::SchemaText());
 
     const QString truncated = folder.filePath("truncated.gts");
     dialog.answers << truncated;
@@ -135,13 +195,34 @@ TEST(DbMaintenance, RestoreRefusesFilesThatAreNotSoundBackupsOfThisInstallation)
         ASSERT_TRUE(f.resize(f.size() / 2));
     }
 
+    // Sound backups of ours, each with one thing wrong.
+    const auto variant = [&](const char* name, const QString& change) {
+        const QString path = folder.filePath(QString::fromLatin1(name));
+        DatabaseSetup::CreateOrUpgrade(path, env.key());
+        platform::Database::open(path, env.key())->execScript(change);
+        return path;
+    };
+    const QString plainPassword = variant("plain-password.gts", "UPDATE gtlogin SET psw = '1234' WHERE name = '중간관리자'");
+    const QString noRoles = variant("no-roles.gts", "DELETE FROM gtlogin");
+    const QString trigger = variant("trigger.gts", "CREATE TRIGGER wipe AFTER INSERT ON gtmain BEGIN DELETE FROM gtnhry; END");
+    const QString view = variant("view.gts", "CREATE VIEW people AS SELECT * FROM gtnhry");
+    const QString extraColumn = variant("extra-column.gts", "ALTER TABLE gtnhry ADD COLUMN note TEXT");
+    const QString otherType = variant("other-type.gts",
+                                      "DROP TABLE gtxlsz; CREATE TABLE gtxlsz (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                      "xlmc TEXT, dd TEXT, dxydsj TEXT, sx INTEGER, sblb TEXT)");
+
     struct Case {
         QString path;
-        bool damaged; // refused as damaged rather than as not ours
+        const char* says; // a word of the refusal
     };
-    const std::vector<Case> cases = {{text, false}, {otherKey, false}, {foreign, false}, {truncated, true},
-                                     {env.databasePath(), false}, {folder.filePath("missing.gts"), false}};
-    QStringList refusals;
+    const char* notOurs = "이 프로그램의 백업 파일이 아니거나";
+    const char* shape = "표의 구성";
+    const char* logins = "비밀번호";
+    const std::vector<Case> cases = {
+        {text, notOurs}, {otherKey, notOurs}, {foreign, notOurs}, {plain, notOurs}, {truncated, "손상"},
+        {plainPassword, logins}, {noRoles, logins}, {trigger, shape}, {view, shape}, {extraColumn, shape},
+        {otherType, shape}, {env.databasePath(), "사용 중인"}, {folder.filePath("missing.gts"), "그대로"},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         const QByteArray before = FileHash(env.databasePath());
@@ -150,20 +231,33 @@ TEST(DbMaintenance, RestoreRefusesFilesThatAreNotSoundBackupsOfThisInstallation)
         DbMaintenance::RestoreDatabase(nullptr);
         ASSERT_EQ(env.messages().shown().size(), 1u);
         const QString message = env.messages().texts()[0];
-        EXPECT_NE(message, "복원 성공");
-        EXPECT_EQ(message.contains("손상"), c.damaged) << message.toStdString();
-        refusals << message;
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.says))) << message.toStdString();
         EXPECT_EQ(FileHash(env.databasePath()), before);
         ASSERT_TRUE(Program().DbConnection);
         EXPECT_EQ(Readers().size(), 300);
     }
-    // The database itself and a vanished file get their own explanations.
-    EXPECT_NE(refusals[4], refusals[0]);
-    EXPECT_NE(refusals[5], refusals[0]);
     EXPECT_TRUE(folder.entryList({"MAIN.MDB.*"}, QDir::Files).isEmpty());
+    EXPECT_TRUE(folder.entryList({"MAIN-before-restore-*"}, QDir::Files).isEmpty());
 }
 
-TEST(DbMaintenance, RestoreOfAnOlderBackupAddsTheTablesItLacks)
+TEST(DbMaintenance, NextStartRemovesWhatAnInterruptedRestoreLeft)
+{
+    TestEnvironment env;
+    const QDir folder(env.programFolder());
+    const QStringList left = {"MAIN.MDB.restoring-a1B2c3", "MAIN.MDB.restoring-a1B2c3-journal"};
+    const QStringList kept = {"MAIN.MDB.backup", "MAIN.MDB.restoring-old", "MAIN-before-restore-20240517-090800.gts"};
+    for (const QString& name : left + kept) {
+        QFile f(folder.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    DatabaseBackup::RemoveStaleCopies(env.databasePath());
+    for (const QString& name : left)
+        EXPECT_FALSE(folder.exists(name)) << name.toStdString();
+    for (const QString& name : kept + QStringList {"MAIN.MDB"})
+        EXPECT_TRUE(folder.exists(name)) << name.toStdString();
+}
+
+TEST(DbMaintenance, RestoreOfAnOlderBackupAddsTheTablesAndColumnsItLacks)
 {
     TestEnvironment env;
     ScriptedFileDialog dialog;
@@ -172,13 +266,22 @@ TEST(DbMaintenance, RestoreOfAnOlderBackupAddsTheTablesItLacks)
         auto db = platform::Database::create(older, env.key());
         db->exec("CREATE TABLE gtsys (gsmc TEXT, ckh TEXT)");
         db->exec("CREATE TABLE gtlogin (name TEXT, psw TEXT)");
+        db->exec("CREATE TABLE gtnhdd (id INTEGER PRIMARY KEY AUTOINCREMENT, nh TEXT, dd TEXT, sblb TEXT)");
         db->exec("INSERT INTO gtsys (gsmc, ckh) VALUES ('옛 회사', 'COM2')");
+        db->exec("INSERT INTO gtnhdd (nh, dd, sblb) VALUES ('0000BBBB0002', '정문', '0')");
+        for (const QString& role : Roles::All())
+            db->exec("INSERT INTO gtlogin (name, psw) VALUES (?, ?)", {role, platform::HashPassword("1")});
     }
     ASSERT_TRUE(OpenDatabase());
     dialog.answers << older;
     DbMaintenance::RestoreDatabase(nullptr);
-    EXPECT_EQ(env.messages().texts(), QStringList{"복원 성공"});
+    EXPECT_TRUE(env.messages().texts().value(0).startsWith("복원 성공\n"));
+    auto& db = Program().DbConnection;
     for (const QString& table : DatabaseSetup::SchemaTables())
-        EXPECT_TRUE(Program().DbConnection->hasTable(table)) << table.toStdString();
-    EXPECT_EQ(Program().DbConnection->scalar("SELECT gsmc FROM gtsys").toString(), "옛 회사");
+        EXPECT_TRUE(db->hasTable(table)) << table.toStdString();
+    EXPECT_EQ(db->scalar("SELECT gsmc FROM gtsys").toString(), "옛 회사");
+    EXPECT_TRUE(db->scalar("SELECT sblb FROM gtsys").isNull());
+    // A column added later gets the schema's default in the rows there were.
+    EXPECT_EQ(db->scalar("SELECT dwz FROM gtnhdd").toString(), "0");
+    EXPECT_TRUE(DatabaseSetup::ShapeProblems(db).isEmpty());
 }

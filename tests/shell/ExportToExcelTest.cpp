@@ -141,7 +141,8 @@ TEST(ExportToExcel, WritesHeaderBordersAndDateTimeFormatsOnAtoZ)
     db->exec("INSERT INTO gtmain (nh, ry, xjsj, sblb) VALUES ('000012345678', '홍길동', '2024-05-17 09:08:00', '0'),"
              " ('000087654321', NULL, '2024-05-18 10:00:00', '0'), ('00000000FFFF', 'x', 'y', 'Gorse시리즈')");
     const QString path = ExportToExcel({QStringLiteral("SELECT xjsj AS \"순찰시간\", nh AS \"카드번호\", ry AS \"인원\", "
-                                                       "7 AS \"수량\" FROM gtmain WHERE sblb = ? ORDER BY id"),
+                                                       "7 AS \"수량\", '2024-05-17' AS \"연락처\" "
+                                                       "FROM gtmain WHERE sblb = ? ORDER BY id"),
                                         {QStringLiteral("0")}},
                                        0);
     ASSERT_FALSE(path.isEmpty());
@@ -149,7 +150,7 @@ TEST(ExportToExcel, WritesHeaderBordersAndDateTimeFormatsOnAtoZ)
     EXPECT_TRUE(f.env.messages().shown().empty());
 
     const Workbook book(path);
-    EXPECT_EQ(book.cellCount(), 12); // the header and two rows of four; the Gorse row stays out
+    EXPECT_EQ(book.cellCount(), 15); // the header and two rows of five; the Gorse row stays out
     for (const auto& [ref, caption] : std::map<QString, QString>{
              {"A1", "순찰시간"}, {"B1", "카드번호"}, {"C1", "인원"}, {"D1", "수량"}}) {
         EXPECT_EQ(book.at(ref).text, caption);
@@ -170,21 +171,25 @@ TEST(ExportToExcel, WritesHeaderBordersAndDateTimeFormatsOnAtoZ)
     // A count is a number, not a date.
     EXPECT_TRUE(book.at("D2").number);
     EXPECT_EQ(book.at("D2").numberFormat, QString());
+    // A date typed into a free-text column stays the text that was typed.
+    EXPECT_FALSE(book.at("E2").number);
+    EXPECT_EQ(book.at("E2").text, QStringLiteral("2024-05-17"));
 }
 
 TEST(ExportToExcel, SecondModeFormatsDatesInAandBandDateTimeInF)
 {
     ExportFixture f;
+    // The multi-day check's columns: route, first and last day, place, state, arrival, person.
     const QString path = ExportToExcel(
-        {QStringLiteral("SELECT '2024-05-17' AS a, '2024-05-18' AS b, '2024-05-19 08:00:00' AS c, 'd' AS d, "
-                        "'e' AS e, '2024-05-20 08:30:15' AS f, '08:00:00' AS g"),
+        {QStringLiteral("SELECT '2024-05-01' AS \"노선\", '2024-05-17' AS kssj, '2024-05-19 08:00:00' AS jssj, "
+                        "'d' AS \"장소\", 'e' AS \"상태\", '2024-05-20 08:30:15' AS \"도착시간\", '08:00:00' AS \"인원\""),
          {}},
         1);
     ASSERT_FALSE(path.isEmpty());
     const Workbook book(path);
-    EXPECT_EQ(book.at("A2").numberFormat, QStringLiteral("yyyy-MM-dd;@"));
-    EXPECT_EQ(book.at("A2").text, QStringLiteral("45429"));
+    EXPECT_FALSE(book.at("A2").number); // a route name shaped like a date stays a name
     EXPECT_EQ(book.at("B2").numberFormat, QStringLiteral("yyyy-MM-dd;@"));
+    EXPECT_EQ(book.at("B2").text, QStringLiteral("45429"));
     EXPECT_FALSE(book.at("C2").number); // no format in C: the text stays as it is
     EXPECT_EQ(book.at("C2").text, QStringLiteral("2024-05-19 08:00:00"));
     EXPECT_EQ(book.at("F2").numberFormat, QStringLiteral("yyyy-MM-dd HH:mm:ss;@"));

@@ -1,9 +1,10 @@
 // guardtour-db: prepares a program folder for the guard-tour program.
 //
-//   guardtour-db create FOLDER   new database (or missing tables added to an
-//                                existing one), the pictures and the busy
-//                                animation; the database key is created in
-//                                the configuration folder when there is none
+//   guardtour-db create FOLDER   new database (or missing tables, columns and
+//                                role rows added to an existing one), the
+//                                pictures and the busy animation; the
+//                                database key is created in the configuration
+//                                folder when there is none
 //   guardtour-db key             creates the database key when there is none
 //                                and prints where it is
 
@@ -26,10 +27,10 @@ int Usage()
 
 QByteArray KeyOrFail()
 {
-    const QByteArray key = platform::EnsureDatabaseKey();
+    QString problem;
+    const QByteArray key = platform::EnsureDatabaseKey(&problem);
     if (key.isEmpty())
-        std::fprintf(stderr, "guardtour-db: the key file %s is empty or cannot be written\n",
-                     qPrintable(platform::KeyFilePath()));
+        std::fprintf(stderr, "guardtour-db: %s\n", qPrintable(problem));
     return key;
 }
 

@@ -112,6 +112,9 @@ void DisplayReader::addOptions(QCommandLineParser& parser)
     parser.addOption({QStringLiteral("wrong-header"),
                       QStringLiteral("Display: begin upload blocks k,... (from 1) with 55 AA instead of AA 55."),
                       QStringLiteral("k,...")});
+    parser.addOption({QStringLiteral("stop-at-block"),
+                      QStringLiteral("Display: fall silent for good instead of sending upload block k (from 1)."),
+                      QStringLiteral("k")});
     parser.addOption({QStringLiteral("clear-on-finish"),
                       QStringLiteral("Display: forget the records on the finish-upload command.")});
     parser.addOption({QStringLiteral("dump"),
@@ -131,6 +134,13 @@ bool DisplayReader::readOptions(const QCommandLineParser& parser, Options& optio
     if (!ok) {
         error = QStringLiteral("--refuse, --extra-byte and --wrong-header need numbers from 1, split by commas");
         return false;
+    }
+    if (parser.isSet(QStringLiteral("stop-at-block"))) {
+        options.stopAtBlock = parser.value(QStringLiteral("stop-at-block")).toInt(&ok);
+        if (!ok || options.stopAtBlock < 1) {
+            error = QStringLiteral("--stop-at-block needs a number from 1");
+            return false;
+        }
     }
     options.clearOnFinish = parser.isSet(QStringLiteral("clear-on-finish"));
     options.silent = parser.isSet(QStringLiteral("silent"));
@@ -246,6 +256,11 @@ QByteArray DisplayReader::block(int index) const
 void DisplayReader::sendBlock(bool answersFrame)
 {
     const int total = static_cast<int>((m_fixture.records.size() + RecordsPerBlock - 1) / RecordsPerBlock);
+    if (m_blocksSent + 1 == m_options.stopAtBlock) {
+        line().note(QStringLiteral("fallen silent before block %1").arg(m_options.stopAtBlock));
+        m_options.silent = true;
+        return;
+    }
     QByteArray reply = block(m_nextBlock);
     ++m_blocksSent;
     if (m_options.wrongHeader.contains(m_blocksSent)) {

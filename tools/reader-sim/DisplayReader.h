@@ -40,6 +40,7 @@ public:
         QSet<int> refuse;       // frames (from 1) answered with the refusal byte 0x15 instead
         QSet<int> extraByte;    // frames whose answer gets one more byte 0x00
         QSet<int> wrongHeader;  // upload blocks (from 1) that begin 55 AA instead of AA 55
+        int stopAtBlock = 0;    // the upload block (from 1) at which the reader falls silent; 0: never
         bool clearOnFinish = false;
         bool silent = false;
         QString codePage = QStringLiteral("CP949");

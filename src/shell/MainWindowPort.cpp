@@ -1,9 +1,7 @@
-#include "link/MainWindowPort.h"
+#include "shell/MainWindowPort.h"
 
 #include "platform/SerialDevice.h"
 #include "shell/ProgramState.h"
-
-namespace readerlink {
 
 platform::SerialPort& MainWindowPort()
 {
@@ -12,5 +10,3 @@ platform::SerialPort& MainWindowPort()
         port = std::make_shared<platform::SerialDevice>();
     return *port;
 }
-
-} // namespace readerlink

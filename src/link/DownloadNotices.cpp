@@ -1,0 +1,39 @@
+#include "link/DownloadNotices.h"
+
+#include "platform/CodePage.h"
+#include "platform/Installation.h"
+#include "platform/MessageBox.h"
+
+namespace readerlink {
+
+void NotifyNoRecords(QWidget* parent)
+{
+    platform::ShowMessage(parent, NoRecordsText, DisplayNoticeTitle, platform::MsgIcon::Information);
+}
+
+QString MissingRecordsText(int received, int announced)
+{
+    return QStringLiteral("일부 기록을 받지 못했습니다\n받은 기록: %1건 / 리더기 기록: %2건").arg(received).arg(announced);
+}
+
+void NotifyMissingRecords(QWidget* parent, int received, int announced, const QString& title)
+{
+    if (received < announced)
+        platform::ShowMessage(parent, MissingRecordsText(received, announced), title, platform::MsgIcon::Information);
+}
+
+bool CheckCodePage(QWidget* parent)
+{
+    const platform::CodePage codePage = platform::CodePage::Current();
+    if (codePage.isKnown())
+        return true;
+    platform::ShowMessage(parent,
+                          QStringLiteral("%1 의 codepage 설정 \"%2\" 은(는) 이 시스템이 모르는 코드 페이지라서 리더기 "
+                                         "번호를 읽을 수 없습니다. codepage 를 CP949 처럼 알려진 이름으로 고친 뒤 다시 "
+                                         "하세요.")
+                              .arg(platform::InstallationFilePath(), codePage.name()),
+                          DisplayNoticeTitle, platform::MsgIcon::Warning);
+    return false;
+}
+
+} // namespace readerlink

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace readerlink {
+
+// The most records one download hands on: the polled download's result list
+// holds 49,997, and the other paths keep to the same bound.
+constexpr int MaxDownloadRecords = 49997;
+
+// The notices of the display-reader download paths: their title and the one
+// for a reader without records.
+inline const QString DisplayNoticeTitle = QStringLiteral("瓊刻");
+inline const QString NoRecordsText = QStringLiteral("청唐鑒앴！");
+void NotifyNoRecords(QWidget* parent);
+
+// A download that brought fewer records than the reader announced, and one
+// that held more than the list takes.
+QString MissingRecordsText(int received, int announced);
+inline const QString TooManyRecordsText = QStringLiteral("기록이 너무 많아 49997건만 받았습니다");
+
+// Tells that records the reader announced never came; says nothing when
+// every one came.
+void NotifyMissingRecords(QWidget* parent, int received, int announced, const QString& title);
+
+// The display reader's number is text in the installation's code page. When
+// iconv does not know the code page set in installation.conf, the notice
+// names the setting and false is returned: nothing is sent to the reader,
+// rather than reading every number as empty.
+bool CheckCodePage(QWidget* parent);
+
+} // namespace readerlink

@@ -1,0 +1,108 @@
+#include "platform/Installation.h"
+#include "platform/PasswordHash.h"
+#include "shell/DatabaseSetup.h"
+#include "shell/Roles.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList RoleHashes(platform::Database& db)
+{
+    QStringList hashes;
+    for (const QString& role : Roles::All())
+        hashes << db.scalar("SELECT psw FROM gtlogin WHERE name = ?", {role}).toString();
+    return hashes;
+}
+
+} // namespace
+
+TEST(DatabaseSetup, EveryCreateLeavesThreeRolesThatCanLogIn)
+{
+    // What a killed or earlier run may have left, and what a second run makes of it.
+    struct Case {
+        const char* what;
+        std::function<void(const QString& path, const QByteArray& key)> leave;
+        bool delivered; // the settings and event rows are written
+    };
+    const Case cases[] = {
+        {"no file", [](const QString&, const QByteArray&) {}, true},
+        {"an empty file", [](const QString& path, const QByteArray&) { QFile(path).open(QIODevice::WriteOnly); }, true},
+        {"the tables without their rows",
+         [](const QString& path, const QByteArray& key) {
+             platform::Database::create(path, key)->execScript(DatabaseSetup::SchemaText());
+         },
+         true},
+        {"a database lacking one role",
+         [](const QString& path, const QByteArray& key) {
+             DatabaseSetup::CreateOrUpgrade(path, key);
+             platform::Database::open(path, key)->exec("DELETE FROM gtlogin WHERE name = ?", {Roles::Middle});
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        TestEnvironment env(TestEnvironment::WithDatabase::No);
+        const QByteArray key = platform::EnsureDatabaseKey();
+        const QString path = QDir(env.programFolder()).filePath("MAIN.MDB");
+        c.leave(path, key);
+        EXPECT_EQ(DatabaseSetup::CreateOrUpgrade(path, key), c.delivered) << c.what;
+        auto db = platform::Database::open(path, key);
+        const QStringList hashes = RoleHashes(*db);
+        EXPECT_EQ(db->scalar("SELECT count(*) FROM gtlogin").toInt(), 3) << c.what;
+        for (const QString& hash : hashes)
+            EXPECT_TRUE(platform::VerifyPassword(hash, QString())) << c.what;
+        // Each role's hash has its own salt.
+        EXPECT_EQ(QSet<QString>(hashes.begin(), hashes.end()).size(), 3) << c.what;
+        EXPECT_EQ(db->scalar("SELECT count(*) FROM gtsys").toInt(), 1) << c.what;
+        EXPECT_EQ(db->scalar("SELECT count(*) FROM gtsjsz WHERE sblb = 'Fern시리즈'").toInt(), 10) << c.what;
+        // A second run changes nothing more.
+        EXPECT_FALSE(DatabaseSetup::CreateOrUpgrade(path, key)) << c.what;
+        EXPECT_EQ(RoleHashes(*platform::Database::open(path, key)), hashes) << c.what;
+    }
+}
+
+TEST(DatabaseSetup, UpgradeAddsMissingTablesAndColumnsAndKeepsRows)
+{
+    TestEnvironment env;
+    {
+        auto db = env.open();
+        db->exec("DROP TABLE gtjhkh");
+        db->exec("DROP TABLE gtbhsz");
+        db->exec("CREATE TABLE gtbhsz (id INTEGER PRIMARY KEY AUTOINCREMENT, bh TEXT)");
+        db->exec("INSERT INTO gtbhsz (bh) VALUES ('00AB')");
+    }
+    EXPECT_FALSE(DatabaseSetup::CreateOrUpgrade(env.databasePath(), env.key()));
+    auto db = env.open();
+    EXPECT_TRUE(db->hasTable("gtjhkh"));
+    EXPECT_EQ(db->scalar("SELECT bh FROM gtbhsz WHERE sblb IS NULL").toString(), "00AB");
+    EXPECT_TRUE(DatabaseSetup::ShapeProblems(db).isEmpty());
+}
+
+TEST(DatabaseSetup, ToolRefusesADatabaseOfAnotherShapeAndMendsAnEmptyOne)
+{
+    TestEnvironment env(TestEnvironment::WithDatabase::No);
+    const QString tool = BuiltProgram(QStringLiteral("guardtour-db"));
+    ASSERT_FALSE(tool.isEmpty());
+    const QString folder = env.programFolder();
+    const QString path = QDir(folder).filePath("MAIN.MDB");
+    QFile(path).open(QIODevice::WriteOnly);
+
+    QProcess run;
+    run.start(tool, {"create", folder});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    EXPECT_TRUE(run.readAllStandardOutput().startsWith("created "));
+    const QByteArray key = *platform::ReadDatabaseKey();
+    EXPECT_TRUE(DatabaseSetup::HasRoleLogins(platform::Database::open(path, key)));
+
+    platform::Database::open(path, key)->exec("CREATE VIEW people AS SELECT * FROM gtnhry");
+    run.start(tool, {"create", folder});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    EXPECT_EQ(run.exitCode(), 1);
+    EXPECT_TRUE(run.readAllStandardError().contains("view people"));
+}
