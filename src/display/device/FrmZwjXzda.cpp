@@ -61,6 +61,7 @@ QTableWidget* LockedGrid(const char* name, QWidget* parent)
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->horizontalHeader()->setStretchLastSection(true);
+    grid->verticalHeader()->setDefaultSectionSize(Px(300));
     return grid;
 }
 
@@ -77,6 +78,8 @@ void FillGrid(QTableWidget* grid, const QStringList& headers, const std::vector<
 
 void FillList(QListWidget* list, const QList<ArchiveItem>& items)
 {
+    // Filling is no click: the places stay as they are.
+    const QSignalBlocker quiet(list);
     list->clear();
     for (const ArchiveItem& item : items) {
         auto* row = new QListWidgetItem(item.ListText(), list);
@@ -148,7 +151,8 @@ FrmZwjXzda::FrmZwjXzda(QWidget* parent, std::unique_ptr<platform::SerialPort> po
     columns->addLayout(countRow(m_placeCount, nullptr), 2, 1);
     columns->addLayout(countRow(m_personCount, allPersons), 2, 2);
     columns->addLayout(countRow(m_eventCount, nullptr), 2, 3);
-    columns->setColumnStretch(3, 1);
+    for (int column = 0; column < 4; ++column)
+        columns->setColumnStretch(column, 1);
 
     m_start = new QPushButton(QStringLiteral("苟潼도갭"), this);
     m_start->setObjectName(QStringLiteral("Command1"));
@@ -218,6 +222,7 @@ void FrmZwjXzda::LoadArchiveLists()
         std::fprintf(stderr, "guardtour: archive events: %s\n", error.what());
     }
     FillGrid(m_events, {QStringLiteral("긍뵀"), QStringLiteral("慤숭코휭")}, events.rows);
+    m_events->setColumnWidth(0, Px(600));
     FillGrid(m_places, {QStringLiteral("뒈듐츰냔")}, {});
     m_planCount->setText(Count(m_plans->count()));
     m_personCount->setText(Count(m_persons->count()));
