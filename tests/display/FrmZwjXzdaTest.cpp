@@ -7,6 +7,7 @@
 #include "platform/CodePage.h"
 #include "support/ReaderSimulator.h"
 #include "support/ScriptedSerialPort.h"
+#include "support/WidgetLookup.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -24,19 +25,6 @@ using namespace displaydevice;
 namespace {
 
 constexpr int Port = 7;
-
-template <typename T>
-T* Child(QWidget& window, const char* name)
-{
-    auto* child = window.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_TRUE(child) << name;
-    return child;
-}
-
-void Click(QWidget& window, const char* name)
-{
-    QTest::mouseClick(Child<QPushButton>(window, name), Qt::LeftButton);
-}
 
 QString LabelText(QWidget& window, const char* name)
 {

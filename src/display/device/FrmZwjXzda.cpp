@@ -39,25 +39,24 @@ const auto Px = &registration::TwipsToPixels;
 constexpr int WindowWidth = 10995;
 constexpr int WindowHeight = 7020;
 
-QLabel* Label(const char* name, const QString& text, QWidget* parent)
+// A control with the name the window's code and tests know it by.
+template <typename Widget, typename... Args>
+Widget* Named(const char* name, Args&&... args)
 {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
+    auto* widget = new Widget(std::forward<Args>(args)...);
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
 }
 
-QListWidget* TickList(const char* name, QWidget* parent)
+QLabel* Label(const char* name, const QString& text, QWidget* parent)
 {
-    auto* list = new QListWidget(parent);
-    list->setObjectName(QString::fromLatin1(name));
-    return list;
+    return Named<QLabel>(name, text, parent);
 }
 
 // A grid whose cells are all locked.
 QTableWidget* LockedGrid(const char* name, QWidget* parent)
 {
-    auto* grid = new QTableWidget(parent);
-    grid->setObjectName(QString::fromLatin1(name));
+    auto* grid = Named<QTableWidget>(name, parent);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->horizontalHeader()->setStretchLastSection(true);
@@ -115,20 +114,17 @@ FrmZwjXzda::FrmZwjXzda(QWidget* parent, std::unique_ptr<platform::SerialPort> po
     setFixedSize(Px(WindowWidth), Px(WindowHeight));
 
     // Four columns: a heading above each list, its count below it.
-    auto* frame = new QGroupBox(QStringLiteral("도갭斤口"), this);
-    frame->setObjectName(QStringLiteral("Frame1"));
-    m_plans = TickList("List1", frame);
+    auto* frame = Named<QGroupBox>("Frame1", QStringLiteral("도갭斤口"), this);
+    m_plans = Named<QListWidget>("List1", frame);
     m_places = LockedGrid("DataGrid1", frame);
-    m_persons = TickList("List3", frame);
+    m_persons = Named<QListWidget>("List3", frame);
     m_events = LockedGrid("DataGrid2", frame);
     m_planCount = Label("Label5", CountText, frame);
     m_placeCount = Label("Label6", CountText, frame);
     m_personCount = Label("Label7", CountText, frame);
     m_eventCount = Label("Label8", CountText, frame);
-    auto* allPlans = new QCheckBox(AllText, frame);
-    allPlans->setObjectName(QStringLiteral("Check1"));
-    auto* allPersons = new QCheckBox(AllText, frame);
-    allPersons->setObjectName(QStringLiteral("Check2"));
+    auto* allPlans = Named<QCheckBox>("Check1", AllText, frame);
+    auto* allPersons = Named<QCheckBox>("Check2", AllText, frame);
 
     auto* columns = new QGridLayout(frame);
     columns->addWidget(Label("Label1", QStringLiteral("朞嶝畿쇱셕뺍："), frame), 0, 0);
@@ -154,12 +150,9 @@ FrmZwjXzda::FrmZwjXzda(QWidget* parent, std::unique_ptr<platform::SerialPort> po
     for (int column = 0; column < 4; ++column)
         columns->setColumnStretch(column, 1);
 
-    m_start = new QPushButton(QStringLiteral("苟潼도갭"), this);
-    m_start->setObjectName(QStringLiteral("Command1"));
-    auto* endSession = new QPushButton(QStringLiteral("써監繫祇"), this);
-    endSession->setObjectName(QStringLiteral("Command2"));
-    auto* back = new QPushButton(QStringLiteral("럿    쀼"), this);
-    back->setObjectName(QStringLiteral("Command3"));
+    m_start = Named<QPushButton>("Command1", QStringLiteral("苟潼도갭"), this);
+    auto* endSession = Named<QPushButton>("Command2", QStringLiteral("써監繫祇"), this);
+    auto* back = Named<QPushButton>("Command3", QStringLiteral("럿    쀼"), this);
     auto* keys = new QVBoxLayout;
     for (QPushButton* key : {m_start, endSession, back}) {
         key->setAutoDefault(false);
