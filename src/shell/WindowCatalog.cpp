@@ -1,6 +1,7 @@
 #include "shell/WindowCatalog.h"
 
 #include "checks/FrmYxXlss.h"
+#include "display/device/FrmZwjXzda.h"
 #include "display/plans/FrmZwjJhsz.h"
 #include "display/plans/FrmZwjJhszXl.h"
 #include "display/plans/FrmZwjJhszXx.h"
@@ -78,7 +79,7 @@ const std::map<QString, Entry>& Catalog()
         {QStringLiteral("FrmZwjJhszZj"), {QStringLiteral("藤속劤셕뺍"), Make<displayplans::FrmZwjJhszZj>()}},
         {QStringLiteral("FrmZwjJhszXl"), {QStringLiteral("藤속窟쨌"), Make<displayplans::FrmZwjJhszXl>()}},
         {QStringLiteral("FrmZwjJhszXx"), {QStringLiteral("셕뺍圈玖斤口"), Make<displayplans::FrmZwjJhszXx>()}},
-        {QStringLiteral("FrmZwjXzda"), {QStringLiteral("다운로드"), {}}},
+        {QStringLiteral("FrmZwjXzda"), {QStringLiteral("苟潼도갭"), Make<displaydevice::FrmZwjXzda>()}},
         {QStringLiteral("FrmZwjRenyuan"), {QStringLiteral("훙逃객큐\uE047零"), Make<displayplans::FrmZwjRenyuan>()}},
         {QStringLiteral("FrmZwjSjsz"), {QStringLiteral("慤숭\uE047零"), Make<displayplans::FrmZwjSjsz>()}},
         {QStringLiteral("FrmZwjJhkh"), {QStringLiteral("셕뺍옘뵙"), {}}},

@@ -7,6 +7,7 @@
 #include "support/ReaderSimulator.h"
 #include "support/ScriptedSerialPort.h"
 #include "support/TestEnvironment.h"
+#include "support/WidgetLookup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,19 +30,6 @@ namespace {
 QString Password(const std::shared_ptr<platform::Database>& db, const QString& role)
 {
     return db->scalar("SELECT psw FROM gtlogin WHERE name = ?", {role}).toString();
-}
-
-template <typename T>
-T* Child(QWidget& window, const char* name)
-{
-    auto* child = window.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_TRUE(child) << name;
-    return child;
-}
-
-void Click(QWidget& window, const char* button)
-{
-    QTest::mouseClick(Child<QPushButton>(window, button), Qt::LeftButton);
 }
 
 } // namespace

@@ -49,6 +49,7 @@ const WriteNotices WriteReplies[] = {
 ReaderSetupSession::ReaderSetupSession(platform::SerialPort& port, QObject* parent)
     : QObject(parent)
     , m_port(port)
+    , m_font(port)
 {
     connect(&m_port, &platform::SerialPort::received, this, &ReaderSetupSession::OnReceived);
 }
@@ -66,7 +67,7 @@ bool ReaderSetupSession::PortCheck(const QString& comPort)
 void ReaderSetupSession::Send(PendingOperation operation, const QByteArray& frame, int threshold)
 {
     m_pending = operation;
-    m_font.reset();
+    m_font.Forget();
     readerlink::SendBuffer(m_port, frame, threshold);
 }
 
@@ -131,10 +132,8 @@ void ReaderSetupSession::FontLibraryWrite(const QString& comPort, const QString&
         emit fontTransferEnded();
         return;
     }
-    readerlink::BulkHandshake handshake(BuildFontBlocks(*font));
-    const readerlink::FrameSend start = handshake.Start();
-    Send(PendingOperation::FontLibraryWrite, start.bytes, start.threshold);
-    m_font = std::move(handshake);
+    m_pending = PendingOperation::FontLibraryWrite;
+    m_font.Start(BuildFontBlocks(*font));
 }
 
 void ReaderSetupSession::SessionEnd(const QString& comPort)
@@ -182,10 +181,7 @@ void ReaderSetupSession::OnReceived()
 
 void ReaderSetupSession::FontReply(const QByteArray& bytes)
 {
-    if (!m_font)
-        return;
-    const readerlink::BulkHandshake::Step step = m_font->Received(bytes);
-    readerlink::SendFrames(m_port, step.sends);
+    const readerlink::BulkHandshake::Step step = m_font.Received(bytes);
     switch (step.event) {
     case readerlink::BulkHandshake::Event::Ignored:
     case readerlink::BulkHandshake::Event::FirstPacketSent:
@@ -204,11 +200,8 @@ void ReaderSetupSession::FontReply(const QByteArray& bytes)
 
 void ReaderSetupSession::EndFontTransfer(const QString& text)
 {
-    m_font.reset();
     m_pending = PendingOperation::None;
-    m_port.setReceiveThreshold(0);
-    m_port.purgeInput();
-    // Closing hands what is still buffered to the device first.
+    // The upload has stopped listening; closing hands what is still buffered to the device first.
     m_port.close();
     emit fontTransferEnded();
     emit notice(text);

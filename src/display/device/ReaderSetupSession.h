@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/BulkHandshake.h"
+#include "link/BulkUpload.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -8,7 +8,6 @@
 #include <QString>
 
 #include <memory>
-#include <optional>
 
 namespace platform {
 class Database;
@@ -96,7 +95,7 @@ private:
 
     platform::SerialPort& m_port;
     PendingOperation m_pending = PendingOperation::None;
-    std::optional<readerlink::BulkHandshake> m_font;
+    readerlink::BulkUpload m_font;
 };
 
 } // namespace displaydevice

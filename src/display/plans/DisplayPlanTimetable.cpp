@@ -15,8 +15,8 @@ namespace {
 
 constexpr double SecondsPerDay = 86400.0;
 
-// The stop's minutes to the next stop as seconds within one day (only the
-// time of day counts); none when not a number.
+} // namespace
+
 std::optional<int> TravelSeconds(const QVariant& minutes)
 {
     bool ok = false;
@@ -25,8 +25,6 @@ std::optional<int> TravelSeconds(const QVariant& minutes)
         return std::nullopt;
     return static_cast<int>(std::llround(std::fmod(seconds, SecondsPerDay)));
 }
-
-} // namespace
 
 std::vector<PlanTimetableRow> PlanTimetable(const std::shared_ptr<platform::Database>& db,
                                             const QString& planNumber, const QString& series)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -12,6 +14,10 @@ class Database;
 // The timetable of a display-reader plan: every stop of every line with the
 // time of day it is due.
 namespace displayplans {
+
+// A stop's minutes to the next stop (dxydsj) as seconds within one day (only
+// the time of day counts); none when not a number.
+std::optional<int> TravelSeconds(const QVariant& minutes);
 
 struct PlanTimetableRow {
     QString route; // the stop's xlmc
