@@ -8,11 +8,19 @@
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/SerialDevice.h"
+#include "platform/ReportPrinter.h"
+#include "records/LiulanReport.h"
+#include "records/RecordFilterLists.h"
 #include "records/RecordGridModel.h"
+#include "records/TourRecordDeletion.h"
+#include "records/TwipsRect.h"
 #include "registration/CardRegistration.h"
 #include "registration/RegistrationWindowSpec.h"
 #include "shell/MainWindowPort.h"
+#include "shell/ExportToExcel.h"
 #include "shell/ProgramState.h"
+#include "shell/Roles.h"
+#include "shell/WindowCatalog.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -39,6 +47,12 @@ const QString NoDataText = QStringLiteral("데이터없슴");
 const QString StoreFailedText =
     QStringLiteral("기록을 저장하지 못했습니다.\n저장된 기록은 없으며, 리더기의 기록은 리더기에 그대로 있습니다.");
 
+const QString DeleteOneQuestion = QStringLiteral("이 기록을 삭제하시겠습니까?");
+const QString DeleteAllQuestion = QStringLiteral("전부 기록을 삭제하시겠습니까?");
+const QString DeleteFailedText = QStringLiteral("기록을 삭제하지 못했습니다. 아무것도 지우지 않았습니다.");
+const QString SearchFirstText = QStringLiteral("먼저 검색하세요");
+const QString SearchDataFirstText = QStringLiteral("먼제 데이터를 검색하세요");
+
 QString NotStoredText(int count)
 {
     return QStringLiteral("카드번호가 없거나 온전하지 않은 기록 %1건은 저장하지 않았습니다.").arg(count);
@@ -47,25 +61,22 @@ QString NotStoredText(int count)
 constexpr int GridWidthTwips = 11670;
 constexpr int PumpMilliseconds = 50;
 
-int Px(int twips)
-{
-    return registration::TwipsToPixels(twips);
-}
-
-QRect Px(int left, int top, int width, int height)
-{
-    return {Px(left), Px(top), Px(width), Px(height)};
-}
-
 struct ToolKey {
     const char* key;
     const char* caption;
     QStyle::StandardPixmap icon;
 };
 
+// In toolbar order; "i" (the charts) is hidden as delivered.
 const ToolKey ToolKeys[] = {
     {"a", "다운로드", QStyle::SP_ArrowDown},
     {"b", "검색하기", QStyle::SP_FileDialogContentsView},
+    {"c", "기록 삭제", QStyle::SP_DialogDiscardButton},
+    {"d", "전부 삭제", QStyle::SP_TrashIcon},
+    {"h", "전자지도", QStyle::SP_DirHomeIcon},
+    {"i", "지도분석", QStyle::SP_FileDialogInfoView},
+    {"e", "출력하기 ", QStyle::SP_FileDialogDetailedView},
+    {"f", "엑설전환", QStyle::SP_DialogSaveButton},
     {"g", "돌아가기", QStyle::SP_DialogCloseButton},
 };
 
@@ -102,9 +113,11 @@ FrmLiuLan::FrmLiuLan(QWidget* parent, std::unique_ptr<platform::SerialPort> port
     const QDate today = platform::Now().date();
     m_from->setDateTime(QDateTime(today, QTime(0, 0)));
     m_to->setDateTime(QDateTime(today.addDays(1), QTime(0, 0)));
-    LoadKeyedEvents(Program().DbConnection, m_keyed);
+    LoadFilterLists();
     Program().HandOverQuery = {};
     PrintQuery = {};
+    m_deleteLocked = Program().UserRole.trimmed() == Roles::General;
+    SetKeys(Keys::All);
     QueryRecords(0);
 
     m_stream = new readerlink::StreamDownload(*m_port, Program().RecLines, DownloadCount, this);
@@ -145,9 +158,12 @@ void FrmLiuLan::BuildControls()
     for (const ToolKey& key : ToolKeys) {
         const QString name = QString::fromLatin1(key.key);
         QAction* action = m_toolbar->addAction(style()->standardIcon(key.icon), QString::fromUtf8(key.caption));
+        // The button shows the caption as it stands, blanks included.
+        action->setIconText(action->text());
         action->setObjectName(name);
         m_toolbar->widgetForAction(action)->setObjectName(name);
         connect(action, &QAction::triggered, this, [this, name] { RunKey(name); });
+        action->setVisible(name != QLatin1String("i"));
     }
 
     auto* filters = new QFrame(this);
@@ -207,6 +223,8 @@ void FrmLiuLan::BuildControls()
     m_grid->verticalHeader()->setDefaultSectionSize(Px(255));
     m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_grid->setModel(m_model);
+    connect(m_grid, &QTableView::doubleClicked, this, [this](const QModelIndex& index) { SortByColumn(index.column()); });
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, &FrmLiuLan::SortByColumn);
 
     m_busy = new platform::BusyPanel(QStringLiteral("데이터 처리"), Px(240, 360, 1125, 990), this);
     m_busy->setObjectName(QStringLiteral("Frame2"));
@@ -222,11 +240,6 @@ void FrmLiuLan::BuildControls()
     m_progress = std::make_unique<CounterLabel>(m_counter);
 }
 
-QToolButton* FrmLiuLan::KeyButton(const QString& key) const
-{
-    return m_toolbar->findChild<QToolButton*>(key);
-}
-
 void FrmLiuLan::RunKey(const QString& key)
 {
     m_grid->setFocus();
@@ -234,8 +247,153 @@ void FrmLiuLan::RunKey(const QString& key)
         Download();
     else if (key == QLatin1String("b"))
         ApplyFilter();
+    else if (key == QLatin1String("c"))
+        DeleteCurrentRow();
+    else if (key == QLatin1String("d"))
+        DeleteAllRows();
+    else if (key == QLatin1String("h"))
+        ShowMapReplay();
+    else if (key == QLatin1String("i"))
+        ShowCharts();
+    else if (key == QLatin1String("e"))
+        PrintReport();
+    else if (key == QLatin1String("f"))
+        ExportListToExcel();
     else if (key == QLatin1String("g"))
         CloseForm();
+}
+
+void FrmLiuLan::showEvent(QShowEvent* event)
+{
+    platform::FixedDialog::showEvent(event);
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        Activated();
+    }
+}
+
+void FrmLiuLan::Activated()
+{
+    LoadFilterLists();
+    StoredCount = 0;
+}
+
+void FrmLiuLan::LoadFilterLists()
+{
+    const RecordFilterLists lists = ReadFilterLists(Program().DbConnection, Program().CurrentSeries);
+    const std::pair<QComboBox*, const QStringList*> combos[] = {
+        {m_places, &lists.places}, {m_persons, &lists.persons}, {m_attributes, &lists.attributes}, {m_events, &lists.events}};
+    for (const auto& [combo, values] : combos) {
+        combo->clear();
+        combo->addItems(*values);
+        combo->setCurrentIndex(-1);
+        combo->clearEditText();
+    }
+    LoadKeyedEvents(Program().DbConnection, m_keyed);
+}
+
+void FrmLiuLan::DeleteCurrentRow()
+{
+    if (platform::ShowMessage(this, DeleteOneQuestion, InfoTitle, platform::MsgIcon::Information,
+                              platform::MsgButtons::OkCancel)
+        != platform::MsgAnswer::Ok)
+        return;
+    const int row = m_grid->currentIndex().row();
+    const QVariant id = m_model->rowId(row);
+    if (!id.isValid())
+        return;
+    // A refused delete keeps the row listed.
+    if (!DeleteTourRecords(Program().DbConnection, {id})) {
+        platform::ShowMessage(this, DeleteFailedText, InfoTitle, platform::MsgIcon::Warning);
+        return;
+    }
+    if (m_model->dataRows() <= 1) {
+        QueryRecords(2);
+        return;
+    }
+    // The other rows keep their numbers until the next sort or query.
+    m_model->RemoveDataRow(row);
+    SetCurrentRow(std::min(row, m_model->dataRows() - 1));
+}
+
+void FrmLiuLan::DeleteAllRows()
+{
+    if (platform::ShowMessage(this, DeleteAllQuestion, InfoTitle, platform::MsgIcon::Information,
+                              platform::MsgButtons::OkCancel)
+        != platform::MsgAnswer::Ok)
+        return;
+    // Exactly the rows listed, all or none.
+    QVariantList ids;
+    for (int row = 0; row < m_model->dataRows(); ++row)
+        ids << m_model->rowId(row);
+    if (!DeleteTourRecords(Program().DbConnection, ids)) {
+        platform::ShowMessage(this, DeleteFailedText, InfoTitle, platform::MsgIcon::Warning);
+        return;
+    }
+    QueryRecords(2);
+}
+
+void FrmLiuLan::SortByColumn(int modelColumn)
+{
+    const QString field = SortFieldOfGridColumn(modelColumn + 1);
+    if (field.isEmpty() || !m_selection)
+        return;
+    SortField = field;
+    // The rows the query's cap chose, in the new order, then by id: print,
+    // export and the grid list the same rows alike.
+    const QString series = Program().CurrentSeries.trimmed();
+    PrintQuery = records::PrintQuery(*m_selection, series, SortField);
+    if (m_model->dataRows() == 0)
+        return;
+    m_model->Fill(Program().DbConnection, GridQuery(*m_selection, SortField), false);
+    SetGridWidths();
+    SetCurrentRow(0);
+}
+
+void FrmLiuLan::PrintReport()
+{
+    platform::QueryRows rows;
+    try {
+        if (Program().DbConnection)
+            rows = platform::ReadAll(Program().DbConnection, PrintQuery);
+    } catch (const platform::DbError&) {
+        rows = {};
+    }
+    platform::ShowReport(this, DReLiulan(), rows);
+    Activated();
+}
+
+void FrmLiuLan::ExportListToExcel()
+{
+    ExportToExcel(PrintQuery, 0, this);
+}
+
+void FrmLiuLan::ShowMapReplay()
+{
+    if (Program().HandOverQuery.sql.trimmed().isEmpty()) {
+        platform::ShowMessage(this, SearchFirstText, std::nullopt, platform::MsgIcon::None);
+        return;
+    }
+    HandOverTo(QStringLiteral("FrmDtys"));
+}
+
+void FrmLiuLan::ShowCharts()
+{
+    if (Program().HandOverQuery.sql.trimmed().isEmpty()) {
+        platform::ShowMessage(this, SearchDataFirstText, std::nullopt, platform::MsgIcon::None);
+        return;
+    }
+    HandOverTo(QStringLiteral("FrmTxFx"));
+}
+
+void FrmLiuLan::HandOverTo(const QString& windowName)
+{
+    QWidget* owner = parentWidget();
+    m_stream->Stop();
+    m_frames->Stop();
+    m_port->close();
+    accept();
+    WindowCatalog::OpenModal(windowName, owner);
 }
 
 void FrmLiuLan::Download()
@@ -405,9 +563,18 @@ void FrmLiuLan::QueryRecords(int Mode)
     m_selection = Mode == 0 ? SearchSelection(Filters(), series) : StoredSelection(StoredCount, series);
     PrintQuery = records::PrintQuery(*m_selection, series);
     const platform::SqlQuery gridQuery = GridQuery(*m_selection);
-    if (m_model->Fill(state.DbConnection, gridQuery, true) > 0)
+    SortField.clear();
+    if (m_model->Fill(state.DbConnection, gridQuery, true) > 0) {
         state.HandOverQuery = gridQuery;
+        SetCurrentRow(0);
+    }
     SetGridWidths();
+}
+
+void FrmLiuLan::SetCurrentRow(int row)
+{
+    if (row >= 0 && row < m_model->dataRows())
+        m_grid->setCurrentIndex(m_model->index(row, 0));
 }
 
 void FrmLiuLan::SetGridWidths()
@@ -449,9 +616,12 @@ void FrmLiuLan::ShowBusy(bool shown)
 void FrmLiuLan::SetKeys(Keys keys)
 {
     for (const ToolKey& key : ToolKeys) {
-        const bool close = qstrcmp(key.key, "g") == 0;
-        if (QToolButton* button = KeyButton(QString::fromLatin1(key.key)))
-            button->setEnabled(keys == Keys::All || (keys == Keys::CloseOnly && close));
+        const QString name = QString::fromLatin1(key.key);
+        const bool close = name == QLatin1String("g");
+        const bool deletes = name == QLatin1String("c") || name == QLatin1String("d");
+        QAction* action = m_toolbar->findChild<QAction*>(name);
+        if (action)
+            action->setEnabled((keys == Keys::All && !(deletes && m_deleteLocked)) || (keys == Keys::CloseOnly && close));
     }
 }
 

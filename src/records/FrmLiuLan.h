@@ -17,7 +17,6 @@ class QDateTimeEdit;
 class QLabel;
 class QTableView;
 class QToolBar;
-class QToolButton;
 
 namespace platform {
 class BusyPanel;
@@ -34,7 +33,9 @@ class CounterLabel;
 class RecordGridModel;
 
 // "순찰기록", the records window: downloads from the reader of the series in
-// force and stores what came as tour records, filters and lists them.
+// force and stores what came as tour records; filters, lists, sorts, deletes,
+// prints and exports them, and hands the last query to the map replay and the
+// charts.
 class FrmLiuLan : public platform::FixedDialog {
     Q_OBJECT
 public:
@@ -47,6 +48,8 @@ public:
     // The print and export query of the rows listed.
     const platform::SqlQuery& printQuery() const { return PrintQuery; }
     int storedCount() const { return StoredCount; }
+    // The gtmain column of the last column double-click, empty before one.
+    const QString& sortField() const { return SortField; }
 
     // The toolbar's command for a key; any other key does nothing.
     void RunKey(const QString& key);
@@ -60,6 +63,12 @@ public:
     void SaveFromStream();
     void SaveFromFrames();
 
+    // A double-click on a grid column (model column: grid column less one).
+    void SortByColumn(int modelColumn);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void BuildControls();
     void Download();
@@ -68,7 +77,19 @@ private:
     void StartFrameDownload();
     void FramesWithoutRecords();
     void ApplyFilter();
+    void DeleteCurrentRow();
+    void DeleteAllRows();
+    void PrintReport();
+    void ExportListToExcel();
+    void ShowMapReplay();
+    void ShowCharts();
+    // Closes the window, then opens the named one with the last query.
+    void HandOverTo(const QString& windowName);
     void CloseForm();
+    void LoadFilterLists();
+    // When the window first shows and whenever the report preview closes.
+    void Activated();
+    void SetCurrentRow(int row);
     RecordFilters Filters() const;
     void SetGridWidths();
 
@@ -82,7 +103,6 @@ private:
     // are stored none is.
     enum class Keys { All, CloseOnly, None };
     void SetKeys(Keys keys);
-    QToolButton* KeyButton(const QString& key) const;
 
     std::unique_ptr<platform::SerialPort> m_port; // MSComm1
     // The record count of the window's stream and display-reader downloads.
@@ -93,6 +113,10 @@ private:
     // What the grid lists, and its print and export query.
     std::optional<RecordSelection> m_selection;
     platform::SqlQuery PrintQuery;
+    QString SortField;
+    // "일반관리자" may not delete.
+    bool m_deleteLocked = false;
+    bool m_shownOnce = false;
 
     readerlink::StreamDownload* m_stream = nullptr;
     readerlink::FrameRecordTransfer* m_frames = nullptr;

@@ -10,7 +10,9 @@
 #include "display/plans/FrmZwjSjsz.h"
 #include "plans/FrmXianlsz.h"
 #include "plans/PlanWindow.h"
+#include "map/FrmDtys.h"
 #include "records/FrmLiuLan.h"
+#include "records/FrmTxFx.h"
 #include "registration/RegistrationWindow.h"
 #include "shell/FrmGy.h"
 #include "shell/FrmInit.h"
@@ -65,6 +67,7 @@ const std::map<QString, Entry>& Catalog()
         {QStringLiteral("FrmShiJian"), {QStringLiteral("이상상황 설치"), Registration(registration::WindowKind::Event)}},
         // Tour records
         {QStringLiteral("FrmLiuLan"), {QStringLiteral("순찰기록"), Make<records::FrmLiuLan>()}},
+        {QStringLiteral("FrmTxFx"), {QStringLiteral("暠近롸驕"), Make<records::FrmTxFx>()}},
         // Routes and plans
         {QStringLiteral("FrmXianlsz"), {QStringLiteral("노선선택"), Make<plans::FrmXianlsz>()}},
         {QStringLiteral("FrmDtjhsz"), {QStringLiteral("멀티데이 계획실시"), {}}},
@@ -85,6 +88,7 @@ const std::map<QString, Entry>& Catalog()
         {QStringLiteral("FrmZwjJhkh"), {QStringLiteral("셕뺍옘뵙"), {}}},
         // Electronic map
         {QStringLiteral("FrmDtsz"), {QStringLiteral("지도설정"), {}}},
+        {QStringLiteral("FrmDtys"), {QStringLiteral("전자지도 시범"), Make<FrmDtys>()}},
     };
     return catalog;
 }

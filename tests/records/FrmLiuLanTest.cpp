@@ -104,6 +104,8 @@ TEST(RecordsWindow, StreamDownloadStoresAndListsTheRecords)
 
     WidgetWatch busyShown(Fixture::Busy(window), QEvent::Show);
     WidgetWatch searchChanged(Fixture::Key(window, "b"), QEvent::EnabledChange);
+    // The close key goes grey only while the records are stored.
+    WidgetWatch closeChanged(Fixture::Key(window, "g"), QEvent::EnabledChange);
     QTest::mouseClick(Fixture::Key(window, "a"), Qt::LeftButton);
     // The busy panel is hidden when the start returns and shown by the
     // reader's answer; from then on only the close key works, until the end.
@@ -111,6 +113,7 @@ TEST(RecordsWindow, StreamDownloadStoresAndListsTheRecords)
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.grid().dataRows() == 2; }, 5000));
     EXPECT_GE(busyShown.count, 1);
     EXPECT_GE(searchChanged.count, 2);
+    EXPECT_EQ(closeChanged.count, 2);
 
     const QStringList stored = {"00000000A001|정문|2024-05-17 08:00:00|순찰내역상황발생 없슴|Gorse시리즈",
                                 "00000000A002|확인요망 장소|2024-05-17 08:30:00|확인요망|Gorse시리즈"};

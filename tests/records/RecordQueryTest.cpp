@@ -1,6 +1,8 @@
 // The records query: the filters, the series with the time filter only, the
 // caps and the orders; and the grid that lists what it returns.
 
+#include "platform/ReportPrinter.h"
+#include "records/LiulanReport.h"
 #include "records/RecordGridModel.h"
 #include "records/RecordQuery.h"
 #include "support/QtPrinters.h"
@@ -135,6 +137,10 @@ TEST(RecordQuery, PrintColumnsFollowTheSeries)
               (QStringList {"센서번호", "장소", "인원", "순찰시간", "계획명칭", "리더기 속성", "순찰내역", "수치"}));
     EXPECT_EQ(platform::ReadAll(s.db, PrintQuery(all, QStringLiteral("Gorse시리즈"))).columns,
               (QStringList {"순찰시간", "인원", "센서번호", "장소", "리더기 속성", "순찰내역"}));
+    // The printed list finds its five fields in the print query of every series.
+    for (const QString& series : {QStringLiteral("Thorn시리즈"), QStringLiteral("0")})
+        EXPECT_TRUE(platform::MissingReportColumns(DReLiulan(), platform::ReadAll(s.db, PrintQuery(all, series)).columns)
+                        .isEmpty());
     EXPECT_EQ(platform::ReadAll(s.db, GridQuery(all)).columns,
               (QStringList {"순찰시간", "인원", "센서번호", "장소", "리더기 속성", "순찰내역", "수치", "id", "xjsj"}));
 }

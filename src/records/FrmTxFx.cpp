@@ -1,0 +1,253 @@
+#include "records/FrmTxFx.h"
+
+#include "platform/Clock.h"
+#include "platform/MessageBox.h"
+#include "records/ChartTexts.h"
+#include "records/TwipsRect.h"
+#include "shell/ProgramState.h"
+
+#include <QAction>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolBar>
+#include <QValueAxis>
+
+#include <algorithm>
+
+namespace records {
+
+namespace {
+
+const QString* const KeyCaptions[] = {&ChartText::PersonKey, &ChartText::PlaceKey, &ChartText::ReaderKey,
+                                      &ChartText::DayKey, &ChartText::BackKey};
+
+// The category axis keeps one category per text: repeated labels (the blank
+// bars) are told apart by invisible marks.
+QStringList DistinctLabels(const ChartPage& bars)
+{
+    QStringList labels;
+    for (const ChartBar& bar : bars) {
+        QString label = bar.label;
+        while (labels.contains(label))
+            label += QChar(0x200B);
+        labels << label;
+    }
+    return labels;
+}
+
+} // namespace
+
+FrmTxFx::FrmTxFx(QWidget* parent)
+    : platform::FixedDialog(parent)
+{
+    setObjectName(QStringLiteral("FrmTxFx"));
+    setWindowTitle(ChartText::Caption);
+    resize(Px(10905), Px(7965));
+    OpenDatabase();
+    BuildControls();
+    const QDate today = platform::Now().date();
+    m_first->setDate(today.addDays(-6));
+    m_last->setDate(today);
+    // Choosing the first item sets the bar type.
+    m_type->addItems({ChartText::BarType, ChartText::LineType});
+}
+
+void FrmTxFx::BuildControls()
+{
+    m_toolbar = new QToolBar(this);
+    m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
+    m_toolbar->setGeometry(0, 0, Px(10905), Px(360));
+    m_toolbar->setIconSize(QSize(16, 16));
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    const char* const keys[] = {"a", "b", "c", "d", "e"};
+    for (int i = 0; i < 5; ++i) {
+        const QString key = QString::fromLatin1(keys[i]);
+        const auto icon = i == 4 ? QStyle::SP_DialogCloseButton : QStyle::SP_FileDialogDetailedView;
+        QAction* action = m_toolbar->addAction(style()->standardIcon(icon), *KeyCaptions[i]);
+        // The button shows the caption as it stands, blanks included.
+        action->setIconText(action->text());
+        action->setObjectName(key);
+        m_toolbar->widgetForAction(action)->setObjectName(key);
+        connect(action, &QAction::triggered, this, [this, key] { RunKey(key); });
+    }
+
+    auto* frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    frame->setGeometry(Px(105, 420, 10725, 645));
+    frame->setFrameShape(QFrame::StyledPanel);
+    const auto label = [&](const char* name, const QString& text, const QRect& place) {
+        auto* l = new QLabel(text, frame);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setGeometry(place);
+    };
+    label("Label1", ChartText::ChooseType, Px(105, 270, 1275, 225));
+    m_type = new QComboBox(frame);
+    m_type->setObjectName(QStringLiteral("Combo1"));
+    m_type->setGeometry(Px(1365, 225, 1065, 300));
+    connect(m_type, &QComboBox::currentTextChanged, this, &FrmTxFx::SetChartType);
+    label("Label2", ChartText::DayStart, Px(2625, 270, 1800, 225));
+    const auto picker = [&](const char* name, const QRect& place) {
+        auto* edit = new QDateEdit(frame);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setDisplayFormat(QStringLiteral("yyyy-M-d"));
+        edit->setCalendarPopup(true);
+        edit->setGeometry(place);
+        return edit;
+    };
+    m_first = picker("DTPicker1", Px(4620, 210, 1275, 330));
+    label("Label3", ChartText::To, Px(6090, 270, 225, 225));
+    m_last = picker("DTPicker2", Px(6510, 210, 1275, 330));
+    auto* previous = new QPushButton(ChartText::PreviousPage, frame);
+    previous->setObjectName(QStringLiteral("Command7"));
+    previous->setGeometry(Px(8295, 210, 1065, 330));
+    connect(previous, &QPushButton::clicked, this, &FrmTxFx::PreviousPage);
+    auto* next = new QPushButton(ChartText::NextPage, frame);
+    next->setObjectName(QStringLiteral("Command6"));
+    next->setGeometry(Px(9450, 210, 1065, 330));
+    connect(next, &QPushButton::clicked, this, &FrmTxFx::NextPage);
+
+    m_chart = new QChart();
+    m_chart->legend()->hide();
+    m_view = new QChartView(m_chart, this);
+    m_view->setObjectName(QStringLiteral("MSChart1"));
+    m_view->setGeometry(Px(105, 1155, 10755, 6735));
+    m_view->setRenderHint(QPainter::Antialiasing);
+    m_view->hide();
+}
+
+void FrmTxFx::RunKey(const QString& key)
+{
+    if (key == QLatin1String("a"))
+        ChartByGroup(ChartGroup::Person, ChartText::PersonTitle);
+    else if (key == QLatin1String("b"))
+        ChartByGroup(ChartGroup::Place, ChartText::PlaceTitle);
+    else if (key == QLatin1String("c"))
+        ChartByGroup(ChartGroup::Reader, ChartText::ReaderTitle);
+    else if (key == QLatin1String("d"))
+        ChartByDay();
+    else if (key == QLatin1String("e"))
+        accept();
+}
+
+void FrmTxFx::ChartByGroup(ChartGroup group, const QString& title)
+{
+    m_view->show();
+    std::vector<ChartBar> groups;
+    try {
+        groups = GroupCounts(Program().DbConnection, Program().HandOverQuery, group);
+    } catch (const platform::DbError&) {
+        // A query that cannot be run charts nothing: eight blank bars.
+    }
+    m_dayChartShown = false;
+    m_chart->setTitle(title);
+    Draw(m_pages.Start(std::move(groups)));
+}
+
+void FrmTxFx::NextPage()
+{
+    if (m_dayChartShown)
+        return;
+    if (const auto page = m_pages.Next())
+        Draw(*page);
+}
+
+void FrmTxFx::PreviousPage()
+{
+    if (m_dayChartShown)
+        return;
+    if (const auto page = m_pages.Previous())
+        Draw(*page);
+}
+
+void FrmTxFx::ChartByDay()
+{
+    const DayChart chart = DayCounts(Program().DbConnection, Program().CurrentSeries, m_first->date(), m_last->date());
+    if (chart.refusal != DayChart::Refusal::None) {
+        const QString& text =
+            chart.refusal == DayChart::Refusal::Reversed ? ChartText::RangeNotCorrect : ChartText::AtMostSevenDays;
+        platform::ShowMessage(this, text, std::nullopt, platform::MsgIcon::None);
+        return;
+    }
+    m_view->show();
+    m_dayChartShown = true;
+    m_chart->setTitle(ChartText::DayTitle);
+    Draw(chart.bars);
+}
+
+void FrmTxFx::SetChartType(const QString& type)
+{
+    if (type == ChartText::BarType)
+        m_line = false;
+    else if (type == ChartText::LineType)
+        m_line = true;
+    else
+        return;
+    if (chartShown())
+        Draw(m_bars);
+}
+
+void FrmTxFx::Draw(const ChartPage& bars)
+{
+    m_bars = bars;
+    m_chart->removeAllSeries();
+    for (QAbstractAxis* axis : m_chart->axes()) {
+        m_chart->removeAxis(axis);
+        delete axis;
+    }
+
+    auto* categories = new QBarCategoryAxis();
+    categories->append(DistinctLabels(bars));
+    auto* values = new QValueAxis();
+    qint64 most = 0;
+    for (const ChartBar& bar : bars)
+        most = std::max(most, bar.value);
+    // Counts are whole numbers: whole ticks, at most ten of them.
+    const qint64 step = std::max<qint64>(1, (most + 9) / 10);
+    values->setRange(0, static_cast<qreal>(std::max<qint64>((most + step - 1) / step, 1) * step));
+    values->setTickType(QValueAxis::TicksDynamic);
+    values->setTickAnchor(0);
+    values->setTickInterval(static_cast<qreal>(step));
+    values->setLabelFormat(QStringLiteral("%d"));
+    m_chart->addAxis(categories, Qt::AlignBottom);
+    m_chart->addAxis(values, Qt::AlignLeft);
+
+    QAbstractSeries* series = nullptr;
+    if (m_line) {
+        auto* line = new QLineSeries();
+        for (size_t i = 0; i < bars.size(); ++i)
+            line->append(static_cast<qreal>(i), static_cast<qreal>(bars[i].value));
+        series = line;
+    } else {
+        auto* set = new QBarSet(QString());
+        for (const ChartBar& bar : bars)
+            *set << static_cast<qreal>(bar.value);
+        auto* barSeries = new QBarSeries();
+        barSeries->append(set);
+        series = barSeries;
+    }
+    m_chart->addSeries(series);
+    series->attachAxis(categories);
+    series->attachAxis(values);
+}
+
+bool FrmTxFx::chartShown() const
+{
+    return m_view->isVisibleTo(this);
+}
+
+QString FrmTxFx::chartTitle() const
+{
+    return m_chart->title();
+}
+
+} // namespace records

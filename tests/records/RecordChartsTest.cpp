@@ -1,0 +1,260 @@
+// The record charts: the page cursor through the worked sequences, the
+// grouping over the handed query, the day chart's limits, and the window.
+
+#include "platform/Clock.h"
+#include "records/ChartTexts.h"
+#include "records/FrmTxFx.h"
+#include "records/RecordCharts.h"
+#include "records/RecordQuery.h"
+#include "shell/ProgramState.h"
+#include "support/QtPrinters.h"
+#include "support/TestEnvironment.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace records;
+
+namespace {
+
+std::vector<ChartBar> Groups(int count)
+{
+    std::vector<ChartBar> groups;
+    for (int i = 1; i <= count; ++i)
+        groups.push_back({QStringLiteral(" g%1 ").arg(i), i});
+    return groups;
+}
+
+// A page as the numbers of its groups; blank bars as 0.
+std::vector<int> Shown(const ChartPage& page)
+{
+    std::vector<int> numbers;
+    for (const ChartBar& bar : page)
+        numbers.push_back(bar.label == QLatin1String(" ") ? 0 : bar.label.mid(1).toInt());
+    return numbers;
+}
+
+std::vector<int> PageOf(int first, int last)
+{
+    std::vector<int> numbers;
+    for (int i = first; i <= last; ++i)
+        numbers.push_back(i);
+    numbers.resize(BarsPerPage, 0);
+    return numbers;
+}
+
+} // namespace
+
+TEST(ChartPages, WorkedSequences)
+{
+    enum Key { Next, Previous };
+    struct Step {
+        Key key;
+        std::optional<std::vector<int>> page; // nothing: the chart stays
+    };
+    struct Case {
+        int groups;
+        std::vector<int> first;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {3, PageOf(1, 3), {{Next, {}}, {Previous, {}}}},
+        {8, PageOf(1, 8), {{Next, {}}, {Previous, {}}}},
+        {9, PageOf(1, 8), {{Next, PageOf(9, 9)}, {Previous, PageOf(1, 8)}, {Previous, {}}, {Next, PageOf(9, 9)}}},
+        {20, PageOf(1, 8),
+         {{Next, PageOf(9, 16)}, {Next, PageOf(17, 20)}, {Previous, PageOf(9, 16)}, {Previous, PageOf(1, 8)},
+          {Next, PageOf(9, 16)}, {Next, PageOf(17, 20)}, {Next, {}}, {Previous, PageOf(9, 16)}}},
+        {0, PageOf(1, 0), {{Next, {}}, {Previous, {}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.groups);
+        ChartPages pages;
+        const ChartPage first = pages.Start(Groups(c.groups));
+        EXPECT_EQ(Shown(first), c.first);
+        EXPECT_EQ(first.front().label, c.groups ? QStringLiteral("g1") : QStringLiteral(" "));
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            const Step& step = c.steps[i];
+            const auto page = step.key == Next ? pages.Next() : pages.Previous();
+            ASSERT_EQ(page.has_value(), step.page.has_value()) << "step " << i;
+            if (page)
+                EXPECT_EQ(Shown(*page), *step.page) << "step " << i;
+        }
+    }
+
+    // Before any grouping chart neither key moves; over all pages the bars
+    // add up to every row counted.
+    ChartPages none;
+    EXPECT_FALSE(none.Next());
+    EXPECT_FALSE(none.Previous());
+    ChartPages pages;
+    qint64 sum = 0;
+    for (auto page = std::optional(pages.Start(Groups(20))); page; page = pages.Next())
+        for (const ChartBar& bar : *page)
+            sum += bar.value;
+    EXPECT_EQ(sum, 210);
+}
+
+namespace {
+
+struct Records {
+    TestEnvironment env;
+    std::shared_ptr<platform::Database> db = env.open();
+
+    void Add(const char* person, const char* place, const QVariant& time, const char* series = "0")
+    {
+        db->exec(QStringLiteral("INSERT INTO gtmain (nh, ry, dd, xjsj, bhsx, sblb) VALUES ('0', ?, ?, ?, '본관', ?)"),
+                 {QString::fromUtf8(person), QString::fromUtf8(place), time, QString::fromUtf8(series)});
+    }
+};
+
+} // namespace
+
+TEST(ChartGroups, CountTheRowsOfTheHandedQuery)
+{
+    Records r;
+    r.Add("김", "정문", "2024-05-17 08:00:00");
+    r.Add("이", "정문", "2024-05-17 09:00:00");
+    r.Add("김", "후문", "2024-05-17 10:00:00");
+    r.Add("김", "정문", "2024-05-18 10:00:00"); // outside the query
+    RecordFilters day;
+    day.time = RecordFilters::Range {QDateTime(QDate(2024, 5, 17), QTime(0, 0)), QDateTime(QDate(2024, 5, 18), QTime(0, 0))};
+    const platform::SqlQuery handOver = GridQuery(SearchSelection(day, QStringLiteral("0")));
+    EXPECT_EQ(GroupCounts(r.db, handOver, ChartGroup::Person), (std::vector<ChartBar> {{"김", 2}, {"이", 1}}));
+    EXPECT_EQ(GroupCounts(r.db, handOver, ChartGroup::Place), (std::vector<ChartBar> {{"정문", 2}, {"후문", 1}}));
+    EXPECT_EQ(GroupCounts(r.db, handOver, ChartGroup::Reader), (std::vector<ChartBar> {{"본관", 3}}));
+    EXPECT_THROW(GroupCounts(r.db, {}, ChartGroup::Person), platform::DbError);
+}
+
+TEST(DayChart, Limits)
+{
+    Records r;
+    r.Add("김", "정문", "2024-05-17 00:00:00");
+    r.Add("김", "정문", "2024-05-17 23:59:59");
+    r.Add("김", "정문", "2024-05-18 00:00:00");
+    r.Add("김", "정문", "2024-05-18 12:00:00", "Gorse시리즈");
+    r.Add("김", "정문", QVariant());
+    const QDate day(2024, 5, 17);
+    struct Case {
+        QDate first, last;
+        DayChart::Refusal refusal;
+        std::vector<qint64> counts;
+    };
+    const Case cases[] = {
+        {day, day, DayChart::Refusal::None, {2}},
+        {day.addDays(-5), day.addDays(1), DayChart::Refusal::None, {0, 0, 0, 0, 0, 2, 1}},
+        {day.addDays(-6), day.addDays(1), DayChart::Refusal::TooLong, {}},
+        {day.addDays(1), day, DayChart::Refusal::Reversed, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.first.toString() + QLatin1Char(' ') + c.last.toString()).toStdString());
+        const DayChart chart = DayCounts(r.db, QStringLiteral(" 0 "), c.first, c.last);
+        EXPECT_EQ(chart.refusal, c.refusal);
+        std::vector<qint64> counts;
+        for (const ChartBar& bar : chart.bars)
+            counts.push_back(bar.value);
+        EXPECT_EQ(counts, c.counts);
+    }
+    EXPECT_EQ(DayCounts(r.db, QStringLiteral("0"), day, day).bars.front().label,
+              QLocale().toString(day, QLocale::ShortFormat));
+}
+
+namespace {
+
+struct ChartsWindow : Records {
+    std::unique_ptr<FrmTxFx> window;
+
+    ChartsWindow()
+    {
+        Program().CurrentSeries = QStringLiteral("0");
+        platform::SetClock([] { return QDateTime(QDate(2024, 5, 17), QTime(9, 0)); });
+        for (int i = 1; i <= 9; ++i)
+            Add(QStringLiteral("p%1").arg(i).toUtf8().constData(), "정문", "2024-05-17 08:00:00");
+        Program().HandOverQuery = GridQuery(SearchSelection({}, QStringLiteral("0")));
+        window = std::make_unique<FrmTxFx>();
+        window->show();
+    }
+    QToolButton* Key(const char* key) { return window->findChild<QToolButton*>(QString::fromLatin1(key)); }
+    QPushButton* Button(const char* name) { return window->findChild<QPushButton*>(QString::fromLatin1(name)); }
+    QStringList Labels()
+    {
+        QStringList labels;
+        for (const ChartBar& bar : window->bars())
+            labels << bar.label;
+        return labels;
+    }
+};
+
+} // namespace
+
+TEST(ChartsWindow, TextsAsDeliveredAndTheChartHiddenUntilTheFirstChart)
+{
+    ChartsWindow w;
+    EXPECT_EQ(w.window->windowTitle(), QStringLiteral("暠近롸驕"));
+    const QStringList captions = {"훙逃롸驕", "뒈듐롸驕", "곯뵀롸驕", "珂쇌롸驕", "럿  쀼  "};
+    const char* keys[] = {"a", "b", "c", "d", "e"};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(w.Key(keys[i])->text(), captions[i]);
+    EXPECT_EQ(w.Button("Command7")->text(), QString(QChar(0xE02E)) + QStringLiteral("寧女"));
+    EXPECT_EQ(w.Button("Command6")->text(), QStringLiteral("苟寧女"));
+    auto* type = w.window->findChild<QComboBox*>(QStringLiteral("Combo1"));
+    EXPECT_EQ(type->count(), 2);
+    EXPECT_EQ(type->currentText(), QStringLiteral("係近暠"));
+    EXPECT_EQ(w.window->findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("朞嶝暠近잚謹："));
+    EXPECT_EQ(w.window->findChild<QLabel*>(QStringLiteral("Label2"))->text(), QStringLiteral("휑퍅롸驕裂역迦珂쇌："));
+    EXPECT_EQ(w.window->findChild<QDateEdit*>(QStringLiteral("DTPicker1"))->date(), QDate(2024, 5, 11));
+    EXPECT_EQ(w.window->findChild<QDateEdit*>(QStringLiteral("DTPicker2"))->date(), QDate(2024, 5, 17));
+
+    QTest::mouseClick(w.Button("Command6"), Qt::LeftButton);
+    QTest::mouseClick(w.Button("Command7"), Qt::LeftButton);
+    EXPECT_FALSE(w.window->chartShown());
+    EXPECT_TRUE(w.window->bars().empty());
+}
+
+TEST(ChartsWindow, PagesTypesAndTheDayChart)
+{
+    ChartsWindow w;
+    QTest::mouseClick(w.Key("a"), Qt::LeftButton);
+    EXPECT_TRUE(w.window->chartShown());
+    EXPECT_EQ(w.window->chartTitle(), QStringLiteral("훙逃롸驕暠깊"));
+    EXPECT_EQ(w.Labels(), (QStringList {"p1", "p2", "p3", "p4", "p5", "p6", "p7", "p8"}));
+    QTest::mouseClick(w.Button("Command6"), Qt::LeftButton);
+    EXPECT_EQ(w.Labels(), (QStringList {"p9", " ", " ", " ", " ", " ", " ", " "}));
+
+    // The line type draws the same bars.
+    w.window->findChild<QComboBox*>(QStringLiteral("Combo1"))->setCurrentIndex(1);
+    EXPECT_TRUE(w.window->lineChart());
+    EXPECT_EQ(w.Labels().front(), QStringLiteral("p9"));
+
+    // The day chart; the page keys then rest.
+    QTest::mouseClick(w.Key("d"), Qt::LeftButton);
+    EXPECT_EQ(w.window->chartTitle(), QStringLiteral("珂쇌롸驕暠깊"));
+    ASSERT_EQ(w.window->bars().size(), 7u);
+    EXPECT_EQ(w.window->bars().back().value, 9);
+    QTest::mouseClick(w.Button("Command7"), Qt::LeftButton);
+    EXPECT_EQ(w.window->bars().size(), 7u);
+
+    // A refused range leaves the chart as it was.
+    w.window->findChild<QDateEdit*>(QStringLiteral("DTPicker1"))->setDate(QDate(2024, 5, 18));
+    QTest::mouseClick(w.Key("d"), Qt::LeftButton);
+    w.window->findChild<QDateEdit*>(QStringLiteral("DTPicker1"))->setDate(QDate(2024, 5, 9));
+    QTest::mouseClick(w.Key("d"), Qt::LeftButton);
+    ASSERT_EQ(w.env.messages().shown().size(), 2u);
+    EXPECT_EQ(w.env.messages().texts(), (QStringList {"珂쇌朞嶝렀鍋꼇攣횅！！", "珂쇌롸驕꼇콘낚법7莖！"}));
+    EXPECT_EQ(w.env.messages().shown()[0].title, std::nullopt);
+    EXPECT_EQ(w.window->bars().size(), 7u);
+    EXPECT_EQ(w.window->chartTitle(), QStringLiteral("珂쇌롸驕暠깊"));
+
+    // A query that cannot be run charts nothing and leaves the window usable.
+    Program().HandOverQuery = {QStringLiteral("SELECT * FROM nowhere"), {}};
+    QTest::mouseClick(w.Key("b"), Qt::LeftButton);
+    EXPECT_EQ(w.window->chartTitle(), QStringLiteral("뒈듐롸驕暠깊"));
+    EXPECT_EQ(w.Labels(), QStringList(8, QStringLiteral(" ")));
+    QTest::mouseClick(w.Key("e"), Qt::LeftButton);
+    EXPECT_FALSE(w.window->isVisible());
+}
