@@ -22,17 +22,20 @@ void NotifyMissingRecords(QWidget* parent, int received, int announced, const QS
         platform::ShowMessage(parent, MissingRecordsText(received, announced), title, platform::MsgIcon::Information);
 }
 
+QString UnknownCodePageText(const QString& codePage)
+{
+    return QStringLiteral("%1 의 codepage 설정 \"%2\" 은(는) 이 시스템이 모르는 코드 페이지라서 리더기와 글자를 "
+                          "주고받을 수 없습니다. codepage 를 CP949 처럼 알려진 이름으로 고친 뒤 다시 하세요.")
+        .arg(platform::InstallationFilePath(), codePage);
+}
+
 bool CheckCodePage(QWidget* parent)
 {
     const platform::CodePage codePage = platform::CodePage::Current();
     if (codePage.isKnown())
         return true;
-    platform::ShowMessage(parent,
-                          QStringLiteral("%1 의 codepage 설정 \"%2\" 은(는) 이 시스템이 모르는 코드 페이지라서 리더기 "
-                                         "번호를 읽을 수 없습니다. codepage 를 CP949 처럼 알려진 이름으로 고친 뒤 다시 "
-                                         "하세요.")
-                              .arg(platform::InstallationFilePath(), codePage.name()),
-                          DisplayNoticeTitle, platform::MsgIcon::Warning);
+    platform::ShowMessage(parent, UnknownCodePageText(codePage.name()), DisplayNoticeTitle,
+                          platform::MsgIcon::Warning);
     return false;
 }
 

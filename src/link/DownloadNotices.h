@@ -25,10 +25,11 @@ inline const QString TooManyRecordsText = QStringLiteral("기록이 너무 많�
 // every one came.
 void NotifyMissingRecords(QWidget* parent, int received, int announced, const QString& title);
 
-// The display reader's number is text in the installation's code page. When
-// iconv does not know the code page set in installation.conf, the notice
+// Texts to and from the display reader are in the installation's code page.
+// When iconv does not know the code page set in installation.conf, the notice
 // names the setting and false is returned: nothing is sent to the reader,
-// rather than reading every number as empty.
+// rather than reading every number as empty or sending empty names.
+QString UnknownCodePageText(const QString& codePage);
 bool CheckCodePage(QWidget* parent);
 
 } // namespace readerlink

@@ -3,6 +3,7 @@
 
 #include "display/device/FontLibrary.h"
 #include "display/device/ReaderSetupSession.h"
+#include "platform/CodePage.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedSerialPort.h"
 #include "support/TestEnvironment.h"
@@ -167,4 +168,23 @@ TEST(ReaderSetupSession, TheFontTransferEndsOnTheLastAcknowledgement)
         if (!progress.isEmpty())
             EXPECT_EQ(progress.back().at(0).toInt(), sent);
     }
+}
+
+// An unknown code page in the installation's settings sends nothing that
+// carries text; the notice names the setting.
+TEST(ReaderSetupSession, AnUnknownCodePageSendsNoText)
+{
+    TestEnvironment env;
+    platform::SetAnsiCodePage(QStringLiteral("NO-SUCH-CODEPAGE"));
+    Session s;
+    s.session.ReaderNumberWrite("3", "A1");
+    s.session.ReaderNumberRead("3");
+    s.session.MachineInfoWrite("3", "line", "two", env.open());
+    EXPECT_TRUE(s.port.writes().isEmpty());
+    ASSERT_EQ(s.notices.size(), 3);
+    for (const QString& text : Texts(s.notices))
+        EXPECT_TRUE(text.contains(QStringLiteral("codepage 설정 \"NO-SUCH-CODEPAGE\""))) << text.toStdString();
+    // The clock carries no text and still goes out.
+    s.session.ClockRead("3");
+    EXPECT_EQ(s.port.writes().size(), 1);
 }

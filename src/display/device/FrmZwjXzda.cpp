@@ -2,6 +2,7 @@
 
 #include "display/device/ArchiveLists.h"
 #include "display/device/ArchiveSession.h"
+#include "link/DownloadNotices.h"
 #include "link/FrameRecordTransfer.h"
 #include "platform/BusyPanel.h"
 #include "platform/CodePage.h"
@@ -259,6 +260,8 @@ void FrmZwjXzda::StartUpload()
 void FrmZwjXzda::BuildAndSendArchives(const QList<ArchiveItem>& plans, const QList<ArchiveItem>& persons)
 {
     m_session->Stop();
+    if (!readerlink::CheckCodePage(this))
+        return;
     m_busy->setBusy(true);
     QString problem;
     const ArchiveBuilder builder(Program().DbConnection, Program().CurrentSeries, platform::CodePage::Current());

@@ -4,6 +4,7 @@
 #include "display/device/MachineInfoStore.h"
 #include "display/device/ReaderSetupFrames.h"
 #include "display/device/SessionEnd.h"
+#include "link/DownloadNotices.h"
 #include "link/FrameProtocol.h"
 #include "link/Send.h"
 #include "platform/CodePage.h"
@@ -84,16 +85,25 @@ void ReaderSetupSession::ClockRead(const QString& comPort)
              readerlink::ClockReplyLength);
 }
 
+bool ReaderSetupSession::CodePageCheck()
+{
+    const platform::CodePage codePage = platform::CodePage::Current();
+    if (codePage.isKnown())
+        return true;
+    emit notice(readerlink::UnknownCodePageText(codePage.name()));
+    return false;
+}
+
 void ReaderSetupSession::ReaderNumberWrite(const QString& comPort, const QString& number)
 {
-    if (PortCheck(comPort))
+    if (CodePageCheck() && PortCheck(comPort))
         Send(PendingOperation::ReaderNumberWrite, CmdSetReaderNumber(number, platform::CodePage::Current()),
              readerlink::ReaderAckLength);
 }
 
 void ReaderSetupSession::ReaderNumberRead(const QString& comPort)
 {
-    if (PortCheck(comPort))
+    if (CodePageCheck() && PortCheck(comPort))
         Send(PendingOperation::ReaderNumberRead, readerlink::FixedFrame(readerlink::CmdReadReaderNumber),
              readerlink::ReaderNumberReplyLength);
 }
@@ -108,7 +118,7 @@ void ReaderSetupSession::RecordCountRead(const QString& comPort)
 void ReaderSetupSession::MachineInfoWrite(const QString& comPort, const QString& line1, const QString& line2,
                                           const std::shared_ptr<platform::Database>& db)
 {
-    if (PortCheck(comPort))
+    if (CodePageCheck() && PortCheck(comPort))
         Send(PendingOperation::MachineInfoWrite, CmdMachineInfo(line1, line2, platform::CodePage::Current()),
              readerlink::ReaderAckLength);
     // Kept whatever the reader answers, as the settings window's save keeps it.

@@ -88,6 +88,8 @@ signals:
 private:
     // Opens the port when closed; false (and a notice) when it stays closed.
     bool PortCheck(const QString& comPort);
+    // False, with a notice, when the code page of the reader's texts is unknown.
+    bool CodePageCheck();
     void Send(PendingOperation operation, const QByteArray& frame, int threshold);
     void OnReceived();
     void FontReply(const QByteArray& bytes);
