@@ -6,6 +6,7 @@
 #include "checks/CheckSources.h"
 #include "checks/OrderedCheck.h"
 #include "checks/PlannedTime.h"
+#include "checks/ResultControls.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "shell/ProgramState.h"
@@ -14,7 +15,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
-#include <QLabel>
 #include <QTimeEdit>
 
 namespace checks {
@@ -83,49 +83,6 @@ const std::vector<ResultColumnAlias>& ExportColumns()
         {QStringLiteral("dd"), QStringLiteral("장소")},       {QStringLiteral("jhsj"), QStringLiteral("계획시간")},
         {QStringLiteral("khzt"), QStringLiteral("상태")},     {QStringLiteral("xjsj"), QStringLiteral("도착시간")}};
     return columns;
-}
-
-QDateEdit* DatePicker(const QString& name, const QRect& twips, QWidget* parent)
-{
-    auto* picker = new QDateEdit(parent);
-    picker->setObjectName(name);
-    picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    picker->setCalendarPopup(true);
-    picker->setGeometry(Px(twips));
-    return picker;
-}
-
-QTimeEdit* TimePicker(const QString& name, const QString& format, const QRect& twips, QWidget* parent)
-{
-    auto* picker = new QTimeEdit(parent);
-    picker->setObjectName(name);
-    picker->setDisplayFormat(format);
-    picker->setGeometry(Px(twips));
-    return picker;
-}
-
-// A filter's tick box and its pick list, which is usable while the box is ticked.
-QCheckBox* FilterBox(const QString& name, const QString& caption, int left, int top, QWidget* parent)
-{
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(name);
-    box->setGeometry(Px(QRect(left, top, 735, 315)));
-    return box;
-}
-
-QComboBox* PickList(const QString& name, QCheckBox* box, const QRect& twips, QWidget* parent)
-{
-    auto* list = new QComboBox(parent);
-    list->setObjectName(name);
-    list->setGeometry(Px(twips));
-    list->setEnabled(false);
-    QObject::connect(box, &QCheckBox::toggled, list, &QWidget::setEnabled);
-    return list;
-}
-
-void Label(const QString& text, const QRect& twips, QWidget* parent)
-{
-    (new QLabel(text, parent))->setGeometry(Px(twips));
 }
 
 } // namespace

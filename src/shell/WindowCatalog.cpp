@@ -1,6 +1,7 @@
 #include "shell/WindowCatalog.h"
 
 #include "checks/FrmYxXlss.h"
+#include "display/assessment/FrmZwjJhkh.h"
 #include "display/plans/FrmZwjJhsz.h"
 #include "display/plans/FrmZwjJhszXl.h"
 #include "display/plans/FrmZwjJhszXx.h"
@@ -81,7 +82,7 @@ const std::map<QString, Entry>& Catalog()
         {QStringLiteral("FrmZwjXzda"), {QStringLiteral("다운로드"), {}}},
         {QStringLiteral("FrmZwjRenyuan"), {QStringLiteral("훙逃객큐\uE047零"), Make<displayplans::FrmZwjRenyuan>()}},
         {QStringLiteral("FrmZwjSjsz"), {QStringLiteral("慤숭\uE047零"), Make<displayplans::FrmZwjSjsz>()}},
-        {QStringLiteral("FrmZwjJhkh"), {QStringLiteral("셕뺍옘뵙"), {}}},
+        {QStringLiteral("FrmZwjJhkh"), {QStringLiteral("셕뺍옘뵙"), Make<displayassessment::FrmZwjJhkh>()}},
         // Electronic map
         {QStringLiteral("FrmDtsz"), {QStringLiteral("지도설정"), {}}},
     };

@@ -87,6 +87,16 @@ std::vector<DisplayReaderPlanLine> ReadPlanLines(const DbPtr& db, const QString&
     return lines;
 }
 
+std::vector<DisplayReaderPlanLine> ReadPlanLinesNamed(const DbPtr& db, const QString& name)
+{
+    std::vector<DisplayReaderPlanLine> lines;
+    auto st = db->prepare(LineColumns + QStringLiteral("WHERE bh IN (SELECT bh FROM gtjhsz WHERE jhmc = ?) ORDER BY id"));
+    st.bind(1, name);
+    while (st.step())
+        lines.push_back(LineOf(st));
+    return lines;
+}
+
 std::optional<DisplayReaderPlanLine> ReadPlanLine(const DbPtr& db, qint64 id)
 {
     auto st = db->prepare(LineColumns + QStringLiteral("WHERE id = ?"));
