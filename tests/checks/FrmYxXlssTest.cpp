@@ -4,6 +4,8 @@
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/ReportPrinter.h"
+#include "support/GridClicks.h"
+#include "support/SheetText.h"
 #include "shell/Roles.h"
 
 #include <QAction>
@@ -11,7 +13,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
-#include <QProcess>
 #include <QTableView>
 #include <QTest>
 #include <QTimeEdit>
@@ -86,28 +87,6 @@ void RunCheck(FrmYxXlss& w)
     w.findChild<QDateEdit*>("jsjh")->setDate(QDate(2024, 5, 2));
     w.findChild<QTimeEdit*>("wcsj")->setTime(QTime(0, 5));
     Button(w, 1)->trigger();
-}
-
-// A real double-click: the press and release come first.
-void DoubleClick(QTableView& grid, int row, int column)
-{
-    const QPoint at = grid.visualRect(grid.model()->index(row, column)).center();
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, at);
-}
-
-// The texts of a written sheet, in the order they first occur (the header row first).
-QStringList SheetStrings(const QString& path)
-{
-    QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("xl/sharedStrings.xml")});
-    unzip.waitForFinished();
-    const QString xml = QString::fromUtf8(unzip.readAllStandardOutput());
-    QStringList strings;
-    static const QRegularExpression text(QStringLiteral("<t[^>]*>([^<]*)</t>"));
-    for (auto it = text.globalMatch(xml); it.hasNext();)
-        strings << it.next().captured(1);
-    return strings;
 }
 
 } // namespace
