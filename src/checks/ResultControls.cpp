@@ -2,8 +2,6 @@
 
 #include "platform/Twips.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QTimeEdit>
@@ -29,25 +27,6 @@ QTimeEdit* TimePicker(const QString& name, const QString& format, const QRect& t
     picker->setDisplayFormat(format);
     picker->setGeometry(Px(twips));
     return picker;
-}
-
-QCheckBox* FilterBox(const QString& name, const QString& caption, int left, int top, QWidget* parent,
-                     int heightTwips)
-{
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(name);
-    box->setGeometry(Px(QRect(left, top, 735, heightTwips)));
-    return box;
-}
-
-QComboBox* PickList(const QString& name, QCheckBox* box, const QRect& twips, QWidget* parent)
-{
-    auto* list = new QComboBox(parent);
-    list->setObjectName(name);
-    list->setGeometry(Px(twips));
-    list->setEnabled(false);
-    QObject::connect(box, &QCheckBox::toggled, list, &QWidget::setEnabled);
-    return list;
 }
 
 void Label(const QString& text, const QRect& twips, QWidget* parent)

@@ -2,16 +2,15 @@
 
 #include "checks/CheckMessages.h"
 #include "checks/CheckResults.h"
-#include "checks/CheckSources.h"
 #include "checks/PlannedTime.h"
 #include "checks/ResultControls.h"
+#include "checks/ResultFilters.h"
 #include "display/assessment/AssessmentReport.h"
 #include "display/assessment/PlanAssessment.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "shell/ProgramState.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -123,50 +122,29 @@ void FrmZwjJhkh::BuildParameters()
 
 void FrmZwjJhkh::BuildFilters()
 {
-    auto* frame = new QGroupBox(QStringLiteral("옘뵙써벎꿴璂혐"), this);
-    frame->setObjectName(QStringLiteral("Frame2"));
-    frame->setGeometry(Px(QRect(0, 1155, GridWidth, 1215)));
-    m_byRoute = FilterBox(QStringLiteral("xl"), QStringLiteral("窟쨌"), 480, 240, frame, 375);
-    m_routes = PickList(QStringLiteral("Combo2"), m_byRoute, {1365, 277, 1335, 300}, frame);
-    m_byPlace = FilterBox(QStringLiteral("dd"), QStringLiteral("뒈듐"), 4800, 240, frame, 375);
-    m_places = PickList(QStringLiteral("Combo3"), m_byPlace, {5565, 277, 1335, 300}, frame);
-    m_byPerson = FilterBox(QStringLiteral("ry"), QStringLiteral("훙逃"), 8400, 240, frame, 375);
-    m_persons = PickList(QStringLiteral("Combo4"), m_byPerson, {9240, 277, 1335, 300}, frame);
-    m_byState = FilterBox(QStringLiteral("zt"), QStringLiteral("榴檄"), 8400, 720, frame, 375);
-    m_states = PickList(QStringLiteral("Combo1"), m_byState, {9240, 735, 1335, 300}, frame);
-
-    m_byTime = FilterBox(QStringLiteral("sj"), QStringLiteral("珂쇌"), 480, 720, frame, 375);
-    m_fromDay = DatePicker(QStringLiteral("ksrq"), {1320, 720, 1335, 375}, frame);
-    m_fromTime = TimePicker(QStringLiteral("kssjstr"), QStringLiteral("HH:mm:ss"), {2625, 720, 1335, 375}, frame);
-    Label(QStringLiteral("逞"), {4320, 840, 300, 255}, frame);
-    m_toDay = DatePicker(QStringLiteral("jsrq"), {4800, 720, 1335, 375}, frame);
-    m_toTime = TimePicker(QStringLiteral("jssjstr"), QStringLiteral("HH:mm:ss"), {6120, 720, 1335, 375}, frame);
-    for (QWidget* picker : std::initializer_list<QWidget*>{m_fromDay, m_fromTime, m_toDay, m_toTime}) {
-        picker->setEnabled(false);
-        connect(m_byTime, &QCheckBox::toggled, picker, &QWidget::setEnabled);
-    }
+    ResultFilterSpec spec;
+    spec.caption = QStringLiteral("옘뵙써벎꿴璂혐");
+    spec.frameTwips = {0, 1155, GridWidth, 1215};
+    spec.boxHeightTwips = 375;
+    spec.route = {QStringLiteral("窟쨌"), {480, 240}, QStringLiteral("Combo2"), {1365, 277, 1335, 300}};
+    spec.place = {QStringLiteral("뒈듐"), {4800, 240}, QStringLiteral("Combo3"), {5565, 277, 1335, 300}};
+    spec.person = {QStringLiteral("훙逃"), {8400, 240}, QStringLiteral("Combo4"), {9240, 277, 1335, 300}};
+    spec.state = {QStringLiteral("榴檄"), {8400, 720}, QStringLiteral("Combo1"), {9240, 735, 1335, 300}};
+    spec.timeCaption = QStringLiteral("珂쇌");
+    spec.timeBox = {480, 720};
+    spec.fromDay = {1320, 720, 1335, 375};
+    spec.fromTime = {2625, 720, 1335, 375};
+    spec.toText = QStringLiteral("逞");
+    spec.toLabel = {4320, 840, 300, 255};
+    spec.toDay = {4800, 720, 1335, 375};
+    spec.toTime = {6120, 720, 1335, 375};
+    m_filters = new ResultFilters(spec, this);
 }
 
 void FrmZwjJhkh::LoadFilterLists()
 {
     const auto& db = Program().DbConnection;
-    const QString series = Program().CurrentSeries;
-    auto fill = [](QComboBox* list, const QStringList& entries) {
-        for (const QString& entry : entries)
-            list->addItem(entry.trimmed());
-        list->setCurrentIndex(entries.isEmpty() ? -1 : 0);
-    };
-    const std::pair<QComboBox*, std::pair<const char*, const char*>> lists[] = {
-        {m_routes, {"gtxlmc", "xlmc"}}, {m_places, {"gtnhdd", "dd"}}, {m_persons, {"gtnhry", "ry"}}};
-    for (const auto& [list, source] : lists) {
-        QStringList entries;
-        try {
-            entries = SeriesNames(db, QString::fromLatin1(source.first), QString::fromLatin1(source.second), series);
-        } catch (const platform::DbError&) {
-        }
-        fill(list, entries);
-    }
-    fill(m_states, {OnTime, Missed});
+    m_filters->LoadLists(db, Program().CurrentSeries, {OnTime, Missed}, ResultFilters::NameLists::TrimmedFirstChosen);
     QStringList plans;
     try {
         for (const displayplans::DisplayReaderPlan& plan : displayplans::ReadPlans(db))
@@ -179,12 +157,9 @@ void FrmZwjJhkh::LoadFilterLists()
     m_plans->setCurrentIndex(plans.isEmpty() ? -1 : 0);
 
     const QDate today = platform::Now().date();
-    for (QDateEdit* yesterday : {m_firstDay, m_fromDay})
-        yesterday->setDate(today.addDays(-1));
-    for (QDateEdit* day : {m_lastDay, m_toDay})
-        day->setDate(today);
-    m_fromTime->setTime(QTime(0, 0));
-    m_toTime->setTime(QTime(0, 0));
+    m_firstDay->setDate(today.addDays(-1));
+    m_lastDay->setDate(today);
+    m_filters->SetTimeRange(today.addDays(-1), today, QTime(0, 0));
 }
 
 void FrmZwjJhkh::OnButton(int position)
@@ -262,21 +237,7 @@ void FrmZwjJhkh::RunPlanCheck()
 
 void FrmZwjJhkh::BuildFilterClause()
 {
-    auto at = [](const QDateEdit* day, const QTimeEdit* time) {
-        return CheckTimeText(CheckDateTime(day->date(), time->time()));
-    };
-    std::vector<ResultCondition> conditions;
-    if (m_byTime->isChecked())
-        conditions.push_back({PlannedStart, {at(m_fromDay, m_fromTime), at(m_toDay, m_toTime)}});
-    const std::pair<QCheckBox*, std::pair<QComboBox*, const char*>> lists[] = {
-        {m_byRoute, {m_routes, "xlmc"}},
-        {m_byPlace, {m_places, "dd"}},
-        {m_byPerson, {m_persons, "ry"}},
-        {m_byState, {m_states, "khzt"}}};
-    for (const auto& [box, list] : lists)
-        if (box->isChecked() && !list.first->currentText().trimmed().isEmpty())
-            conditions.push_back({QString::fromLatin1(list.second), {list.first->currentText()}});
-    m_filter = WhereClause(conditions);
+    m_filter = WhereClause(m_filters->Conditions(PlannedStart));
     m_order = OrderByColumn(QStringLiteral("jhsj"));
 }
 

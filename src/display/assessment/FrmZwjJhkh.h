@@ -2,11 +2,14 @@
 
 #include "checks/ResultWindow.h"
 
-class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QRadioButton;
 class QTimeEdit;
+
+namespace checks {
+class ResultFilters;
+}
 
 namespace displayassessment {
 
@@ -40,19 +43,7 @@ private:
     QTimeEdit* m_tolerance = nullptr; // wcsj
     QRadioButton* m_ordered = nullptr;   // Option1
     QRadioButton* m_unordered = nullptr; // Option2
-    QCheckBox* m_byRoute = nullptr;   // xl
-    QComboBox* m_routes = nullptr;    // Combo2
-    QCheckBox* m_byPlace = nullptr;   // dd
-    QComboBox* m_places = nullptr;    // Combo3
-    QCheckBox* m_byPerson = nullptr;  // ry
-    QComboBox* m_persons = nullptr;   // Combo4
-    QCheckBox* m_byTime = nullptr;    // sj
-    QDateEdit* m_fromDay = nullptr;   // ksrq
-    QTimeEdit* m_fromTime = nullptr;  // kssjstr
-    QDateEdit* m_toDay = nullptr;     // jsrq
-    QTimeEdit* m_toTime = nullptr;    // jssjstr
-    QCheckBox* m_byState = nullptr;   // zt
-    QComboBox* m_states = nullptr;    // Combo1
+    checks::ResultFilters* m_filters = nullptr; // Frame2
 
     // FilterClause: the conditions and the order of the rows listed,
     // printed, exported and deleted; empty at every opening.
