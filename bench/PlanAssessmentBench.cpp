@@ -2,6 +2,7 @@
 // 5 lines x 20 stops over 31 days against 1,000,000 display-reader records,
 // next to one scan of the records in the assessment's range in the same run.
 // Prints the times and their ratios.
+#include "RecordScan.h"
 #include "display/assessment/PlanAssessment.h"
 #include "shell/ProgramState.h"
 #include "support/TestEnvironment.h"
@@ -77,37 +78,16 @@ void Fill(const std::shared_ptr<platform::Database>& db)
             QStringLiteral("INSERT INTO gtmain (nh, ry, dd, xjsj, bh, bhsx, sj, jhmc, sblb) "
                            "VALUES ('0000DEADBEEF', ?, ?, ?, ?, '', ?, ?, ?)"));
         quint32 seed = 12345;
-        const QDateTime first(QDate(2024, 5, 1), QTime(0, 0), Qt::UTC);
         for (int i = 0; i < Records; ++i) {
             seed = seed * 1664525u + 1013904223u;
-            const QDateTime at = first.addSecs(qint64(seed % (Days * 86400u)) / 60 * 60);
             record.reset();
-            record.bindAll({QStringLiteral("경비%1").arg(i % 50), Place((seed >> 8) % Places),
-                            at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+            record.bindAll({QStringLiteral("경비%1").arg(i % 50), Place((seed >> 8) % Places), bench::RecordTime(seed, Days),
                             QStringLiteral("%1").arg(i % 8 + 1, 4, 10, QLatin1Char('0')),
                             QStringLiteral("사건%1").arg(i % 5), PlanName((seed >> 20) % Plans), Series::Thorn});
             record.exec();
         }
     }
     tx.commit();
-}
-
-double Scan(const std::shared_ptr<platform::Database>& db, int& rows)
-{
-    QElapsedTimer t;
-    t.start();
-    platform::Statement st = db->prepare(
-        QStringLiteral("SELECT id, dd, xjsj, jhmc FROM gtmain WHERE sblb = ? AND xjsj >= ? AND xjsj <= ?"));
-    st.bindAll({Series::Thorn, QStringLiteral("2024-04-30 23:30:00"), QStringLiteral("2024-06-01 23:59:59")});
-    rows = 0;
-    while (st.step()) {
-        st.value(0);
-        st.text(1);
-        st.text(2);
-        st.text(3);
-        ++rows;
-    }
-    return t.nsecsElapsed() / 1e6;
 }
 
 double Assess(const std::shared_ptr<platform::Database>& db, PlanAssessment::Kind kind, const char* what)
@@ -132,15 +112,9 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("guardtour"));
     TestEnvironment env;
     const auto db = env.open();
-    QElapsedTimer fill;
-    fill.start();
-    Fill(db);
-    std::printf("filled %d records in %.0f ms\n", Records, fill.nsecsElapsed() / 1e6);
+    bench::TimedFill([&db] { Fill(db); }, Records);
 
-    int rows = 0;
-    Scan(db, rows); // the file is read into the cache once for all
-    const double scanMs = Scan(db, rows);
-    std::printf("scan of the records in range: %d rows in %.0f ms\n", rows, scanMs);
+    const double scanMs = bench::ScanRecords(db, Series::Thorn, {QStringLiteral("id"), QStringLiteral("dd"), QStringLiteral("xjsj"), QStringLiteral("jhmc")});
 
     const double orderedMs = Assess(db, PlanAssessment::Kind::Ordered, "ordered");
     const double unorderedMs = Assess(db, PlanAssessment::Kind::Unordered, "unordered");

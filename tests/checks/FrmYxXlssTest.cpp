@@ -2,9 +2,7 @@
 
 #include "checks/FrmYxXlss.h"
 #include "platform/Clock.h"
-#include "platform/Desktop.h"
-#include "platform/ReportPrinter.h"
-#include "support/GridClicks.h"
+#include "support/ResultWindowOutput.h"
 #include "support/SheetText.h"
 #include "shell/Roles.h"
 
@@ -25,11 +23,7 @@ using namespace checks;
 namespace {
 
 // Two routes over two days: 8 result rows, of which those at the store are missed.
-struct OrderedWindowFixture : CheckFixture {
-    QString printedLayout;
-    platform::QueryRows printed;
-    QStringList exported;
-
+struct OrderedWindowFixture : CheckFixture, ResultWindowOutput {
     OrderedWindowFixture()
     {
         Program().OrderedCheckFilter = {};
@@ -44,36 +38,8 @@ struct OrderedWindowFixture : CheckFixture {
             Record("정문", QStringLiteral("%1 09:10:00").arg(day), "이영희");
         }
         db->exec("INSERT INTO gtnhdd (nh, dd, sblb) VALUES ('1', '정문', '0'), ('2', '창고', '0'), ('3', '후문', '0')");
-        platform::SetReportPreviewHook([this](QWidget*, const platform::ReportLayout& layout, const platform::QueryRows& rows) {
-            printedLayout = layout.name;
-            printed = rows;
-        });
-        platform::SetDesktopOpener([this](const QString& path) {
-            exported << path;
-            return true;
-        });
     }
-    ~OrderedWindowFixture()
-    {
-        platform::SetReportPreviewHook({});
-        platform::SetDesktopOpener({});
-        platform::SetClock({});
-    }
-
-    static QStringList Column(const QTableView& grid, int column)
-    {
-        QStringList values;
-        for (int r = 0; r < grid.model()->rowCount(); ++r)
-            values << grid.model()->index(r, column).data().toString();
-        return values;
-    }
-    QStringList PrintedColumn(int column) const
-    {
-        QStringList values;
-        for (const auto& row : printed.rows)
-            values << row.value(column).toString();
-        return values;
-    }
+    ~OrderedWindowFixture() { platform::SetClock({}); }
 };
 
 QAction* Button(ResultWindow& w, int position)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../plans/DisplayPlanFixture.h"
+#include "support/TableRows.h"
 
 #include <QStringList>
 
@@ -26,14 +27,6 @@ struct AssessmentFixture : DisplayPlanFixture {
     // The result rows, their columns joined by "|" ("-" for none), in id order.
     QStringList Results(const QString& columns = "bh, jhmc, xlmc, dd, ry, jhsj, xjsj, khzt, sj") const
     {
-        QStringList rows;
-        auto st = db->prepare(QStringLiteral("SELECT %1 FROM gtjhkh ORDER BY id").arg(columns));
-        while (st.step()) {
-            QStringList cells;
-            for (int c = 0; c < st.columnCount(); ++c)
-                cells << (st.isNull(c) ? QStringLiteral("-") : st.text(c));
-            rows << cells.join(QLatin1Char('|'));
-        }
-        return rows;
+        return TableRows(*db, QStringLiteral("SELECT %1 FROM gtjhkh ORDER BY id").arg(columns));
     }
 };

@@ -4,10 +4,9 @@
 #include "display/assessment/FrmZwjJhkh.h"
 #include "display/assessment/PlanAssessment.h"
 #include "platform/Clock.h"
-#include "platform/Desktop.h"
 #include "platform/ReportPrinter.h"
 #include "shell/Roles.h"
-#include "support/GridClicks.h"
+#include "support/ResultWindowOutput.h"
 #include "support/SheetText.h"
 
 #include <QAction>
@@ -31,11 +30,7 @@ const QStringList Captions = {"畿쇱포뵀", "셕뺍츰냔", "窟쨌츰냔", "�
                               "셕뺍돕댐珂쇌", "茄셥돕댐珂쇌", "옘뵙榴檄", "慤숭코휭"};
 
 // Two plans on one route over two days: 8 rows, one visit of each plan on time.
-struct AssessmentWindowFixture : AssessmentFixture {
-    QString printedLayout;
-    platform::QueryRows printed;
-    QStringList exported;
-
+struct AssessmentWindowFixture : AssessmentFixture, ResultWindowOutput {
     AssessmentWindowFixture()
     {
         Program().UserRole = Roles::Top;
@@ -51,29 +46,8 @@ struct AssessmentWindowFixture : AssessmentFixture {
         Line("02", "A", "09:00:00", "10:00:00");
         Record("정문", "2024-05-01 08:01:00", "P1", "김철수", "0001");
         Record("창고", "2024-05-01 09:12:00", "P2", "이영희", "0002");
-        platform::SetReportPreviewHook([this](QWidget*, const platform::ReportLayout& layout, const platform::QueryRows& rows) {
-            printedLayout = layout.name;
-            printed = rows;
-        });
-        platform::SetDesktopOpener([this](const QString& path) {
-            exported << path;
-            return true;
-        });
     }
-    ~AssessmentWindowFixture()
-    {
-        platform::SetReportPreviewHook({});
-        platform::SetDesktopOpener({});
-        platform::SetClock({});
-    }
-
-    QStringList PrintedColumn(int column) const
-    {
-        QStringList values;
-        for (const auto& row : printed.rows)
-            values << row.value(column).toString();
-        return values;
-    }
+    ~AssessmentWindowFixture() { platform::SetClock({}); }
 };
 
 QAction* Button(FrmZwjJhkh& w, int position)
@@ -83,10 +57,7 @@ QAction* Button(FrmZwjJhkh& w, int position)
 
 QStringList Column(const QTableView& grid, int column)
 {
-    QStringList values;
-    for (int r = 0; r < grid.model()->rowCount(); ++r)
-        values << grid.model()->index(r, column).data().toString();
-    return values;
+    return ResultWindowOutput::Column(grid, column);
 }
 
 void RunAssessment(FrmZwjJhkh& w, bool ordered = true)
