@@ -37,7 +37,9 @@ QString PlanName(int n)
 
 QString TimeOfDay(int minutes)
 {
-    return QStringLiteral("%1:%2:00").arg(minutes / 60 % 24, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1:%2:00")
+        .arg(minutes / 60 % 24, 2, 10, QLatin1Char('0'))
+        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
 // Every line runs a route of its own; routes share places, and records fall
@@ -49,7 +51,8 @@ void Fill(const std::shared_ptr<platform::Database>& db)
         platform::Statement stop = db->prepare(
             QStringLiteral("INSERT INTO gtxlsz (xlmc, dd, dxydsj, sx, sblb) VALUES (?, ?, ?, ?, ?)"));
         platform::Statement route = db->prepare(QStringLiteral("INSERT INTO gtxlmc (xlmc, sblb) VALUES (?, ?)"));
-        platform::Statement plan = db->prepare(QStringLiteral("INSERT INTO gtjhsz (bh, jhmc, tssj) VALUES (?, ?, '10')"));
+        platform::Statement plan =
+            db->prepare(QStringLiteral("INSERT INTO gtjhsz (bh, jhmc, tssj) VALUES (?, ?, '10')"));
         platform::Statement line =
             db->prepare(QStringLiteral("INSERT INTO gtjhxl (bh, xlmc, kssj, jssj) VALUES (?, ?, ?, ?)"));
         for (int p = 0; p < Plans; ++p) {
@@ -81,7 +84,8 @@ void Fill(const std::shared_ptr<platform::Database>& db)
         for (int i = 0; i < Records; ++i) {
             seed = seed * 1664525u + 1013904223u;
             record.reset();
-            record.bindAll({QStringLiteral("경비%1").arg(i % 50), Place((seed >> 8) % Places), bench::RecordTime(seed, Days),
+            record.bindAll({QStringLiteral("경비%1").arg(i % 50), Place((seed >> 8) % Places),
+                            bench::RecordTime(seed, Days),
                             QStringLiteral("%1").arg(i % 8 + 1, 4, 10, QLatin1Char('0')),
                             QStringLiteral("사건%1").arg(i % 5), PlanName((seed >> 20) % Plans), Series::Thorn});
             record.exec();
@@ -98,7 +102,8 @@ double Assess(const std::shared_ptr<platform::Database>& db, PlanAssessment::Kin
         RunPlanAssessment(db, {kind, AllPlans, QDate(2024, 5, 1), QDate(2024, 5, Days), 30, Series::Thorn});
     const double ms = t.nsecsElapsed() / 1e6;
     const qlonglong results = db->scalar(QStringLiteral("SELECT count(*) FROM gtjhkh")).toLongLong();
-    const qlonglong onTime = db->scalar(QStringLiteral("SELECT count(*) FROM gtjhkh WHERE khzt = ?"), {OnTime}).toLongLong();
+    const qlonglong onTime =
+        db->scalar(QStringLiteral("SELECT count(*) FROM gtjhkh WHERE khzt = ?"), {OnTime}).toLongLong();
     std::printf("%s assessment: %lld result rows (%lld on time) in %.0f ms, end %d\n", what, results, onTime, ms,
                 int(run.end));
     return ms;
@@ -114,7 +119,8 @@ int main(int argc, char** argv)
     const auto db = env.open();
     bench::TimedFill([&db] { Fill(db); }, Records);
 
-    const double scanMs = bench::ScanRecords(db, Series::Thorn, {QStringLiteral("id"), QStringLiteral("dd"), QStringLiteral("xjsj"), QStringLiteral("jhmc")});
+    const double scanMs = bench::ScanRecords(
+        db, Series::Thorn, {QStringLiteral("id"), QStringLiteral("dd"), QStringLiteral("xjsj"), QStringLiteral("jhmc")});
 
     const double orderedMs = Assess(db, PlanAssessment::Kind::Ordered, "ordered");
     const double unorderedMs = Assess(db, PlanAssessment::Kind::Unordered, "unordered");

@@ -49,7 +49,8 @@ void Fill(const std::shared_ptr<platform::Database>& db)
         for (int i = 0; i < Records; ++i) {
             seed = seed * 1664525u + 1013904223u;
             record.reset();
-            record.bindAll({QStringLiteral("경비%1").arg(i % 50), Place((seed >> 8) % Places), bench::RecordTime(seed, Days)});
+            record.bindAll(
+                {QStringLiteral("경비%1").arg(i % 50), Place((seed >> 8) % Places), bench::RecordTime(seed, Days)});
             record.exec();
         }
     }
@@ -66,7 +67,8 @@ int main(int argc, char** argv)
     const auto db = env.open();
     bench::TimedFill([&db] { Fill(db); }, Records);
 
-    const double scanMs = bench::ScanRecords(db, QStringLiteral("0"), {QStringLiteral("id"), QStringLiteral("dd"), QStringLiteral("xjsj")});
+    const double scanMs =
+        bench::ScanRecords(db, QStringLiteral("0"), {QStringLiteral("id"), QStringLiteral("dd"), QStringLiteral("xjsj")});
 
     QElapsedTimer t;
     t.start();

@@ -18,7 +18,8 @@ const ReportLayout& DReJhkh()
                           {ReportLabel(QStringLiteral("계획실시 점검 기록정보"), 2355, 300, 2835, 555, titleFont),
                            ReportLabel(QStringLiteral("일자: %d"), 180, 780, 1830, 240),
                            ReportHLine(0, 1095, l.width), ReportHLine(0, 1200, l.width)}};
-        const std::vector<ReportItem> signOff = ReportSignOffBox(5520, 75, 2895, 930, 480, 6390, 7470, {5640, 6450, 7500});
+        const std::vector<ReportItem> signOff =
+            ReportSignOffBox(5520, 75, 2895, 930, 480, 6390, 7470, {5640, 6450, 7500});
         l.reportHeader.items.insert(l.reportHeader.items.end(), signOff.begin(), signOff.end());
         l.pageHeader = {0, {}};
         // Label text, label place, the column its field shows, field place and width.
