@@ -1,6 +1,7 @@
 // The ordered check of 100 plans x 20 stops x 31 days against 1,000,000
 // tour records, next to one scan of the records in the check's range in the
 // same run. Prints both times and their ratio.
+#include "RecordScan.h"
 #include "checks/OrderedCheck.h"
 #include "support/TestEnvironment.h"
 
@@ -45,34 +46,15 @@ void Fill(const std::shared_ptr<platform::Database>& db)
         platform::Statement record = db->prepare(
             QStringLiteral("INSERT INTO gtmain (nh, ry, dd, xjsj, sblb) VALUES ('0000DEADBEEF', ?, ?, ?, '0')"));
         quint32 seed = 12345;
-        const QDateTime first(QDate(2024, 5, 1), QTime(0, 0), Qt::UTC);
         for (int i = 0; i < Records; ++i) {
             seed = seed * 1664525u + 1013904223u;
-            const QDateTime at = first.addSecs(qint64(seed % (Days * 86400u)) / 60 * 60);
             record.reset();
-            record.bindAll({QStringLiteral("경비%1").arg(i % 50), Place((seed >> 8) % Places),
-                            at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+            record.bindAll(
+                {QStringLiteral("경비%1").arg(i % 50), Place((seed >> 8) % Places), bench::RecordTime(seed, Days)});
             record.exec();
         }
     }
     tx.commit();
-}
-
-double Scan(const std::shared_ptr<platform::Database>& db, int& rows)
-{
-    QElapsedTimer t;
-    t.start();
-    platform::Statement st = db->prepare(
-        QStringLiteral("SELECT id, dd, xjsj FROM gtmain WHERE sblb = ? AND xjsj >= ? AND xjsj <= ?"));
-    st.bindAll({QStringLiteral("0"), QStringLiteral("2024-04-30 23:30:00"), QStringLiteral("2024-06-01 23:59:59")});
-    rows = 0;
-    while (st.step()) {
-        st.value(0);
-        st.text(1);
-        st.text(2);
-        ++rows;
-    }
-    return t.nsecsElapsed() / 1e6;
 }
 
 } // namespace
@@ -83,14 +65,10 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("guardtour"));
     TestEnvironment env;
     const auto db = env.open();
-    QElapsedTimer fill;
-    fill.start();
-    Fill(db);
-    std::printf("filled %d records in %.0f ms\n", Records, fill.nsecsElapsed() / 1e6);
+    bench::TimedFill([&db] { Fill(db); }, Records);
 
-    int rows = 0;
-    Scan(db, rows); // the file is read into the cache once for both
-    const double scanMs = Scan(db, rows);
+    const double scanMs =
+        bench::ScanRecords(db, QStringLiteral("0"), {QStringLiteral("id"), QStringLiteral("dd"), QStringLiteral("xjsj")});
 
     QElapsedTimer t;
     t.start();
@@ -100,7 +78,6 @@ int main(int argc, char** argv)
     const qlonglong results = db->scalar(QStringLiteral("SELECT count(*) FROM gtyxjhss")).toLongLong();
     const qlonglong visited = db->scalar(QStringLiteral("SELECT count(*) FROM gtyxjhss WHERE khzt = '정시순찰'")).toLongLong();
 
-    std::printf("scan of the records in range: %d rows in %.0f ms\n", rows, scanMs);
     std::printf("ordered check: %lld result rows (%lld visited) in %.0f ms, end %d\n", results, visited, checkMs,
                 int(run.end));
     std::printf("check / scan: %.2f (goals: at most 2000 ms and 5.00)\n", checkMs / scanMs);

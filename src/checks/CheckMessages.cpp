@@ -18,7 +18,7 @@ void ShowCheckMessages(QWidget* parent, const CheckRun& run, const QString& noPl
         notice(noStops);
         break;
     case CheckEnd::Failed:
-        notice(QStringLiteral("검사 결과를 저장하지 못했습니다"));
+        notice(RunNotStoredText);
         break;
     case CheckEnd::Completed:
         break;

@@ -24,8 +24,14 @@ void ReplaceCheckResults(const std::shared_ptr<platform::Database>& db, const QS
 
 bool ClearCheckResults(const std::shared_ptr<platform::Database>& db, const QString& table)
 {
+    return DeleteCheckResults(db, table, {});
+}
+
+bool DeleteCheckResults(const std::shared_ptr<platform::Database>& db, const QString& table,
+                        const platform::SqlQuery& where)
+{
     try {
-        db->exec(QStringLiteral("DELETE FROM %1").arg(table));
+        db->exec(QStringLiteral("DELETE FROM %1").arg(table) + where.sql, where.params);
         return true;
     } catch (const platform::DbError&) {
         return false;

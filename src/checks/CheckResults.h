@@ -21,4 +21,9 @@ void ReplaceCheckResults(const std::shared_ptr<platform::Database>& db, const QS
 // Empties `table`; false when the database refused.
 bool ClearCheckResults(const std::shared_ptr<platform::Database>& db, const QString& table);
 
+// Deletes the rows of `table` that `where` (a result window's conditions,
+// values bound) selects, every row without conditions; false when refused.
+bool DeleteCheckResults(const std::shared_ptr<platform::Database>& db, const QString& table,
+                        const platform::SqlQuery& where);
+
 } // namespace checks

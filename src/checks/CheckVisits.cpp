@@ -55,14 +55,16 @@ FoundRecords FindVisitRecords(const std::shared_ptr<platform::Database>& db, con
                                             [](qint64 s, const Span& span) { return s < span.first; });
         return after != it->begin() && seconds <= std::prev(after)->second;
     };
+    const bool byPlan = visits.front().plan.has_value();
     const TourRecordIndex index =
-        TourRecordIndex::Load(db, series, CheckTimeText(first), CheckTimeText(last), wanted, pump);
+        TourRecordIndex::Load(db, series, CheckTimeText(first), CheckTimeText(last), wanted, pump,
+                              byPlan ? TourRecordIndex::Key::PlaceAndPlan : TourRecordIndex::Key::Place);
 
     for (std::size_t i = 0; i < visits.size(); ++i) {
         const ExpectedVisit& visit = visits[i];
-        if (const auto* record =
-                index.First(visit.place, CheckSeconds(visit.windowStart), CheckSeconds(visit.windowEnd)))
-            found[i] = FoundRecord{record->ry, record->xjsj};
+        if (const auto* record = index.First(visit.place, visit.plan.value_or(QString()),
+                                             CheckSeconds(visit.windowStart), CheckSeconds(visit.windowEnd)))
+            found[i] = FoundRecord{record->ry, record->xjsj, record->bh, record->sj};
     }
     return found;
 }

@@ -21,12 +21,18 @@ struct ExpectedVisit {
     QDateTime planned; // the ordered check's planned time; unset elsewhere
     QDateTime windowStart;
     QDateTime windowEnd;
+    // The display reader's plan name a record must carry (`jhmc`); none: any.
+    // The visits of one lookup either all name a plan or none does.
+    std::optional<QString> plan;
 };
 
-// What a result row copies of the record it found: its person and its time.
+// What a result row copies of the record it found: its person and its time,
+// and for the display reader's assessment its reader number and event.
 struct FoundRecord {
     QString ry;
     QString xjsj;
+    QString bh;
+    QString sj;
 };
 
 using FoundRecords = std::vector<std::optional<FoundRecord>>;

@@ -6,15 +6,14 @@
 #include "checks/CheckSources.h"
 #include "checks/OrderedCheck.h"
 #include "checks/PlannedTime.h"
+#include "checks/ResultControls.h"
+#include "checks/ResultFilters.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "shell/ProgramState.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
-#include <QLabel>
 #include <QTimeEdit>
 
 namespace checks {
@@ -85,49 +84,6 @@ const std::vector<ResultColumnAlias>& ExportColumns()
     return columns;
 }
 
-QDateEdit* DatePicker(const QString& name, const QRect& twips, QWidget* parent)
-{
-    auto* picker = new QDateEdit(parent);
-    picker->setObjectName(name);
-    picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    picker->setCalendarPopup(true);
-    picker->setGeometry(Px(twips));
-    return picker;
-}
-
-QTimeEdit* TimePicker(const QString& name, const QString& format, const QRect& twips, QWidget* parent)
-{
-    auto* picker = new QTimeEdit(parent);
-    picker->setObjectName(name);
-    picker->setDisplayFormat(format);
-    picker->setGeometry(Px(twips));
-    return picker;
-}
-
-// A filter's tick box and its pick list, which is usable while the box is ticked.
-QCheckBox* FilterBox(const QString& name, const QString& caption, int left, int top, QWidget* parent)
-{
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(name);
-    box->setGeometry(Px(QRect(left, top, 735, 315)));
-    return box;
-}
-
-QComboBox* PickList(const QString& name, QCheckBox* box, const QRect& twips, QWidget* parent)
-{
-    auto* list = new QComboBox(parent);
-    list->setObjectName(name);
-    list->setGeometry(Px(twips));
-    list->setEnabled(false);
-    QObject::connect(box, &QCheckBox::toggled, list, &QWidget::setEnabled);
-    return list;
-}
-
-void Label(const QString& text, const QRect& twips, QWidget* parent)
-{
-    (new QLabel(text, parent))->setGeometry(Px(twips));
-}
-
 } // namespace
 
 FrmYxXlss::FrmYxXlss(QWidget* parent) : ResultWindow(Spec(), parent)
@@ -156,53 +112,32 @@ void FrmYxXlss::BuildParameters()
 
 void FrmYxXlss::BuildFilters()
 {
-    auto* frame = new QGroupBox(this);
-    frame->setObjectName(QStringLiteral("Frame2"));
-    frame->setGeometry(Px(QRect(0, 1050, GridWidth, 1305)));
-    m_byRoute = FilterBox(QStringLiteral("xl"), QStringLiteral("노선"), 120, 240, frame);
-    m_routes = PickList(QStringLiteral("DataCombo1"), m_byRoute, {900, 240, 1800, 315}, frame);
-    m_byPlace = FilterBox(QStringLiteral("dd"), QStringLiteral("장소"), 3000, 240, frame);
-    m_places = PickList(QStringLiteral("DataCombo2"), m_byPlace, {3780, 240, 1800, 315}, frame);
-    m_byPerson = FilterBox(QStringLiteral("ry"), QStringLiteral("인원"), 6000, 240, frame);
-    m_persons = PickList(QStringLiteral("DataCombo3"), m_byPerson, {6780, 240, 1800, 315}, frame);
-    m_byState = FilterBox(QStringLiteral("zt"), QStringLiteral("상태"), 7200, 780, frame);
-    m_states = PickList(QStringLiteral("Combo1"), m_byState, {7980, 780, 1500, 315}, frame);
-
-    m_byTime = FilterBox(QStringLiteral("sj"), QStringLiteral("시간"), 120, 780, frame);
-    m_fromDay = DatePicker(QStringLiteral("ksrq"), {900, 780, 1500, 315}, frame);
-    m_fromTime = TimePicker(QStringLiteral("kssjstr"), QStringLiteral("HH:mm:ss"), {2460, 780, 1200, 315}, frame);
-    Label(QStringLiteral("까지"), {3720, 810, 420, 255}, frame);
-    m_toDay = DatePicker(QStringLiteral("jsrq"), {4200, 780, 1500, 315}, frame);
-    m_toTime = TimePicker(QStringLiteral("jssjstr"), QStringLiteral("HH:mm:ss"), {5760, 780, 1200, 315}, frame);
-    for (QWidget* picker : std::initializer_list<QWidget*>{m_fromDay, m_fromTime, m_toDay, m_toTime}) {
-        picker->setEnabled(false);
-        connect(m_byTime, &QCheckBox::toggled, picker, &QWidget::setEnabled);
-    }
+    ResultFilterSpec spec;
+    spec.frameTwips = {0, 1050, GridWidth, 1305};
+    spec.route = {QStringLiteral("노선"), {120, 240}, QStringLiteral("DataCombo1"), {900, 240, 1800, 315}};
+    spec.place = {QStringLiteral("장소"), {3000, 240}, QStringLiteral("DataCombo2"), {3780, 240, 1800, 315}};
+    spec.person = {QStringLiteral("인원"), {6000, 240}, QStringLiteral("DataCombo3"), {6780, 240, 1800, 315}};
+    spec.state = {QStringLiteral("상태"), {7200, 780}, QStringLiteral("Combo1"), {7980, 780, 1500, 315}};
+    spec.timeCaption = QStringLiteral("시간");
+    spec.timeBox = {120, 780};
+    spec.fromDay = {900, 780, 1500, 315};
+    spec.fromTime = {2460, 780, 1200, 315};
+    spec.toText = QStringLiteral("까지");
+    spec.toLabel = {3720, 810, 420, 255};
+    spec.toDay = {4200, 780, 1500, 315};
+    spec.toTime = {5760, 780, 1200, 315};
+    m_filters = new ResultFilters(spec, this);
 }
 
 void FrmYxXlss::LoadFilterLists()
 {
-    const auto& db = Program().DbConnection;
-    const QString series = Program().CurrentSeries;
-    const std::pair<QComboBox*, std::pair<const char*, const char*>> lists[] = {
-        {m_routes, {"gtxlmc", "xlmc"}}, {m_places, {"gtnhdd", "dd"}}, {m_persons, {"gtnhry", "ry"}}};
-    for (const auto& [list, source] : lists) {
-        try {
-            list->addItems(SeriesNames(db, QString::fromLatin1(source.first),
-                                              QString::fromLatin1(source.second), series));
-        } catch (const platform::DbError&) {
-        }
-        list->setCurrentIndex(-1);
-    }
+    m_filters->LoadLists(Program().DbConnection, Program().CurrentSeries,
+                         {QStringLiteral("정시순찰"), QStringLiteral("미순찰")},
+                         ResultFilters::NameLists::AsStoredNoneChosen);
     const QDate today = platform::Now().date();
     m_firstDay->setDate(today.addDays(-1));
-    m_fromDay->setDate(today.addDays(-1));
     m_lastDay->setDate(today);
-    m_toDay->setDate(today);
-    m_fromTime->setTime(QTime(16, 54, 55));
-    m_toTime->setTime(QTime(16, 54, 55));
-    m_states->addItems({QStringLiteral("정시순찰"), QStringLiteral("미순찰")});
-    m_states->setCurrentIndex(0);
+    m_filters->SetTimeRange(today.addDays(-1), today, QTime(16, 54, 55));
 }
 
 void FrmYxXlss::OnButton(int position)
@@ -243,21 +178,7 @@ void FrmYxXlss::RunPlanCheck()
 
 void FrmYxXlss::BuildFilterClause()
 {
-    auto at = [](const QDateEdit* day, const QTimeEdit* time) {
-        return CheckTimeText(CheckDateTime(day->date(), time->time()));
-    };
-    std::vector<ResultCondition> conditions;
-    if (m_byTime->isChecked())
-        conditions.push_back({QStringLiteral("jhsj"), {at(m_fromDay, m_fromTime), at(m_toDay, m_toTime)}});
-    const std::pair<QCheckBox*, std::pair<QComboBox*, const char*>> lists[] = {
-        {m_byRoute, {m_routes, "xlmc"}},
-        {m_byPlace, {m_places, "dd"}},
-        {m_byPerson, {m_persons, "ry"}},
-        {m_byState, {m_states, "khzt"}}};
-    for (const auto& [box, list] : lists)
-        if (box->isChecked() && !list.first->currentText().trimmed().isEmpty())
-            conditions.push_back({QString::fromLatin1(list.second), {list.first->currentText()}});
-    Program().OrderedCheckFilter = WhereClause(conditions);
+    Program().OrderedCheckFilter = WhereClause(m_filters->Conditions(QStringLiteral("jhsj")));
     Program().OrderedCheckOrder = {QStringLiteral("jhsj")};
 }
 

@@ -2,12 +2,12 @@
 
 #include "checks/ResultWindow.h"
 
-class QCheckBox;
-class QComboBox;
 class QDateEdit;
 class QTimeEdit;
 
 namespace checks {
+
+class ResultFilters;
 
 // "순서별 계획설정", the window of the ordered plan check: the range of days
 // and the tolerance, the filters by planned time, route, place, person and
@@ -36,19 +36,7 @@ private:
     QDateEdit* m_firstDay = nullptr; // ksjh
     QDateEdit* m_lastDay = nullptr;  // jsjh
     QTimeEdit* m_tolerance = nullptr; // wcsj
-    QCheckBox* m_byRoute = nullptr;   // xl
-    QComboBox* m_routes = nullptr;    // DataCombo1
-    QCheckBox* m_byPlace = nullptr;   // dd
-    QComboBox* m_places = nullptr;    // DataCombo2
-    QCheckBox* m_byPerson = nullptr;  // ry
-    QComboBox* m_persons = nullptr;   // DataCombo3
-    QCheckBox* m_byTime = nullptr;    // sj
-    QDateEdit* m_fromDay = nullptr;   // ksrq
-    QTimeEdit* m_fromTime = nullptr;  // kssjstr
-    QDateEdit* m_toDay = nullptr;     // jsrq
-    QTimeEdit* m_toTime = nullptr;    // jssjstr
-    QCheckBox* m_byState = nullptr;   // zt
-    QComboBox* m_states = nullptr;    // Combo1
+    ResultFilters* m_filters = nullptr; // Frame2
 };
 
 } // namespace checks

@@ -62,6 +62,11 @@ std::vector<PlannedVisit> PlannedVisits(const QDate& day, const QTime& start, co
     return visits;
 }
 
+DayWindow DailyWindow(const QDate& day, const QTime& start, const QTime& end)
+{
+    return {CheckDateTime(day, start), CheckDateTime(end > start ? day : day.addDays(1), end)};
+}
+
 std::optional<QTime> ReadTimeOfDay(const QString& text)
 {
     // The same reading as the plans' edit view, which stores what it accepts.

@@ -42,6 +42,15 @@ struct PlannedVisit {
 std::vector<PlannedVisit> PlannedVisits(const QDate& day, const QTime& start,
                                         const std::vector<StopTiming>& stops, int toleranceMinutes);
 
+// The daily window of a plan from `start` to `end` on `day`: an end not later
+// than the start (to the second) falls on the next day, so equal times make
+// a window of 24 hours.
+struct DayWindow {
+    QDateTime start;
+    QDateTime end;
+};
+DayWindow DailyWindow(const QDate& day, const QTime& start, const QTime& end);
+
 // A time of day as plans store it, "HH:mm:ss" (also "H:m" or "H:m:s", as
 // older rows may hold); nothing when the text is no time of day.
 std::optional<QTime> ReadTimeOfDay(const QString& text);

@@ -12,13 +12,13 @@ constexpr int RowsPerPump = 20000;
 
 TourRecordIndex TourRecordIndex::Load(const std::shared_ptr<platform::Database>& db, const QString& series,
                                       const QString& from, const QString& to, const Wanted& wanted,
-                                      const std::function<void()>& pump)
+                                      const std::function<void()>& pump, Key key)
 {
     TourRecordIndex index;
     // The stored times all have the one fixed form, so their text order is
     // their time order and the range can be read as text.
     platform::Statement st = db->prepare(
-        QStringLiteral("SELECT id, dd, xjsj, ry FROM gtmain WHERE sblb = ? AND xjsj >= ? AND xjsj <= ?"));
+        QStringLiteral("SELECT id, dd, xjsj, ry, bh, sj, jhmc FROM gtmain WHERE sblb = ? AND xjsj >= ? AND xjsj <= ?"));
     st.bindAll({series, from, to});
     int rows = 0;
     while (st.step()) {
@@ -29,7 +29,9 @@ TourRecordIndex TourRecordIndex::Load(const std::shared_ptr<platform::Database>&
         const std::optional<qint64> seconds = ReadCheckSeconds(time);
         if (!seconds || !wanted(place, *seconds))
             continue;
-        index.m_byPlace[place].push_back({*seconds, st.value(0).toLongLong(), st.text(3).trimmed(), time});
+        const QString plan = key == Key::PlaceAndPlan ? st.text(6) : QString();
+        index.m_byPlace[{place, plan}].push_back({*seconds, st.value(0).toLongLong(), st.text(3).trimmed(), time,
+                                                  st.text(4).trimmed(), st.text(5).trimmed()});
         ++index.m_size;
     }
     for (auto& records : index.m_byPlace)
@@ -41,7 +43,13 @@ TourRecordIndex TourRecordIndex::Load(const std::shared_ptr<platform::Database>&
 
 const TourRecordIndex::Record* TourRecordIndex::First(const QString& place, qint64 from, qint64 to) const
 {
-    const auto it = m_byPlace.constFind(place);
+    return First(place, QString(), from, to);
+}
+
+const TourRecordIndex::Record* TourRecordIndex::First(const QString& place, const QString& plan, qint64 from,
+                                                      qint64 to) const
+{
+    const auto it = m_byPlace.constFind({place, plan});
     if (it == m_byPlace.constEnd())
         return nullptr;
     const std::vector<Record>& records = *it;

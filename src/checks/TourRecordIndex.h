@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
 #include <memory>
 #include <vector>
 
@@ -21,7 +22,12 @@ public:
         qint64 id = 0;
         QString ry;   // trimmed
         QString xjsj; // trimmed
+        QString bh;   // trimmed: the number of the display reader that made it
+        QString sj;   // trimmed: the event
     };
+    // How records are looked up: by place, or by place and the display
+    // reader's plan name (`jhmc`, as stored), as its assessment does.
+    enum class Key { Place, PlaceAndPlan };
     // Whether a record at a place and time can count for anything.
     using Wanted = std::function<bool(const QString& place, qint64 seconds)>;
 
@@ -32,16 +38,19 @@ public:
     // and then while the rows are read. Throws platform::DbError.
     static TourRecordIndex Load(const std::shared_ptr<platform::Database>& db, const QString& series,
                                 const QString& from, const QString& to, const Wanted& wanted,
-                                const std::function<void()>& pump = {});
+                                const std::function<void()>& pump = {}, Key key = Key::Place);
 
-    // The record at `place` within [from, to], both included: the earliest,
-    // and of equal times the first stored. Null when there is none.
+    // The record at `place` (of `plan`, on an index keyed by plan) within
+    // [from, to], both included: the earliest, and of equal times the first
+    // stored. Null when there is none.
     const Record* First(const QString& place, qint64 from, qint64 to) const;
+    const Record* First(const QString& place, const QString& plan, qint64 from, qint64 to) const;
 
     int size() const { return m_size; }
 
 private:
-    QHash<QString, std::vector<Record>> m_byPlace;
+    // By place and plan name; the plan name is empty on an index keyed by place.
+    QHash<std::pair<QString, QString>, std::vector<Record>> m_byPlace;
     int m_size = 0;
 };
 

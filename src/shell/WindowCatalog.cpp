@@ -1,6 +1,7 @@
 #include "shell/WindowCatalog.h"
 
 #include "checks/FrmYxXlss.h"
+#include "display/assessment/FrmZwjJhkh.h"
 #include "display/device/FrmZwjXzda.h"
 #include "display/plans/FrmZwjJhsz.h"
 #include "display/plans/FrmZwjJhszXl.h"
@@ -8,9 +9,9 @@
 #include "display/plans/FrmZwjJhszZj.h"
 #include "display/plans/FrmZwjRenyuan.h"
 #include "display/plans/FrmZwjSjsz.h"
+#include "map/FrmDtys.h"
 #include "plans/FrmXianlsz.h"
 #include "plans/PlanWindow.h"
-#include "map/FrmDtys.h"
 #include "records/FrmLiuLan.h"
 #include "records/FrmTxFx.h"
 #include "registration/RegistrationWindow.h"
@@ -85,7 +86,7 @@ const std::map<QString, Entry>& Catalog()
         {QStringLiteral("FrmZwjXzda"), {QStringLiteral("苟潼도갭"), Make<displaydevice::FrmZwjXzda>()}},
         {QStringLiteral("FrmZwjRenyuan"), {QStringLiteral("훙逃객큐\uE047零"), Make<displayplans::FrmZwjRenyuan>()}},
         {QStringLiteral("FrmZwjSjsz"), {QStringLiteral("慤숭\uE047零"), Make<displayplans::FrmZwjSjsz>()}},
-        {QStringLiteral("FrmZwjJhkh"), {QStringLiteral("셕뺍옘뵙"), {}}},
+        {QStringLiteral("FrmZwjJhkh"), {QStringLiteral("셕뺍옘뵙"), Make<displayassessment::FrmZwjJhkh>()}},
         // Electronic map
         {QStringLiteral("FrmDtsz"), {QStringLiteral("지도설정"), {}}},
         {QStringLiteral("FrmDtys"), {QStringLiteral("전자지도 시범"), Make<FrmDtys>()}},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/ProgramState.h"
+#include "support/TableRows.h"
 #include "support/TestEnvironment.h"
 
 #include <QStringList>
@@ -42,14 +43,6 @@ struct CheckFixture {
     // The rows of a table as texts joined by "|", in id order.
     QStringList Rows(const QString& table, const QString& columns) const
     {
-        QStringList rows;
-        auto st = db->prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY id").arg(columns, table));
-        while (st.step()) {
-            QStringList cells;
-            for (int c = 0; c < st.columnCount(); ++c)
-                cells << (st.isNull(c) ? QStringLiteral("-") : st.text(c));
-            rows << cells.join(QLatin1Char('|'));
-        }
-        return rows;
+        return TableRows(*db, QStringLiteral("SELECT %1 FROM %2 ORDER BY id").arg(columns, table));
     }
 };

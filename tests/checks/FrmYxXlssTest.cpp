@@ -2,8 +2,8 @@
 
 #include "checks/FrmYxXlss.h"
 #include "platform/Clock.h"
-#include "platform/Desktop.h"
-#include "platform/ReportPrinter.h"
+#include "support/ResultWindowOutput.h"
+#include "support/SheetText.h"
 #include "shell/Roles.h"
 
 #include <QAction>
@@ -11,7 +11,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
-#include <QProcess>
 #include <QTableView>
 #include <QTest>
 #include <QTimeEdit>
@@ -24,11 +23,7 @@ using namespace checks;
 namespace {
 
 // Two routes over two days: 8 result rows, of which those at the store are missed.
-struct OrderedWindowFixture : CheckFixture {
-    QString printedLayout;
-    platform::QueryRows printed;
-    QStringList exported;
-
+struct OrderedWindowFixture : CheckFixture, ResultWindowOutput {
     OrderedWindowFixture()
     {
         Program().OrderedCheckFilter = {};
@@ -43,36 +38,8 @@ struct OrderedWindowFixture : CheckFixture {
             Record("정문", QStringLiteral("%1 09:10:00").arg(day), "이영희");
         }
         db->exec("INSERT INTO gtnhdd (nh, dd, sblb) VALUES ('1', '정문', '0'), ('2', '창고', '0'), ('3', '후문', '0')");
-        platform::SetReportPreviewHook([this](QWidget*, const platform::ReportLayout& layout, const platform::QueryRows& rows) {
-            printedLayout = layout.name;
-            printed = rows;
-        });
-        platform::SetDesktopOpener([this](const QString& path) {
-            exported << path;
-            return true;
-        });
     }
-    ~OrderedWindowFixture()
-    {
-        platform::SetReportPreviewHook({});
-        platform::SetDesktopOpener({});
-        platform::SetClock({});
-    }
-
-    static QStringList Column(const QTableView& grid, int column)
-    {
-        QStringList values;
-        for (int r = 0; r < grid.model()->rowCount(); ++r)
-            values << grid.model()->index(r, column).data().toString();
-        return values;
-    }
-    QStringList PrintedColumn(int column) const
-    {
-        QStringList values;
-        for (const auto& row : printed.rows)
-            values << row.value(column).toString();
-        return values;
-    }
+    ~OrderedWindowFixture() { platform::SetClock({}); }
 };
 
 QAction* Button(ResultWindow& w, int position)
@@ -86,28 +53,6 @@ void RunCheck(FrmYxXlss& w)
     w.findChild<QDateEdit*>("jsjh")->setDate(QDate(2024, 5, 2));
     w.findChild<QTimeEdit*>("wcsj")->setTime(QTime(0, 5));
     Button(w, 1)->trigger();
-}
-
-// A real double-click: the press and release come first.
-void DoubleClick(QTableView& grid, int row, int column)
-{
-    const QPoint at = grid.visualRect(grid.model()->index(row, column)).center();
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, at);
-}
-
-// The texts of a written sheet, in the order they first occur (the header row first).
-QStringList SheetStrings(const QString& path)
-{
-    QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("xl/sharedStrings.xml")});
-    unzip.waitForFinished();
-    const QString xml = QString::fromUtf8(unzip.readAllStandardOutput());
-    QStringList strings;
-    static const QRegularExpression text(QStringLiteral("<t[^>]*>([^<]*)</t>"));
-    for (auto it = text.globalMatch(xml); it.hasNext();)
-        strings << it.next().captured(1);
-    return strings;
 }
 
 } // namespace

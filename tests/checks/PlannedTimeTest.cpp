@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 using namespace checks;
 
 namespace {
@@ -122,4 +124,20 @@ TEST(PlannedTime, StoredValuesAreReadAsTheChecksNeedThem)
     EXPECT_EQ(ReadCheckSeconds(u"2024-05-17 07:30:00"), CheckSeconds(CheckDateTime({2024, 5, 17}, {7, 30})));
     for (const char16_t* bad : {u"", u"2024-02-30 07:30:00", u"2024-5-17 07:30:00", u"2024-05-17 24:00:00"})
         EXPECT_FALSE(ReadCheckSeconds(bad).has_value());
+}
+
+TEST(PlannedTime, ADailyWindowEndsOnTheNextDayUnlessItsEndIsLater)
+{
+    const std::array<const char*, 4> cases[] = {
+        {"08:00:00", "17:00:00", "2024-03-05 08:00:00", "2024-03-05 17:00:00"},
+        {"22:00:00", "06:00:00", "2024-03-05 22:00:00", "2024-03-06 06:00:00"},
+        {"08:00:00", "08:00:00", "2024-03-05 08:00:00", "2024-03-06 08:00:00"},
+        {"08:00:01", "08:00:00", "2024-03-05 08:00:01", "2024-03-06 08:00:00"},
+        {"00:00:00", "23:59:59", "2024-03-05 00:00:00", "2024-03-05 23:59:59"},
+    };
+    for (const auto& [start, end, from, to] : cases) {
+        const DayWindow window = DailyWindow({2024, 3, 5}, *ReadTimeOfDay(start), *ReadTimeOfDay(end));
+        EXPECT_EQ(CheckTimeText(window.start), QString::fromLatin1(from)) << start << "-" << end;
+        EXPECT_EQ(CheckTimeText(window.end), QString::fromLatin1(to)) << start << "-" << end;
+    }
 }

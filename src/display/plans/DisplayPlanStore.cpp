@@ -21,6 +21,17 @@ DisplayReaderPlanLine LineOf(const platform::Statement& st)
 
 const QString LineColumns = QStringLiteral("SELECT id, bh, xlmc, kssj, jssj FROM gtjhxl ");
 
+// The lines that a fixed condition with one bound value selects, in stored order.
+std::vector<DisplayReaderPlanLine> LinesWhere(const DbPtr& db, const QString& condition, const QString& value)
+{
+    std::vector<DisplayReaderPlanLine> lines;
+    auto st = db->prepare(LineColumns + QStringLiteral("WHERE ") + condition + QStringLiteral(" ORDER BY id"));
+    st.bind(1, value);
+    while (st.step())
+        lines.push_back(LineOf(st));
+    return lines;
+}
+
 } // namespace
 
 std::vector<DisplayReaderPlan> ReadPlans(const DbPtr& db)
@@ -79,12 +90,12 @@ void DeletePlan(const DbPtr& db, const QString& number)
 
 std::vector<DisplayReaderPlanLine> ReadPlanLines(const DbPtr& db, const QString& planNumber)
 {
-    std::vector<DisplayReaderPlanLine> lines;
-    auto st = db->prepare(LineColumns + QStringLiteral("WHERE bh = ? ORDER BY id"));
-    st.bind(1, planNumber);
-    while (st.step())
-        lines.push_back(LineOf(st));
-    return lines;
+    return LinesWhere(db, QStringLiteral("bh = ?"), planNumber);
+}
+
+std::vector<DisplayReaderPlanLine> ReadPlanLinesNamed(const DbPtr& db, const QString& name)
+{
+    return LinesWhere(db, QStringLiteral("bh IN (SELECT bh FROM gtjhsz WHERE jhmc = ?)"), name);
 }
 
 std::optional<DisplayReaderPlanLine> ReadPlanLine(const DbPtr& db, qint64 id)

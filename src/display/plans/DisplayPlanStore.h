@@ -48,6 +48,8 @@ void DeletePlan(const DbPtr& db, const QString& number);
 
 // The lines of a plan in stored order.
 std::vector<DisplayReaderPlanLine> ReadPlanLines(const DbPtr& db, const QString& planNumber);
+// The lines of every plan named `name` (exactly), in stored order.
+std::vector<DisplayReaderPlanLine> ReadPlanLinesNamed(const DbPtr& db, const QString& name);
 std::optional<DisplayReaderPlanLine> ReadPlanLine(const DbPtr& db, qint64 id);
 void AddPlanLine(const DbPtr& db, const DisplayReaderPlanLine& line);
 // Route and times of the line with that id; its plan stays.

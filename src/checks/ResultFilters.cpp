@@ -1,0 +1,113 @@
+#include "checks/ResultFilters.h"
+
+#include "checks/CheckSources.h"
+#include "checks/PlannedTime.h"
+#include "checks/ResultControls.h"
+#include "platform/Twips.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QTimeEdit>
+
+namespace checks {
+
+using platform::Px;
+
+namespace {
+
+// A filter's tick box and its pick list, which is usable while the box is ticked.
+QCheckBox* FilterBox(const QString& name, const QString& caption, const QPoint& at, int height, QWidget* parent)
+{
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(name);
+    box->setGeometry(Px(QRect(at.x(), at.y(), 735, height)));
+    return box;
+}
+
+QComboBox* PickList(const QString& name, QCheckBox* box, const QRect& twips, QWidget* parent)
+{
+    auto* list = new QComboBox(parent);
+    list->setObjectName(name);
+    list->setGeometry(Px(twips));
+    list->setEnabled(false);
+    QObject::connect(box, &QCheckBox::toggled, list, &QWidget::setEnabled);
+    return list;
+}
+
+} // namespace
+
+ResultFilters::ResultFilters(const ResultFilterSpec& spec, QWidget* parent) : QGroupBox(spec.caption, parent)
+{
+    setObjectName(QStringLiteral("Frame2"));
+    setGeometry(Px(spec.frameTwips));
+    auto listFilter = [this, &spec](const char* name, const ResultFilterSpec::ListFilter& filter, QComboBox*& list) {
+        QCheckBox* box = FilterBox(QString::fromLatin1(name), filter.caption, filter.box, spec.boxHeightTwips, this);
+        list = PickList(filter.list, box, filter.listTwips, this);
+        return box;
+    };
+    m_byRoute = listFilter("xl", spec.route, m_routes);
+    m_byPlace = listFilter("dd", spec.place, m_places);
+    m_byPerson = listFilter("ry", spec.person, m_persons);
+    m_byState = listFilter("zt", spec.state, m_states);
+
+    m_byTime = FilterBox(QStringLiteral("sj"), spec.timeCaption, spec.timeBox, spec.boxHeightTwips, this);
+    m_fromDay = DatePicker(QStringLiteral("ksrq"), spec.fromDay, this);
+    m_fromTime = TimePicker(QStringLiteral("kssjstr"), QStringLiteral("HH:mm:ss"), spec.fromTime, this);
+    Label(spec.toText, spec.toLabel, this);
+    m_toDay = DatePicker(QStringLiteral("jsrq"), spec.toDay, this);
+    m_toTime = TimePicker(QStringLiteral("jssjstr"), QStringLiteral("HH:mm:ss"), spec.toTime, this);
+    for (QWidget* picker : std::initializer_list<QWidget*>{m_fromDay, m_fromTime, m_toDay, m_toTime}) {
+        picker->setEnabled(false);
+        connect(m_byTime, &QCheckBox::toggled, picker, &QWidget::setEnabled);
+    }
+}
+
+void ResultFilters::LoadLists(const std::shared_ptr<platform::Database>& db, const QString& series,
+                              const QStringList& states, NameLists names)
+{
+    const std::pair<QComboBox*, std::pair<const char*, const char*>> lists[] = {
+        {m_routes, {"gtxlmc", "xlmc"}}, {m_places, {"gtnhdd", "dd"}}, {m_persons, {"gtnhry", "ry"}}};
+    for (const auto& [list, source] : lists) {
+        QStringList entries;
+        try {
+            entries = SeriesNames(db, QString::fromLatin1(source.first), QString::fromLatin1(source.second), series);
+        } catch (const platform::DbError&) {
+        }
+        const bool trimmed = names == NameLists::TrimmedFirstChosen;
+        for (const QString& entry : entries)
+            list->addItem(trimmed ? entry.trimmed() : entry);
+        list->setCurrentIndex(trimmed && !entries.isEmpty() ? 0 : -1);
+    }
+    m_states->addItems(states);
+    m_states->setCurrentIndex(states.isEmpty() ? -1 : 0);
+}
+
+void ResultFilters::SetTimeRange(const QDate& fromDay, const QDate& toDay, const QTime& timeOfDay)
+{
+    m_fromDay->setDate(fromDay);
+    m_toDay->setDate(toDay);
+    m_fromTime->setTime(timeOfDay);
+    m_toTime->setTime(timeOfDay);
+}
+
+std::vector<ResultCondition> ResultFilters::Conditions(const QString& timeColumn) const
+{
+    auto at = [](const QDateEdit* day, const QTimeEdit* time) {
+        return CheckTimeText(CheckDateTime(day->date(), time->time()));
+    };
+    std::vector<ResultCondition> conditions;
+    if (m_byTime->isChecked())
+        conditions.push_back({timeColumn, {at(m_fromDay, m_fromTime), at(m_toDay, m_toTime)}});
+    const std::pair<QCheckBox*, std::pair<QComboBox*, const char*>> lists[] = {
+        {m_byRoute, {m_routes, "xlmc"}},
+        {m_byPlace, {m_places, "dd"}},
+        {m_byPerson, {m_persons, "ry"}},
+        {m_byState, {m_states, "khzt"}}};
+    for (const auto& [box, list] : lists)
+        if (box->isChecked() && !list.first->currentText().trimmed().isEmpty())
+            conditions.push_back({QString::fromLatin1(list.second), {list.first->currentText()}});
+    return conditions;
+}
+
+} // namespace checks
