@@ -3,6 +3,7 @@
 #include "plans/RouteStore.h"
 #include "platform/EditableTableModel.h"
 #include "platform/GridView.h"
+#include "platform/WindowToolbar.h"
 #include "platform/MessageBox.h"
 #include "platform/ReportPrinter.h"
 #include "platform/Twips.h"
@@ -10,7 +11,6 @@
 #include "shell/ProgramState.h"
 #include "shell/Roles.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -25,16 +25,6 @@ namespace plans {
 namespace {
 
 using platform::Px;
-
-QStyle::StandardPixmap IconOfKey(const QString& key)
-{
-    if (key == QLatin1String("a")) return QStyle::SP_FileDialogListView;
-    if (key == QLatin1String("b")) return QStyle::SP_DialogDiscardButton;
-    if (key == QLatin1String("c")) return QStyle::SP_TrashIcon;
-    if (key == QLatin1String("d")) return QStyle::SP_FileDialogDetailedView;
-    if (key == QLatin1String("e")) return QStyle::SP_DialogSaveButton;
-    return QStyle::SP_DialogCloseButton;
-}
 
 const QString TimeRefused = QStringLiteral("시간은 HH:mm:ss 형식으로 입력하세요");
 const QString NotStored = QStringLiteral("계획을 저장하지 못했습니다");
@@ -64,21 +54,14 @@ PlanWindow::~PlanWindow() = default;
 
 void PlanWindow::BuildControls()
 {
-    m_toolbar = new QToolBar(this);
-    m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
-    m_toolbar->setGeometry(0, 0, width(), Px(420));
-    m_toolbar->setIconSize(QSize(16, 16));
-    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    const std::pair<QString, QString> keys[] = {
-        {QStringLiteral("a"), m_spec.captionKeyA},          {QStringLiteral("b"), QStringLiteral("기록삭제")},
-        {QStringLiteral("c"), m_spec.captionKeyC},          {QStringLiteral("d"), QStringLiteral("출력하기")},
-        {QStringLiteral("e"), QStringLiteral("엑셀전환")}, {QStringLiteral("f"), QStringLiteral("돌아가기")}};
-    for (const auto& [key, caption] : keys) {
-        QAction* action = m_toolbar->addAction(style()->standardIcon(IconOfKey(key)), caption);
-        action->setObjectName(key);
-        m_toolbar->widgetForAction(action)->setObjectName(key);
-        connect(action, &QAction::triggered, this, [this, key = key] { RunKey(key); });
-    }
+    const std::vector<platform::ToolbarButton> keys = {
+        {QStringLiteral("a"), m_spec.captionKeyA, QStyle::SP_FileDialogListView},
+        {QStringLiteral("b"), QStringLiteral("기록삭제"), QStyle::SP_DialogDiscardButton},
+        {QStringLiteral("c"), m_spec.captionKeyC, QStyle::SP_TrashIcon},
+        {QStringLiteral("d"), QStringLiteral("출력하기"), QStyle::SP_FileDialogDetailedView},
+        {QStringLiteral("e"), QStringLiteral("엑셀전환"), QStyle::SP_DialogSaveButton},
+        {QStringLiteral("f"), QStringLiteral("돌아가기"), QStyle::SP_DialogCloseButton}};
+    m_toolbar = platform::MakeToolbar(this, Px(420), keys, [this, keys](int position) { RunKey(keys[position - 1].key); });
 
     auto* routeLabel = new QLabel(QStringLiteral("노선선택"), this);
     routeLabel->setGeometry(Px(m_spec.routeLabelTwips));
