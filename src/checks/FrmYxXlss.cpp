@@ -1,5 +1,6 @@
 #include "checks/FrmYxXlss.h"
 
+#include "checks/CheckControls.h"
 #include "checks/CheckMessages.h"
 #include "checks/CheckReports.h"
 #include "checks/CheckResults.h"
@@ -85,25 +86,6 @@ const std::vector<ResultColumnAlias>& ExportColumns()
     return columns;
 }
 
-QDateEdit* DatePicker(const QString& name, const QRect& twips, QWidget* parent)
-{
-    auto* picker = new QDateEdit(parent);
-    picker->setObjectName(name);
-    picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    picker->setCalendarPopup(true);
-    picker->setGeometry(Px(twips));
-    return picker;
-}
-
-QTimeEdit* TimePicker(const QString& name, const QString& format, const QRect& twips, QWidget* parent)
-{
-    auto* picker = new QTimeEdit(parent);
-    picker->setObjectName(name);
-    picker->setDisplayFormat(format);
-    picker->setGeometry(Px(twips));
-    return picker;
-}
-
 // A filter's tick box and its pick list, which is usable while the box is ticked.
 QCheckBox* FilterBox(const QString& name, const QString& caption, int left, int top, QWidget* parent)
 {
@@ -121,11 +103,6 @@ QComboBox* PickList(const QString& name, QCheckBox* box, const QRect& twips, QWi
     list->setEnabled(false);
     QObject::connect(box, &QCheckBox::toggled, list, &QWidget::setEnabled);
     return list;
-}
-
-void Label(const QString& text, const QRect& twips, QWidget* parent)
-{
-    (new QLabel(text, parent))->setGeometry(Px(twips));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "shell/WindowCatalog.h"
 
+#include "checks/FrmWxXlss.h"
 #include "checks/FrmYxXlss.h"
+#include "checks/Frmdtjhss.h"
 #include "display/plans/FrmZwjJhsz.h"
 #include "display/plans/FrmZwjJhszXl.h"
 #include "display/plans/FrmZwjJhszXx.h"
@@ -71,8 +73,8 @@ const std::map<QString, Entry>& Catalog()
         {QStringLiteral("FrmWxXlsz"), {QStringLiteral("무 순서별 설정"), Plans(plans::PlanKind::Unordered)}},
         // Plan checks
         {QStringLiteral("FrmYxXlss"), {QStringLiteral("순서별 계획설정"), Make<checks::FrmYxXlss>()}},
-        {QStringLiteral("FrmWxXlss"), {QStringLiteral("무계획 설치"), {}}},
-        {QStringLiteral("Frmdtjhss"), {QStringLiteral("멀티데이 계획실시"), {}}},
+        {QStringLiteral("FrmWxXlss"), {QStringLiteral("무계획 설치"), Make<checks::FrmWxXlss>()}},
+        {QStringLiteral("Frmdtjhss"), {QStringLiteral("멀티데이 계획실시"), Make<checks::Frmdtjhss>()}},
         // Display reader (captions of the menu items until their windows exist)
         {QStringLiteral("FrmZwjJhsz"), {QStringLiteral("셕뺍\uE047零"), Make<displayplans::FrmZwjJhsz>()}},
         {QStringLiteral("FrmZwjJhszZj"), {QStringLiteral("藤속劤셕뺍"), Make<displayplans::FrmZwjJhszZj>()}},
