@@ -27,6 +27,11 @@ const PlanTable& PlanTableOf(PlanKind kind)
     return multiDay;
 }
 
+QString MultiDayText(const QDate& day)
+{
+    return QStringLiteral("%1-%2-%3").arg(day.year(), 4, 10, QLatin1Char('0')).arg(day.month()).arg(day.day());
+}
+
 platform::SqlQuery PlanListQuery(const PlanTable& table, const QString& route, bool withId)
 {
     QStringList columns;

@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -31,6 +32,9 @@ struct PlanTable {
 };
 
 const PlanTable& PlanTableOf(PlanKind kind);
+
+// A day of a multi-day plan as stored: "YYYY-M-D", without leading zeros.
+QString MultiDayText(const QDate& day);
 
 // The list of plans: all plans (an empty route), or the plans of one route
 // in stored order; with the id last, or without it (print and export).

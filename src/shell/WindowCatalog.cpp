@@ -9,6 +9,7 @@
 #include "display/plans/FrmZwjJhszZj.h"
 #include "display/plans/FrmZwjRenyuan.h"
 #include "display/plans/FrmZwjSjsz.h"
+#include "plans/FrmDtjhsz.h"
 #include "plans/FrmXianlsz.h"
 #include "plans/PlanWindow.h"
 #include "records/FrmLiuLan.h"
@@ -68,7 +69,7 @@ const std::map<QString, Entry>& Catalog()
         {QStringLiteral("FrmLiuLan"), {QStringLiteral("순찰기록"), Make<records::FrmLiuLan>()}},
         // Routes and plans
         {QStringLiteral("FrmXianlsz"), {QStringLiteral("노선선택"), Make<plans::FrmXianlsz>()}},
-        {QStringLiteral("FrmDtjhsz"), {QStringLiteral("멀티데이 계획실시"), {}}},
+        {QStringLiteral("FrmDtjhsz"), {QStringLiteral("멀티데이 계획실시"), Make<plans::FrmDtjhsz>()}},
         {QStringLiteral("FrmYxXlsz"), {QStringLiteral("순서별계획설정"), Plans(plans::PlanKind::Ordered)}},
         {QStringLiteral("FrmWxXlsz"), {QStringLiteral("무 순서별 설정"), Plans(plans::PlanKind::Unordered)}},
         // Plan checks
