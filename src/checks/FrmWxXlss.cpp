@@ -3,7 +3,6 @@
 #include "checks/CheckControls.h"
 #include "checks/CheckMessages.h"
 #include "checks/CheckReports.h"
-#include "checks/CheckResults.h"
 #include "checks/PlannedTime.h"
 #include "checks/UnorderedCheck.h"
 #include "platform/Clock.h"
@@ -52,10 +51,6 @@ ResultWindowSpec Spec()
         s.columns[c].coloured = true;
     s.columns[3].namesSortColumn = s.columns[5].namesSortColumn = false;
     s.columns[4].tooltip = s.columns[6].tooltip = true;
-    for (const ResultGridColumn& c : s.columns) {
-        s.emptyHeaders << c.caption;
-        s.emptyWidthsTwips.push_back(c.widthTwips);
-    }
     s.stateColumn = 6;
     s.tooltipTotal = QStringLiteral("총 기록수");
     s.busyTwips = {2182, 3660, 6525, 1905};
@@ -122,8 +117,7 @@ void FrmWxXlss::OnButton(int position)
         ExportRows(ResultSelect(Table, PrintColumns(), {}, OrderClause()), 0);
         break;
     case 4:
-        ClearCheckResults(Program().DbConnection, Table);
-        accept();
+        ClearResultsAndClose();
         break;
     default:
         break;

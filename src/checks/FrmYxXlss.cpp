@@ -3,7 +3,6 @@
 #include "checks/CheckControls.h"
 #include "checks/CheckMessages.h"
 #include "checks/CheckReports.h"
-#include "checks/CheckResults.h"
 #include "checks/CheckSources.h"
 #include "checks/OrderedCheck.h"
 #include "checks/PlannedTime.h"
@@ -198,7 +197,7 @@ void FrmYxXlss::OnButton(int position)
         Export();
         break;
     case 5:
-        CloseForm();
+        ClearResultsAndClose();
         break;
     default:
         break;
@@ -264,12 +263,6 @@ void FrmYxXlss::PrintReport()
 void FrmYxXlss::Export()
 {
     ExportRows(ResultSelect(Table, ExportColumns(), Program().OrderedCheckFilter, Program().OrderedCheckOrder), 0);
-}
-
-void FrmYxXlss::CloseForm()
-{
-    ClearCheckResults(Program().DbConnection, Table);
-    accept();
 }
 
 } // namespace checks

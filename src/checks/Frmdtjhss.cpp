@@ -2,7 +2,6 @@
 
 #include "checks/CheckMessages.h"
 #include "checks/CheckReports.h"
-#include "checks/CheckResults.h"
 #include "checks/MultiDayCheck.h"
 #include "shell/ProgramState.h"
 
@@ -50,10 +49,6 @@ ResultWindowSpec Spec()
     s.columns[6].widthTwips = s.columns[7].widthTwips = 0;
     s.columns[1].sortKey = 6;
     s.columns[2].sortKey = 7;
-    for (const ResultGridColumn& c : s.columns) {
-        s.emptyHeaders << c.caption;
-        s.emptyWidthsTwips.push_back(c.widthTwips);
-    }
     s.stateColumn = 4;
     s.tooltipTotal = QStringLiteral("전체 기록");
     s.busyTwips = {2145, 3000, 6525, 1905};
@@ -103,8 +98,7 @@ void Frmdtjhss::OnButton(int position)
         ExportRows(ResultSelect(Table, PrintColumns(), {}, m_order), 1);
         break;
     case 4:
-        ClearCheckResults(Program().DbConnection, Table);
-        accept();
+        ClearResultsAndClose();
         break;
     default:
         break;

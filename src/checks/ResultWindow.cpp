@@ -1,5 +1,6 @@
 #include "checks/ResultWindow.h"
 
+#include "checks/CheckResults.h"
 #include "platform/BusyPanel.h"
 #include "platform/WindowToolbar.h"
 #include "platform/MessageBox.h"
@@ -108,8 +109,19 @@ void ResultWindow::LoadResultGrid(const platform::SqlQuery& gridQuery)
     m_grid->clearSpans();
     m_grid->setToolTip(QString());
     if (read.rows.empty()) {
-        m_model->ShowEmpty(m_spec.emptyHeaders);
-        SetWidths(m_spec.emptyWidthsTwips);
+        if (!m_spec.emptyHeaders.isEmpty()) {
+            m_model->ShowEmpty(m_spec.emptyHeaders);
+            SetWidths(m_spec.emptyWidthsTwips);
+            return;
+        }
+        QStringList headers;
+        std::vector<int> widths;
+        for (const ResultGridColumn& c : m_spec.columns) {
+            headers << c.caption;
+            widths.push_back(c.widthTwips);
+        }
+        m_model->ShowEmpty(headers);
+        SetWidths(widths);
         return;
     }
     const int shown = int(read.columns.size()) - 1; // the id comes last
@@ -228,6 +240,12 @@ void ResultWindow::SetKeysEnabled(bool enabled)
     for (int position = 1; position <= int(m_buttons.size()); ++position)
         m_buttons[position - 1]->setEnabled(enabled && !m_roleDisabled.contains(position));
     m_grid->setEnabled(enabled);
+}
+
+void ResultWindow::ClearResultsAndClose()
+{
+    ClearCheckResults(Program().DbConnection, m_spec.table);
+    accept();
 }
 
 void ResultWindow::DisableForGeneralAdmin(const QSet<int>& positions)
