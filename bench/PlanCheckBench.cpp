@@ -66,12 +66,14 @@ void Fill(const std::shared_ptr<platform::Database>& db)
     tx.commit();
 }
 
+// Every record in the checks' range read straight from the table, the
+// cheapest way to read them all.
 double Scan(const std::shared_ptr<platform::Database>& db, int& rows)
 {
     QElapsedTimer t;
     t.start();
     platform::Statement st = db->prepare(
-        QStringLiteral("SELECT id, dd, xjsj FROM gtmain WHERE sblb = ? AND xjsj >= ? AND xjsj <= ?"));
+        QStringLiteral("SELECT id, dd, xjsj FROM gtmain NOT INDEXED WHERE sblb = ? AND xjsj >= ? AND xjsj <= ?"));
     st.bindAll({QStringLiteral("0"), QStringLiteral("2024-04-30 23:30:00"), QStringLiteral("2024-06-01 23:59:59")});
     rows = 0;
     while (st.step()) {

@@ -29,6 +29,10 @@ CREATE INDEX IF NOT EXISTS ix_gtsjsz_nh ON gtsjsz (nh COLLATE NOCASE, sblb);
 CREATE TABLE IF NOT EXISTS gtmain (
   id INTEGER PRIMARY KEY AUTOINCREMENT, nh TEXT, ry TEXT, dd TEXT, xjsj TEXT,
   bh TEXT, bhsx TEXT, sj TEXT, sjsz TEXT, jhmc TEXT, sblb TEXT);
+-- The records window's searches (series and time, place) and the plan checks
+-- (place, series, time window).
+CREATE INDEX IF NOT EXISTS ix_gtmain_dd ON gtmain (dd, sblb, xjsj);
+CREATE INDEX IF NOT EXISTS ix_gtmain_sblb ON gtmain (sblb, xjsj);
 CREATE TABLE IF NOT EXISTS gtmaintemp (
   id INTEGER PRIMARY KEY AUTOINCREMENT, nh TEXT, ry TEXT, dd TEXT, xjsj TEXT,
   bh TEXT, bhsx TEXT, sj TEXT, sjsz TEXT, jhmc TEXT, sblb TEXT);
