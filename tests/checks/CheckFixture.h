@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/Clock.h"
+#include "platform/Desktop.h"
+#include "platform/ReportPrinter.h"
 #include "shell/ProgramState.h"
 #include "support/TestEnvironment.h"
 
@@ -51,5 +54,41 @@ struct CheckFixture {
             rows << cells.join(QLatin1Char('|'));
         }
         return rows;
+    }
+};
+
+// A result window's fixture: the clock on 2024-05-03 10:00, and what print
+// and export hand on caught instead of shown.
+struct ResultWindowFixture : CheckFixture {
+    QString printedLayout;
+    platform::QueryRows printed;
+    QStringList exported;
+
+    ResultWindowFixture()
+    {
+        platform::SetClock([] { return QDateTime(QDate(2024, 5, 3), QTime(10, 0)); });
+        platform::SetReportPreviewHook([this](QWidget*, const platform::ReportLayout& layout, const platform::QueryRows& rows) {
+            printedLayout = layout.name;
+            printed = rows;
+        });
+        platform::SetDesktopOpener([this](const QString& path) {
+            exported << path;
+            return true;
+        });
+    }
+    ~ResultWindowFixture()
+    {
+        platform::SetReportPreviewHook({});
+        platform::SetDesktopOpener({});
+        platform::SetClock({});
+    }
+    // The printed values of a column, by its caption.
+    QStringList Printed(const QString& column) const
+    {
+        QStringList values;
+        const int c = printed.columns.indexOf(column);
+        for (const auto& row : printed.rows)
+            values << row.value(c).toString();
+        return values;
     }
 };

@@ -2,9 +2,6 @@
 
 #include "checks/FrmWxXlss.h"
 #include "checks/Frmdtjhss.h"
-#include "platform/Clock.h"
-#include "platform/Desktop.h"
-#include "platform/ReportPrinter.h"
 #include "shell/Roles.h"
 
 #include <QAction>
@@ -19,38 +16,12 @@ using namespace checks;
 
 namespace {
 
-struct WindowsFixture : CheckFixture {
-    QString printedLayout;
-    platform::QueryRows printed;
-    QStringList exported;
+struct WindowsFixture : ResultWindowFixture {
     WindowsFixture()
     {
         Program().UserRole = Roles::Top;
         Program().UnorderedCheckSortColumn.clear();
         Program().MultiDayCheckSortColumn.clear();
-        platform::SetClock([] { return QDateTime(QDate(2024, 5, 3), QTime(10, 0)); });
-        platform::SetReportPreviewHook([this](QWidget*, const platform::ReportLayout& layout, const platform::QueryRows& rows) {
-            printedLayout = layout.name;
-            printed = rows;
-        });
-        platform::SetDesktopOpener([this](const QString& path) {
-            exported << path;
-            return true;
-        });
-    }
-    ~WindowsFixture()
-    {
-        platform::SetReportPreviewHook({});
-        platform::SetDesktopOpener({});
-        platform::SetClock({});
-    }
-    QStringList Printed(const QString& column) const
-    {
-        QStringList values;
-        const int c = printed.columns.indexOf(column);
-        for (const auto& row : printed.rows)
-            values << row.value(c).toString();
-        return values;
     }
 };
 
