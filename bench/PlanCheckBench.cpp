@@ -1,8 +1,9 @@
-// The ordered check of 100 plans x 20 stops x 31 days against 1,000,000
-// tour records, next to one scan of the records in the check's range in the
-// same run. Prints both times and their ratio.
+// The ordered and the unordered check, each of 100 plans x 20 stops x 31
+// days against 1,000,000 tour records, next to one scan of the records in
+// the checks' range in the same run. Prints the times and their ratios.
 #include "RecordScan.h"
 #include "checks/OrderedCheck.h"
+#include "checks/UnorderedCheck.h"
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -31,6 +32,8 @@ void Fill(const std::shared_ptr<platform::Database>& db)
         platform::Statement stop = db->prepare(
             QStringLiteral("INSERT INTO gtxlsz (xlmc, dd, dxydsj, sx, sblb) VALUES (?, ?, ?, ?, '0')"));
         platform::Statement plan = db->prepare(QStringLiteral("INSERT INTO gtyxjhsz (kssj, xlmc) VALUES (?, ?)"));
+        platform::Statement window =
+            db->prepare(QStringLiteral("INSERT INTO gtwxjhsz (kssj, jssj, xlmc) VALUES (?, ?, ?)"));
         for (int r = 0; r < Plans; ++r) {
             const QString route = QStringLiteral("노선%1").arg(r);
             for (int s = 0; s < StopsPerRoute; ++s) {
@@ -42,6 +45,11 @@ void Fill(const std::shared_ptr<platform::Database>& db)
             plan.bindAll({QStringLiteral("%1:%2:00").arg(r % 24, 2, 10, QLatin1Char('0')).arg(r * 7 % 60, 2, 10, QLatin1Char('0')),
                           route});
             plan.exec();
+            // Two-hour windows, some of them over midnight.
+            window.reset();
+            window.bindAll({QStringLiteral("%1:00:00").arg(r % 24, 2, 10, QLatin1Char('0')),
+                            QStringLiteral("%1:00:00").arg((r + 2) % 24, 2, 10, QLatin1Char('0')), route});
+            window.exec();
         }
         platform::Statement record = db->prepare(
             QStringLiteral("INSERT INTO gtmain (nh, ry, dd, xjsj, sblb) VALUES ('0000DEADBEEF', ?, ?, ?, '0')"));
@@ -72,14 +80,19 @@ int main(int argc, char** argv)
 
     QElapsedTimer t;
     t.start();
-    const checks::CheckRun run =
+    const checks::CheckRun ordered =
         checks::RunOrderedCheck(db, QStringLiteral("0"), QDate(2024, 5, 1), QDate(2024, 5, Days), 30);
-    const double checkMs = t.nsecsElapsed() / 1e6;
-    const qlonglong results = db->scalar(QStringLiteral("SELECT count(*) FROM gtyxjhss")).toLongLong();
-    const qlonglong visited = db->scalar(QStringLiteral("SELECT count(*) FROM gtyxjhss WHERE khzt = '정시순찰'")).toLongLong();
+    const double orderedMs = t.nsecsElapsed() / 1e6;
+    const qlonglong orderedRows = db->scalar(QStringLiteral("SELECT count(*) FROM gtyxjhss")).toLongLong();
+    t.restart();
+    const checks::CheckRun unordered =
+        checks::RunUnorderedCheck(db, QStringLiteral("0"), QDate(2024, 5, 1), QDate(2024, 5, Days));
+    const double unorderedMs = t.nsecsElapsed() / 1e6;
+    const qlonglong unorderedRows = db->scalar(QStringLiteral("SELECT count(*) FROM gtwxjhss")).toLongLong();
 
-    std::printf("ordered check: %lld result rows (%lld visited) in %.0f ms, end %d\n", results, visited, checkMs,
-                int(run.end));
-    std::printf("check / scan: %.2f (goals: at most 2000 ms and 5.00)\n", checkMs / scanMs);
+    std::printf("ordered check: %lld result rows in %.0f ms (end %d); check / scan %.2f (goals: 2000 ms, 5.00)\n",
+                orderedRows, orderedMs, int(ordered.end), orderedMs / scanMs);
+    std::printf("unordered check: %lld result rows in %.0f ms (end %d); check / scan %.2f (goal: 5.00)\n",
+                unorderedRows, unorderedMs, int(unordered.end), unorderedMs / scanMs);
     return 0;
 }

@@ -33,6 +33,8 @@ inline void TimedFill(const std::function<void()>& fill, int records)
 
 // Milliseconds for one scan reading `columns` of every record in range,
 // timed after a first scan has read the file into the cache; prints them.
+// The rows are read straight from the table, the cheapest way to read them
+// all (through the time index every row costs a look-up of its own).
 inline double ScanRecords(const std::shared_ptr<platform::Database>& db, const QString& series,
                           const QStringList& columns)
 {
@@ -41,7 +43,7 @@ inline double ScanRecords(const std::shared_ptr<platform::Database>& db, const Q
         QElapsedTimer t;
         t.start();
         platform::Statement st = db->prepare(
-            QStringLiteral("SELECT %1 FROM gtmain WHERE sblb = ? AND xjsj >= ? AND xjsj <= ?")
+            QStringLiteral("SELECT %1 FROM gtmain NOT INDEXED WHERE sblb = ? AND xjsj >= ? AND xjsj <= ?")
                 .arg(columns.join(QStringLiteral(", "))));
         st.bindAll({series, QStringLiteral("2024-04-30 23:30:00"), QStringLiteral("2024-06-01 23:59:59")});
         int rows = 0;

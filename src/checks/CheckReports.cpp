@@ -49,4 +49,63 @@ const ReportLayout& DReYxjhss()
     return layout;
 }
 
+const ReportLayout& DReWxjhss()
+{
+    static const ReportLayout layout = [] {
+        ReportLayout l;
+        l.name = QStringLiteral("DReWxjhss");
+        l.width = 8200;
+        l.reportHeader = {1215,
+                          {ReportLabel(QStringLiteral("무순서별 기록정보"), 2430, 255, 2835, 555, TitleFont),
+                           ReportLabel(QStringLiteral("일자: %d"), 240, 750, 1830, 240),
+                           ReportHLine(120, 1065, 7935), ReportHLine(120, 1170, 7935)}};
+        Append(l.reportHeader.items, ReportSignOffBox(5055, 45, 2895, 930, 480, 5925, 7005, {5175, 6000, 7080}));
+        const std::pair<const char*, std::pair<int, int>> columns[] = {
+            {"시작시간", {30, 2280}}, {"마감일자", {2340, 2055}}, {"장소", {4365, 1170}},
+            {"상태", {5535, 915}},    {"노선명칭", {6450, 1515}}};
+        l.pageHeader.height = 315;
+        l.detail.height = 330;
+        for (const auto& [caption, place] : columns) {
+            l.pageHeader.items.push_back(ReportLabel(QString::fromUtf8(caption), place.first, 30, place.second, 255, ColumnFont));
+            l.detail.items.push_back(ReportField(QString::fromUtf8(caption), place.first, 45, place.second, 255, ColumnFont));
+        }
+        l.pageHeader.items.push_back(ReportHLine(30, 300, 7935));
+        l.pageFooter = {90, {}};
+        l.reportFooter = {90, {}};
+        return l;
+    }();
+    return layout;
+}
+
+const ReportLayout& DReDtjhss()
+{
+    static const ReportLayout layout = [] {
+        ReportLayout l;
+        l.name = QStringLiteral("DReDtjhss");
+        l.width = 8200;
+        l.reportHeader = {1170,
+                          {ReportLabel(QStringLiteral("멀티데이 계획 기록정보"), 2265, 165, 2835, 555, TitleFont),
+                           ReportLabel(QStringLiteral("일자: %d"), 300, 675, 1830, 240),
+                           ReportHLine(180, 1095, 7815)}};
+        Append(l.reportHeader.items, ReportSignOffBox(4920, 105, 3075, 930, 480, 5940, 6870, {5100, 5985, 6990}));
+        const std::pair<const char*, std::pair<int, int>> captions[] = {
+            {"시작시간", {30, 1365}}, {"마감시간", {1425, 1440}}, {"장소", {2880, 1095}},
+            {"상태", {3990, 930}},    {"노선", {4935, 885}},      {"도착시간", {5850, 2130}}};
+        const std::pair<const char*, std::pair<int, int>> fields[] = {
+            {"시작시간", {45, 1395}}, {"마감시간", {1440, 1440}}, {"장소", {2895, 1095}},
+            {"상태", {4020, 915}},    {"노선", {4965, 915}},      {"도착시간", {5910, 2085}}};
+        l.pageHeader.height = 315;
+        for (const auto& [caption, place] : captions)
+            l.pageHeader.items.push_back(ReportLabel(QString::fromUtf8(caption), place.first, 30, place.second, 255, ColumnFont));
+        l.pageHeader.items.push_back(ReportHLine(45, 300, 7905));
+        l.detail.height = 285;
+        for (const auto& [field, place] : fields)
+            l.detail.items.push_back(ReportField(QString::fromUtf8(field), place.first, 15, place.second, 255, ColumnFont));
+        l.pageFooter = {60, {}};
+        l.reportFooter = {90, {}};
+        return l;
+    }();
+    return layout;
+}
+
 } // namespace CheckReports

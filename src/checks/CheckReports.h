@@ -7,5 +7,7 @@
 namespace CheckReports {
 
 const platform::ReportLayout& DReYxjhss(); // ordered check
+const platform::ReportLayout& DReWxjhss(); // unordered check
+const platform::ReportLayout& DReDtjhss(); // multi-day check
 
 } // namespace CheckReports

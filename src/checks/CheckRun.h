@@ -1,6 +1,7 @@
 #pragma once
 
 #include "checks/CheckSources.h"
+#include "checks/CheckVisits.h"
 #include "platform/Database.h"
 
 #include <QStringList>
@@ -27,6 +28,15 @@ struct CheckOutcome {
 
 using StopsOf = std::function<const std::vector<CheckStop>&(const QString& route)>;
 
+// What a check makes of one plan: its visits, or why it has none.
+enum class PlanExpansion { Expanded, Unreadable, RouteWithoutStops };
+
+// The walk of every check over its plans, in order: `expand` adds the
+// visits of plan i; an unreadable plan is counted and skipped; a plan whose
+// route has no stop ends the walk. `pump` is called once per plan.
+CheckEnd ExpandEachPlan(std::size_t plans, const std::function<PlanExpansion(std::size_t plan)>& expand,
+                        const std::function<void()>& pump, int& skippedPlans);
+
 struct CheckRun {
     CheckEnd end = CheckEnd::Completed;
     int skippedPlans = 0;
@@ -37,5 +47,17 @@ struct CheckRun {
 // the run ends as Failed and the table is emptied where it still can be.
 CheckRun RunAndStoreCheck(const std::shared_ptr<platform::Database>& db, const QString& table,
                           const QStringList& columns, const std::function<CheckOutcome()>& check);
+
+// A check over the rows of a plan table (the named columns as texts), with
+// the stops and the tour records of one series.
+using CheckOverPlans = std::function<CheckOutcome(const std::vector<QStringList>& plans, const StopsOf& stopsOf,
+                                                  const RecordFinder& finder)>;
+
+// Reads the plans (in stored order), runs the check with the stops and tour
+// records of `series`, and stores its rows as RunAndStoreCheck does.
+CheckRun RunCheckOverPlans(const std::shared_ptr<platform::Database>& db, const QString& series,
+                           const QString& planTable, const QStringList& planColumns, const QString& resultTable,
+                           const QStringList& resultColumns, const CheckOverPlans& check,
+                           const std::function<void()>& pump);
 
 } // namespace checks

@@ -1,8 +1,8 @@
 #include "checks/FrmYxXlss.h"
 
+#include "checks/CheckControls.h"
 #include "checks/CheckMessages.h"
 #include "checks/CheckReports.h"
-#include "checks/CheckResults.h"
 #include "checks/CheckSources.h"
 #include "checks/OrderedCheck.h"
 #include "checks/PlannedTime.h"
@@ -156,7 +156,7 @@ void FrmYxXlss::OnButton(int position)
         Export();
         break;
     case 5:
-        CloseForm();
+        ClearResultsAndClose();
         break;
     default:
         break;
@@ -208,12 +208,6 @@ void FrmYxXlss::PrintReport()
 void FrmYxXlss::Export()
 {
     ExportRows(ResultSelect(Table, ExportColumns(), Program().OrderedCheckFilter, Program().OrderedCheckOrder), 0);
-}
-
-void FrmYxXlss::CloseForm()
-{
-    ClearCheckResults(Program().DbConnection, Table);
-    accept();
 }
 
 } // namespace checks

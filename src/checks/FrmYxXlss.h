@@ -31,7 +31,6 @@ private:
     void ReloadGrid();
     void PrintReport();
     void Export();
-    void CloseForm();
 
     QDateEdit* m_firstDay = nullptr; // ksjh
     QDateEdit* m_lastDay = nullptr;  // jsjh

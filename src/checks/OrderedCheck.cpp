@@ -26,24 +26,15 @@ CheckOutcome OrderedCheck::Run(const std::vector<OrderedPlan>& plans, const Stop
                                const RecordFinder& finder, const std::function<void()>& pump) const
 {
     CheckOutcome outcome;
-    if (plans.empty()) {
-        outcome.end = CheckEnd::NoPlans;
-        return outcome;
-    }
     std::vector<ExpectedVisit> visits;
-    for (const OrderedPlan& plan : plans) {
-        if (pump)
-            pump();
+    const auto expand = [&](std::size_t i) {
+        const OrderedPlan& plan = plans[i];
         const std::optional<QTime> start = ReadTimeOfDay(plan.kssj);
-        if (!start) {
-            ++outcome.skippedPlans;
-            continue;
-        }
+        if (!start)
+            return PlanExpansion::Unreadable;
         const std::vector<CheckStop>& stops = stopsOf(plan.xlmc);
-        if (stops.empty()) {
-            outcome.end = CheckEnd::RouteWithoutStops;
-            break;
-        }
+        if (stops.empty())
+            return PlanExpansion::RouteWithoutStops;
         std::vector<StopTiming> timings;
         for (const CheckStop& stop : stops)
             timings.push_back(stop.timing);
@@ -53,7 +44,9 @@ CheckOutcome OrderedCheck::Run(const std::vector<OrderedPlan>& plans, const Stop
                 visits.push_back({plan.xlmc, stops[k].dd, planned[k].planned, planned[k].windowStart,
                                   planned[k].windowEnd});
         }
-    }
+        return PlanExpansion::Expanded;
+    };
+    outcome.end = ExpandEachPlan(plans.size(), expand, pump, outcome.skippedPlans);
 
     const FoundRecords found = finder(visits);
     outcome.rows.reserve(visits.size());
@@ -72,17 +65,14 @@ CheckRun RunOrderedCheck(const std::shared_ptr<platform::Database>& db, const QS
                          const QDate& firstDay, const QDate& lastDay, int toleranceMinutes,
                          const std::function<void()>& pump)
 {
-    return RunAndStoreCheck(db, QStringLiteral("gtyxjhss"), OrderedCheck::ResultColumns(), [&] {
+    const auto check = [&](const std::vector<QStringList>& rows, const StopsOf& stopsOf, const RecordFinder& finder) {
         std::vector<OrderedPlan> plans;
-        for (const QStringList& row : ReadPlanRows(db, QStringLiteral("gtyxjhsz"), {QStringLiteral("kssj"), QStringLiteral("xlmc")}))
+        for (const QStringList& row : rows)
             plans.push_back({row[0], row[1]});
-        RouteStopReader stops(db, series);
-        return OrderedCheck(firstDay, lastDay, toleranceMinutes)
-            .Run(
-                plans, [&stops](const QString& route) -> const std::vector<CheckStop>& { return stops.StopsOf(route); },
-                [&](const std::vector<ExpectedVisit>& visits) { return FindVisitRecords(db, series, visits, pump); },
-                pump);
-    });
+        return OrderedCheck(firstDay, lastDay, toleranceMinutes).Run(plans, stopsOf, finder, pump);
+    };
+    return RunCheckOverPlans(db, series, QStringLiteral("gtyxjhsz"), {QStringLiteral("kssj"), QStringLiteral("xlmc")},
+                             QStringLiteral("gtyxjhss"), OrderedCheck::ResultColumns(), check, pump);
 }
 
 } // namespace checks

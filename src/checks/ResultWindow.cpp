@@ -1,6 +1,8 @@
 #include "checks/ResultWindow.h"
 
+#include "checks/CheckResults.h"
 #include "platform/BusyPanel.h"
+#include "platform/WindowToolbar.h"
 #include "platform/MessageBox.h"
 #include "platform/ReportPrinter.h"
 #include "shell/ExportToExcel.h"
@@ -40,17 +42,12 @@ ResultWindow::ResultWindow(ResultWindowSpec spec, QWidget* parent)
     setWindowTitle(m_spec.caption);
     resize(Px(m_spec.sizeTwips.width()), Px(m_spec.sizeTwips.height()));
 
-    m_toolbar = new QToolBar(this);
-    m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
-    m_toolbar->setGeometry(0, 0, width(), Px(420));
-    m_toolbar->setIconSize(QSize(16, 16));
-    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    for (int position = 1; position <= m_spec.buttons.size(); ++position) {
-        QAction* action = m_toolbar->addAction(style()->standardIcon(IconAt(position, m_spec.buttons.size())),
-                                               m_spec.buttons[position - 1]);
-        connect(action, &QAction::triggered, this, [this, position] { PressButton(position); });
+    std::vector<platform::ToolbarButton> buttons;
+    for (int position = 1; position <= m_spec.buttons.size(); ++position)
+        buttons.push_back({QString(), m_spec.buttons[position - 1], IconAt(position, m_spec.buttons.size())});
+    m_toolbar = platform::MakeToolbar(this, Px(420), buttons, [this](int position) { PressButton(position); });
+    for (QAction* action : m_toolbar->actions())
         m_buttons.push_back(action);
-    }
 
     m_model = new ResultGridModel(this);
     QSet<int> coloured;
@@ -112,8 +109,19 @@ void ResultWindow::LoadResultGrid(const platform::SqlQuery& gridQuery)
     m_grid->clearSpans();
     m_grid->setToolTip(QString());
     if (read.rows.empty()) {
-        m_model->ShowEmpty(m_spec.emptyHeaders);
-        SetWidths(m_spec.emptyWidthsTwips);
+        if (!m_spec.emptyHeaders.isEmpty()) {
+            m_model->ShowEmpty(m_spec.emptyHeaders);
+            SetWidths(m_spec.emptyWidthsTwips);
+            return;
+        }
+        QStringList headers;
+        std::vector<int> widths;
+        for (const ResultGridColumn& c : m_spec.columns) {
+            headers << c.caption;
+            widths.push_back(c.widthTwips);
+        }
+        m_model->ShowEmpty(headers);
+        SetWidths(widths);
         return;
     }
     const int shown = int(read.columns.size()) - 1; // the id comes last
@@ -232,6 +240,12 @@ void ResultWindow::SetKeysEnabled(bool enabled)
     for (int position = 1; position <= int(m_buttons.size()); ++position)
         m_buttons[position - 1]->setEnabled(enabled && !m_roleDisabled.contains(position));
     m_grid->setEnabled(enabled);
+}
+
+void ResultWindow::ClearResultsAndClose()
+{
+    ClearCheckResults(Program().DbConnection, m_spec.table);
+    accept();
 }
 
 void ResultWindow::DisableForGeneralAdmin(const QSet<int>& positions)

@@ -47,7 +47,8 @@ struct ResultWindowSpec {
     QString table;       // the result table
     QRect gridTwips;
     std::vector<ResultGridColumn> columns;
-    // The layout without result rows: the headers and their widths.
+    // The layout without result rows: the headers and their widths (none:
+    // those of the columns).
     QStringList emptyHeaders;
     std::vector<int> emptyWidthsTwips; // 0: hidden; below 0: the grid's default width
     int stateColumn = -1;
@@ -97,6 +98,8 @@ protected:
     void ExportRows(const platform::SqlQuery& query, int dateColumns);
     // Runs work with the busy panel shown and the keys and grid disabled.
     void RunBusy(const std::function<void()>& work);
+    // Empties the result table and closes the window.
+    void ClearResultsAndClose();
     // Buttons that the role "일반관리자" may not use, disabled for the window's life.
     void DisableForGeneralAdmin(const QSet<int>& positions);
     static void LetEventsThrough();

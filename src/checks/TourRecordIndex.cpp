@@ -16,9 +16,11 @@ TourRecordIndex TourRecordIndex::Load(const std::shared_ptr<platform::Database>&
 {
     TourRecordIndex index;
     // The stored times all have the one fixed form, so their text order is
-    // their time order and the range can be read as text.
-    platform::Statement st = db->prepare(
-        QStringLiteral("SELECT id, dd, xjsj, ry, bh, sj, jhmc FROM gtmain WHERE sblb = ? AND xjsj >= ? AND xjsj <= ?"));
+    // their time order and the range can be read as text. The rows are read
+    // straight from the table: through an index on the time every row would
+    // cost a look-up of its own.
+    platform::Statement st = db->prepare(QStringLiteral(
+        "SELECT id, dd, xjsj, ry, bh, sj, jhmc FROM gtmain NOT INDEXED WHERE sblb = ? AND xjsj >= ? AND xjsj <= ?"));
     st.bindAll({series, from, to});
     int rows = 0;
     while (st.step()) {

@@ -11,7 +11,25 @@ const PlanTable& PlanTableOf(PlanKind kind)
                                      {{QStringLiteral("kssj"), QStringLiteral("시작시간")},
                                       {QStringLiteral("jssj"), QStringLiteral("마감시간")},
                                       {QStringLiteral("xlmc"), QStringLiteral("노선 명칭")}}};
-    return kind == PlanKind::Ordered ? ordered : unordered;
+    static const PlanTable multiDay{QStringLiteral("gtdtjhsz"),
+                                    {{QStringLiteral("xlmc"), QStringLiteral("노선")},
+                                     {QStringLiteral("ksrq"), QStringLiteral("시작시간")},
+                                     {QStringLiteral("jsrq"), QStringLiteral("마감시간")}},
+                                    false};
+    switch (kind) {
+    case PlanKind::Ordered:
+        return ordered;
+    case PlanKind::Unordered:
+        return unordered;
+    case PlanKind::MultiDay:
+        break;
+    }
+    return multiDay;
+}
+
+QString MultiDayText(const QDate& day)
+{
+    return QStringLiteral("%1-%2-%3").arg(day.year(), 4, 10, QLatin1Char('0')).arg(day.month()).arg(day.day());
 }
 
 platform::SqlQuery PlanListQuery(const PlanTable& table, const QString& route, bool withId)
@@ -23,7 +41,7 @@ platform::SqlQuery PlanListQuery(const PlanTable& table, const QString& route, b
         columns << QStringLiteral("id");
     const QString select = QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), table.table);
     if (route.trimmed().isEmpty())
-        return {select + QStringLiteral(" ORDER BY xlmc, id"), {}};
+        return {select + (table.allByRoute ? QStringLiteral(" ORDER BY xlmc, id") : QStringLiteral(" ORDER BY id")), {}};
     return {select + QStringLiteral(" WHERE xlmc = ? ORDER BY id"), {route.trimmed()}};
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -9,12 +10,13 @@
 #include <memory>
 #include <vector>
 
-// The plan tables as the plan windows use them: the routes offered for a
-// plan, the lists of plans, and adding and deleting plans. Every value is bound.
+// The plan tables as the plan windows use them: the lists of plans, and
+// adding and deleting plans. Every value is bound.
 namespace plans {
 
-// The plans with a daily time: ordered (gtyxjhsz), unordered (gtwxjhsz).
-enum class PlanKind { Ordered, Unordered };
+// Ordered (gtyxjhsz) and unordered plans (gtwxjhsz) with a daily time,
+// multi-day plans (gtdtjhsz) with a first and a last day.
+enum class PlanKind { Ordered, Unordered, MultiDay };
 
 struct PlanColumn {
     QString column;
@@ -25,16 +27,21 @@ struct PlanTable {
     QString table;
     // The listed columns in list order, under their captions (the id follows them).
     std::vector<PlanColumn> columns;
+    // The list of all plans is ordered by route name (else in stored order).
+    bool allByRoute = true;
 };
 
 const PlanTable& PlanTableOf(PlanKind kind);
 
-// The list of plans: all plans by route name (an empty route), or the plans
-// of one route in stored order; with the id last, or without it (print and export).
+// A day of a multi-day plan as stored: "YYYY-M-D", without leading zeros.
+QString MultiDayText(const QDate& day);
+
+// The list of plans: all plans (an empty route), or the plans of one route
+// in stored order; with the id last, or without it (print and export).
 platform::SqlQuery PlanListQuery(const PlanTable& table, const QString& route, bool withId);
 
 // Adds a plan: the values of the table's columns but the route, in list
-// order, then the route. Throws platform::DbError.
+// order, and the route. Throws platform::DbError.
 void InsertPlan(const std::shared_ptr<platform::Database>& db, const PlanTable& table, const QStringList& others,
                 const QString& route);
 // Deletes the plan with the id. Throws platform::DbError.

@@ -1,18 +1,16 @@
 #include "plans/PlanWindow.h"
 
+#include "plans/PlanGrid.h"
 #include "plans/RouteStore.h"
-#include "platform/EditableTableModel.h"
-#include "platform/GridView.h"
 #include "platform/MessageBox.h"
 #include "platform/ReportPrinter.h"
 #include "platform/Twips.h"
+#include "platform/WindowToolbar.h"
 #include "shell/ExportToExcel.h"
 #include "shell/ProgramState.h"
 #include "shell/Roles.h"
 
-#include <QAction>
 #include <QComboBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -22,25 +20,7 @@
 
 namespace plans {
 
-namespace {
-
 using platform::Px;
-
-QStyle::StandardPixmap IconOfKey(const QString& key)
-{
-    if (key == QLatin1String("a")) return QStyle::SP_FileDialogListView;
-    if (key == QLatin1String("b")) return QStyle::SP_DialogDiscardButton;
-    if (key == QLatin1String("c")) return QStyle::SP_TrashIcon;
-    if (key == QLatin1String("d")) return QStyle::SP_FileDialogDetailedView;
-    if (key == QLatin1String("e")) return QStyle::SP_DialogSaveButton;
-    return QStyle::SP_DialogCloseButton;
-}
-
-const QString TimeRefused = QStringLiteral("시간은 HH:mm:ss 형식으로 입력하세요");
-const QString NotStored = QStringLiteral("계획을 저장하지 못했습니다");
-const QString NotDeleted = QStringLiteral("계획을 삭제하지 못했습니다");
-
-} // namespace
 
 PlanWindow::PlanWindow(PlanKind kind, QWidget* parent)
     : platform::FixedDialog(parent), m_spec(PlanWindowSpecOf(kind))
@@ -62,23 +42,21 @@ PlanWindow::PlanWindow(PlanKind kind, QWidget* parent)
 
 PlanWindow::~PlanWindow() = default;
 
+QVariant PlanWindow::currentId() const
+{
+    return m_grid->currentId();
+}
+
 void PlanWindow::BuildControls()
 {
-    m_toolbar = new QToolBar(this);
-    m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
-    m_toolbar->setGeometry(0, 0, width(), Px(420));
-    m_toolbar->setIconSize(QSize(16, 16));
-    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    const std::pair<QString, QString> keys[] = {
-        {QStringLiteral("a"), m_spec.captionKeyA},          {QStringLiteral("b"), QStringLiteral("기록삭제")},
-        {QStringLiteral("c"), m_spec.captionKeyC},          {QStringLiteral("d"), QStringLiteral("출력하기")},
-        {QStringLiteral("e"), QStringLiteral("엑셀전환")}, {QStringLiteral("f"), QStringLiteral("돌아가기")}};
-    for (const auto& [key, caption] : keys) {
-        QAction* action = m_toolbar->addAction(style()->standardIcon(IconOfKey(key)), caption);
-        action->setObjectName(key);
-        m_toolbar->widgetForAction(action)->setObjectName(key);
-        connect(action, &QAction::triggered, this, [this, key = key] { RunKey(key); });
-    }
+    const std::vector<platform::ToolbarButton> keys = {
+        {QStringLiteral("a"), m_spec.captionKeyA, QStyle::SP_FileDialogListView},
+        {QStringLiteral("b"), QStringLiteral("기록삭제"), QStyle::SP_DialogDiscardButton},
+        {QStringLiteral("c"), m_spec.captionKeyC, QStyle::SP_TrashIcon},
+        {QStringLiteral("d"), QStringLiteral("출력하기"), QStyle::SP_FileDialogDetailedView},
+        {QStringLiteral("e"), QStringLiteral("엑셀전환"), QStyle::SP_DialogSaveButton},
+        {QStringLiteral("f"), QStringLiteral("돌아가기"), QStyle::SP_DialogCloseButton}};
+    m_toolbar = platform::MakeToolbar(this, Px(420), keys, [this, keys](int position) { RunKey(keys[position - 1].key); });
 
     auto* routeLabel = new QLabel(QStringLiteral("노선선택"), this);
     routeLabel->setGeometry(Px(m_spec.routeLabelTwips));
@@ -100,10 +78,8 @@ void PlanWindow::BuildControls()
     m_add->setGeometry(Px(m_spec.addButtonTwips));
     connect(m_add, &QPushButton::clicked, this, &PlanWindow::AddPlan);
 
-    m_grid = new platform::GridView(this);
-    m_grid->setObjectName(QStringLiteral("DataGrid1"));
+    m_grid = new PlanGrid(this);
     m_grid->setGeometry(Px(m_spec.gridTwips));
-    m_grid->verticalHeader()->setDefaultSectionSize(Px(285));
 }
 
 QToolButton* PlanWindow::KeyButton(const QString& key) const
@@ -139,40 +115,11 @@ void PlanWindow::ShowAllPlans()
 
 void PlanWindow::ShowList(const QString& route, bool editable)
 {
-    const PlanTable& table = PlanTableOf(m_spec.kind);
-    platform::GridSource source;
-    source.query = PlanListQuery(table, route, true);
-    source.table = table.table;
-    for (int c = 0; c < int(table.columns.size()); ++c) {
-        source.sourceColumns << table.columns[c].column;
-        if (!editable)
-            source.lockedColumns.insert(c);
-        else if (table.columns[c].column != QLatin1String("xlmc"))
-            source.columnChecks.insert(c, platform::TimeOfDayColumn(TimeRefused));
-    }
-    source.sourceColumns << QStringLiteral("id");
-    m_printQuery = PlanListQuery(table, route, false);
+    m_printQuery = PlanListQuery(PlanTableOf(m_spec.kind), route, false);
     m_editView = editable;
-
-    // The view makes a new selection model for each model: both old ones go.
-    platform::EditableTableModel* old = m_model;
-    QItemSelectionModel* oldSelection = m_grid->selectionModel();
-    m_model = new platform::EditableTableModel(Program().DbConnection, source, this);
-    m_grid->setModel(m_model);
-    delete oldSelection;
-    delete old;
-
     const int listWidth = m_spec.gridTwips.width() / m_spec.widthDivisor;
-    const int columnWidth = Px(editable ? listWidth : listWidth - m_spec.routeViewLess);
-    for (int c = 0; c < m_model->columnCount(); ++c)
-        m_grid->setColumnWidth(c, columnWidth);
-    if (m_model->idColumn() >= 0)
-        m_grid->setColumnHidden(m_model->idColumn(), true);
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) { m_currentId = m_model->rowId(current.row()); });
-    m_currentId = QVariant();
-    if (m_model->rowCount() > 0)
-        m_grid->setCurrentIndex(m_model->index(0, 0));
+    m_grid->ShowPlans(PlanTableOf(m_spec.kind), route, editable,
+                      Px(editable ? listWidth : listWidth - m_spec.routeViewLess));
 }
 
 void PlanWindow::RunKey(const QString& key)
@@ -205,49 +152,31 @@ void PlanWindow::AddPlan()
         platform::ShowMessage(this, m_spec.noRoute, std::nullopt, platform::MsgIcon::None);
         return;
     }
-    const auto& db = Program().DbConnection;
+    bool hasStops = false;
     try {
-        if (!RouteStore(db, Program().CurrentSeries).HasStops(route)) {
-            platform::ShowMessage(this, m_spec.noStops, InfoTitle, platform::MsgIcon::Information);
-            return;
-        }
-        QStringList times;
-        for (const QTimeEdit* picker : m_times)
-            times << picker->time().toString(QStringLiteral("HH:mm:ss"));
-        InsertPlan(db, PlanTableOf(m_spec.kind), times, route);
+        hasStops = RouteStore(Program().DbConnection, Program().CurrentSeries).HasStops(route);
     } catch (const platform::DbError&) {
-        platform::ShowMessage(this, NotStored, InfoTitle, platform::MsgIcon::Information);
     }
+    if (!hasStops) {
+        platform::ShowMessage(this, m_spec.noStops, InfoTitle, platform::MsgIcon::Information);
+        return;
+    }
+    QStringList times;
+    for (const QTimeEdit* picker : m_times)
+        times << picker->time().toString(QStringLiteral("HH:mm:ss"));
+    AddPlanOrSay(this, PlanTableOf(m_spec.kind), times, route);
     LoadGrid();
 }
 
 void PlanWindow::DeleteCurrentRow()
 {
-    const auto answer =
-        platform::ShowMessage(this, QStringLiteral("이 기록을 삭제하시겠습니까?"), InfoTitle, platform::MsgIcon::Question,
-                              platform::MsgButtons::YesNo, platform::MsgAnswer::No);
-    if (answer == platform::MsgAnswer::Yes && m_currentId.isValid()) {
-        try {
-            DeletePlan(Program().DbConnection, PlanTableOf(m_spec.kind), m_currentId);
-        } catch (const platform::DbError&) {
-            platform::ShowMessage(this, NotDeleted, InfoTitle, platform::MsgIcon::Information);
-        }
-    }
+    AskAndDeletePlan(this, PlanTableOf(m_spec.kind), m_grid->currentId());
     LoadGrid();
 }
 
 void PlanWindow::DeleteAllRows()
 {
-    const auto answer =
-        platform::ShowMessage(this, QStringLiteral("전부 기록을 삭제하시겠습니까?"), InfoTitle,
-                              platform::MsgIcon::Question, platform::MsgButtons::YesNo, platform::MsgAnswer::No);
-    if (answer == platform::MsgAnswer::Yes) {
-        try {
-            DeletePlans(Program().DbConnection, PlanTableOf(m_spec.kind), ChosenRoute());
-        } catch (const platform::DbError&) {
-            platform::ShowMessage(this, NotDeleted, InfoTitle, platform::MsgIcon::Information);
-        }
-    }
+    AskAndDeletePlans(this, PlanTableOf(m_spec.kind), ChosenRoute());
     LoadGrid();
 }
 

@@ -14,12 +14,9 @@ class QTimeEdit;
 class QToolBar;
 class QToolButton;
 
-namespace platform {
-class EditableTableModel;
-class GridView;
-}
-
 namespace plans {
+
+class PlanGrid;
 
 // The ordered plan window "순서별계획설정" and the unordered plan window
 // "무 순서별 설정": one design, the differences in the window's spec. A keyed
@@ -34,7 +31,7 @@ public:
 
     const PlanWindowSpec& spec() const { return m_spec; }
     bool editView() const { return m_editView; }
-    QVariant currentId() const { return m_currentId; }
+    QVariant currentId() const;
     const platform::SqlQuery& printQuery() const { return m_printQuery; }
 
     // The toolbar's command for a key; any other key does nothing.
@@ -59,15 +56,13 @@ private:
     const PlanWindowSpec& m_spec;
     bool m_generalAdmin = false;
     bool m_editView = false;
-    QVariant m_currentId;
     platform::SqlQuery m_printQuery;
 
     QToolBar* m_toolbar = nullptr;
     QComboBox* m_routes = nullptr; // Combo1
     std::vector<QTimeEdit*> m_times;
     QPushButton* m_add = nullptr;
-    platform::GridView* m_grid = nullptr; // DataGrid1
-    platform::EditableTableModel* m_model = nullptr;
+    PlanGrid* m_grid = nullptr; // DataGrid1
 };
 
 } // namespace plans

@@ -43,6 +43,7 @@ struct PlanWindowSpec {
     const platform::ReportLayout& (*report)();
 };
 
+// The windows of the ordered and the unordered plans.
 const PlanWindowSpec& PlanWindowSpecOf(PlanKind kind);
 
 } // namespace plans

@@ -40,6 +40,11 @@ struct ProgramState {
     // its order (column names; none: no order).
     platform::SqlQuery OrderedCheckFilter;
     QStringList OrderedCheckOrder;
+    // The result column named by the last double-click in the unordered and
+    // the multi-day check windows (SortColumnName), kept likewise; the
+    // unordered window's print and export follow it, then the id.
+    QString UnorderedCheckSortColumn;
+    QString MultiDayCheckSortColumn;
     // The main window's serial port, on which every polled download runs,
     // whichever window starts it.
     std::shared_ptr<platform::SerialPort> MainPort;

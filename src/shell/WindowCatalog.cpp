@@ -1,6 +1,8 @@
 #include "shell/WindowCatalog.h"
 
+#include "checks/FrmWxXlss.h"
 #include "checks/FrmYxXlss.h"
+#include "checks/Frmdtjhss.h"
 #include "display/assessment/FrmZwjJhkh.h"
 #include "display/device/FrmZwjXzda.h"
 #include "display/plans/FrmZwjJhsz.h"
@@ -10,6 +12,7 @@
 #include "display/plans/FrmZwjRenyuan.h"
 #include "display/plans/FrmZwjSjsz.h"
 #include "map/FrmDtys.h"
+#include "plans/FrmDtjhsz.h"
 #include "plans/FrmXianlsz.h"
 #include "plans/PlanWindow.h"
 #include "records/FrmLiuLan.h"
@@ -71,13 +74,13 @@ const std::map<QString, Entry>& Catalog()
         {QStringLiteral("FrmTxFx"), {QStringLiteral("暠近롸驕"), Make<records::FrmTxFx>()}},
         // Routes and plans
         {QStringLiteral("FrmXianlsz"), {QStringLiteral("노선선택"), Make<plans::FrmXianlsz>()}},
-        {QStringLiteral("FrmDtjhsz"), {QStringLiteral("멀티데이 계획실시"), {}}},
+        {QStringLiteral("FrmDtjhsz"), {QStringLiteral("멀티데이 계획실시"), Make<plans::FrmDtjhsz>()}},
         {QStringLiteral("FrmYxXlsz"), {QStringLiteral("순서별계획설정"), Plans(plans::PlanKind::Ordered)}},
         {QStringLiteral("FrmWxXlsz"), {QStringLiteral("무 순서별 설정"), Plans(plans::PlanKind::Unordered)}},
         // Plan checks
         {QStringLiteral("FrmYxXlss"), {QStringLiteral("순서별 계획설정"), Make<checks::FrmYxXlss>()}},
-        {QStringLiteral("FrmWxXlss"), {QStringLiteral("무계획 설치"), {}}},
-        {QStringLiteral("Frmdtjhss"), {QStringLiteral("멀티데이 계획실시"), {}}},
+        {QStringLiteral("FrmWxXlss"), {QStringLiteral("무계획 설치"), Make<checks::FrmWxXlss>()}},
+        {QStringLiteral("Frmdtjhss"), {QStringLiteral("멀티데이 계획실시"), Make<checks::Frmdtjhss>()}},
         // Display reader (captions of the menu items until their windows exist)
         {QStringLiteral("FrmZwjJhsz"), {QStringLiteral("셕뺍\uE047零"), Make<displayplans::FrmZwjJhsz>()}},
         {QStringLiteral("FrmZwjJhszZj"), {QStringLiteral("藤속劤셕뺍"), Make<displayplans::FrmZwjJhszZj>()}},

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "platform/Clock.h"
+#include "platform/Desktop.h"
+#include "platform/ReportPrinter.h"
 #include "shell/ProgramState.h"
 #include "support/TableRows.h"
+#include "support/ResultWindowOutput.h"
 #include "support/TestEnvironment.h"
 
 #include <QStringList>
@@ -45,4 +49,13 @@ struct CheckFixture {
     {
         return TableRows(*db, QStringLiteral("SELECT %1 FROM %2 ORDER BY id").arg(columns, table));
     }
+};
+
+// A result window's fixture: the clock on 2024-05-03 10:00, and what print
+// and export hand on caught instead of shown.
+struct ResultWindowFixture : CheckFixture, ResultWindowOutput {
+    ResultWindowFixture() { platform::SetClock([] { return QDateTime(QDate(2024, 5, 3), QTime(10, 0)); }); }
+    ~ResultWindowFixture() { platform::SetClock({}); }
+    // The printed values of a column, by its caption.
+    QStringList Printed(const QString& column) const { return PrintedColumn(printed.columns.indexOf(column)); }
 };

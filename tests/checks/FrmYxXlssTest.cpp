@@ -23,12 +23,11 @@ using namespace checks;
 namespace {
 
 // Two routes over two days: 8 result rows, of which those at the store are missed.
-struct OrderedWindowFixture : CheckFixture, ResultWindowOutput {
+struct OrderedWindowFixture : ResultWindowFixture {
     OrderedWindowFixture()
     {
         Program().OrderedCheckFilter = {};
         Program().OrderedCheckOrder = {};
-        platform::SetClock([] { return QDateTime(QDate(2024, 5, 3), QTime(10, 0)); });
         Stops("정문순찰", {{"정문", 10}, {"창고", 5}});
         Stops("후문순찰", {{"후문", 10}, {"정문", 5}});
         db->exec("INSERT INTO gtyxjhsz (kssj, xlmc) VALUES ('08:00:00', '정문순찰'), ('09:00:00', '후문순찰')");
@@ -39,7 +38,6 @@ struct OrderedWindowFixture : CheckFixture, ResultWindowOutput {
         }
         db->exec("INSERT INTO gtnhdd (nh, dd, sblb) VALUES ('1', '정문', '0'), ('2', '창고', '0'), ('3', '후문', '0')");
     }
-    ~OrderedWindowFixture() { platform::SetClock({}); }
 };
 
 QAction* Button(ResultWindow& w, int position)
@@ -180,8 +178,8 @@ TEST(FrmYxXlss, ADoubleClickSortsTheGridAndPrintAndExportFollowWithTheFilterThat
         Button(w, 3)->trigger();
         EXPECT_EQ(f.printedLayout, QStringLiteral("DReYxjhss"));
         EXPECT_EQ(f.printed.columns, (QStringList{"노선", "인원", "장소", "계획시간", "상태", "jhsj", "도착시간"}));
-        EXPECT_EQ(f.PrintedColumn(2), OrderedWindowFixture::Column(grid, 3));
-        EXPECT_EQ(f.PrintedColumn(3), OrderedWindowFixture::Column(grid, 1));
+        EXPECT_EQ(f.Printed("장소"), OrderedWindowFixture::Column(grid, 3));
+        EXPECT_EQ(f.Printed("계획시간"), OrderedWindowFixture::Column(grid, 1));
 
         Button(w, 4)->trigger();
         ASSERT_EQ(f.exported.size(), 1);
@@ -200,5 +198,5 @@ TEST(FrmYxXlss, ADoubleClickSortsTheGridAndPrintAndExportFollowWithTheFilterThat
     again.show();
     EXPECT_EQ(again.grid()->model()->rowCount(), 1);
     Button(again, 3)->trigger();
-    EXPECT_EQ(f.PrintedColumn(2), QStringList{"A"});
+    EXPECT_EQ(f.Printed("장소"), QStringList{"A"});
 }

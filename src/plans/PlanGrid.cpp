@@ -1,0 +1,100 @@
+#include "plans/PlanGrid.h"
+
+#include "platform/EditableTableModel.h"
+#include "platform/MessageBox.h"
+#include "platform/Twips.h"
+#include "shell/ProgramState.h"
+
+#include <QHeaderView>
+
+namespace plans {
+
+namespace {
+
+const QString TimeRefused = QStringLiteral("시간은 HH:mm:ss 형식으로 입력하세요");
+
+void Say(QWidget* parent, const QString& text)
+{
+    platform::ShowMessage(parent, text, InfoTitle, platform::MsgIcon::Information);
+}
+
+bool Asked(QWidget* parent, const QString& question)
+{
+    return platform::ShowMessage(parent, question, InfoTitle, platform::MsgIcon::Question, platform::MsgButtons::YesNo,
+                                 platform::MsgAnswer::No)
+        == platform::MsgAnswer::Yes;
+}
+
+} // namespace
+
+PlanGrid::PlanGrid(QWidget* parent) : platform::GridView(parent)
+{
+    setObjectName(QStringLiteral("DataGrid1"));
+    verticalHeader()->setDefaultSectionSize(platform::Px(285));
+}
+
+void PlanGrid::ShowPlans(const PlanTable& table, const QString& route, bool editable, int columnWidth)
+{
+    platform::GridSource source;
+    source.query = PlanListQuery(table, route, true);
+    source.table = table.table;
+    for (int c = 0; c < int(table.columns.size()); ++c) {
+        source.sourceColumns << table.columns[c].column;
+        if (!editable)
+            source.lockedColumns.insert(c);
+        else if (table.columns[c].column != QLatin1String("xlmc"))
+            source.columnChecks.insert(c, platform::TimeOfDayColumn(TimeRefused));
+    }
+    source.sourceColumns << QStringLiteral("id");
+
+    // The view makes a new selection model for each model: both old ones go.
+    platform::EditableTableModel* old = m_plans;
+    QItemSelectionModel* oldSelection = selectionModel();
+    m_plans = new platform::EditableTableModel(Program().DbConnection, source, this);
+    setModel(m_plans);
+    delete oldSelection;
+    delete old;
+
+    for (int c = 0; c < m_plans->columnCount(); ++c)
+        setColumnWidth(c, columnWidth);
+    if (m_plans->idColumn() >= 0)
+        setColumnHidden(m_plans->idColumn(), true);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { m_currentId = m_plans->rowId(current.row()); });
+    m_currentId = QVariant();
+    if (m_plans->rowCount() > 0)
+        setCurrentIndex(m_plans->index(0, 0));
+}
+
+void AddPlanOrSay(QWidget* parent, const PlanTable& table, const QStringList& others, const QString& route)
+{
+    try {
+        InsertPlan(Program().DbConnection, table, others, route);
+    } catch (const platform::DbError&) {
+        Say(parent, QStringLiteral("계획을 저장하지 못했습니다"));
+    }
+}
+
+void AskAndDeletePlan(QWidget* parent, const PlanTable& table, const QVariant& id)
+{
+    if (!Asked(parent, QStringLiteral("이 기록을 삭제하시겠습니까?")) || !id.isValid())
+        return;
+    try {
+        DeletePlan(Program().DbConnection, table, id);
+    } catch (const platform::DbError&) {
+        Say(parent, QStringLiteral("계획을 삭제하지 못했습니다"));
+    }
+}
+
+void AskAndDeletePlans(QWidget* parent, const PlanTable& table, const QString& route)
+{
+    if (!Asked(parent, QStringLiteral("전부 기록을 삭제하시겠습니까?")))
+        return;
+    try {
+        DeletePlans(Program().DbConnection, table, route);
+    } catch (const platform::DbError&) {
+        Say(parent, QStringLiteral("계획을 삭제하지 못했습니다"));
+    }
+}
+
+} // namespace plans

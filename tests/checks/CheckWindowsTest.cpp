@@ -1,0 +1,171 @@
+#include "CheckFixture.h"
+
+#include "checks/FrmWxXlss.h"
+#include "checks/Frmdtjhss.h"
+#include "shell/Roles.h"
+
+#include <QAction>
+#include <QDateEdit>
+#include <QTableView>
+#include <QTest>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+using namespace checks;
+
+namespace {
+
+struct WindowsFixture : ResultWindowFixture {
+    WindowsFixture()
+    {
+        Program().UserRole = Roles::Top;
+        Program().UnorderedCheckSortColumn.clear();
+        Program().MultiDayCheckSortColumn.clear();
+    }
+};
+
+QStringList Column(const QTableView& grid, int column)
+{
+    QStringList values;
+    for (int r = 0; r < grid.model()->rowCount(); ++r)
+        values << grid.model()->index(r, column).data().toString();
+    return values;
+}
+
+QStringList Headers(const QTableView& grid)
+{
+    QStringList headers;
+    for (int c = 0; c < grid.model()->columnCount(); ++c)
+        headers << grid.model()->headerData(c, Qt::Horizontal).toString();
+    return headers;
+}
+
+void Press(ResultWindow& w, int position)
+{
+    w.toolbar()->actions().at(position - 1)->trigger();
+}
+
+QString Click(QTableView& grid, int row, int column)
+{
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(row, column)).center());
+    return grid.toolTip();
+}
+
+} // namespace
+
+TEST(CheckWindows, EmptyResultsShowTheHeadersAndTheRoleRule)
+{
+    WindowsFixture f;
+    Program().UserRole = Roles::General;
+    FrmWxXlss unordered;
+    unordered.show();
+    EXPECT_EQ(unordered.windowTitle(), QStringLiteral("무계획 설치"));
+    EXPECT_EQ(Headers(*unordered.grid()),
+              (QStringList{"노선명칭", "시작시간", "마감일자", "인원", "장소", "도착시간", "상태"}));
+    EXPECT_EQ(unordered.grid()->model()->rowCount(), 1);
+    EXPECT_TRUE(Click(*unordered.grid(), 0, 4).isEmpty());
+    EXPECT_EQ(unordered.findChild<QDateEdit*>("kssjstr")->date(), QDate(2024, 5, 2));
+    EXPECT_FALSE(unordered.toolbar()->actions().at(0)->isEnabled());
+
+    Frmdtjhss multiDay;
+    multiDay.show();
+    EXPECT_EQ(multiDay.windowTitle(), QStringLiteral("멀티데이 계획실시"));
+    EXPECT_EQ(Headers(*multiDay.grid()),
+              (QStringList{"노선", "시작시간", "마감시간", "장소", "상태", "도착시간", "kssj", "jssj", "인원"}));
+    EXPECT_TRUE(multiDay.grid()->isColumnHidden(6));
+    EXPECT_TRUE(multiDay.grid()->isColumnHidden(7));
+    EXPECT_FALSE(multiDay.toolbar()->actions().at(0)->isEnabled());
+    for (int position = 2; position <= 4; ++position)
+        EXPECT_TRUE(multiDay.toolbar()->actions().at(position - 1)->isEnabled());
+    Press(multiDay, 3);
+    EXPECT_EQ(f.env.messages().texts(), QStringList{"기록없음!"});
+}
+
+TEST(CheckWindows, UnorderedResultsMergeByRouteAndWindowAndPrintInTheLastNamedOrder)
+{
+    WindowsFixture f;
+    f.Stops("A노선", {{"정문", 8}, {"창고", 8}, {"후문", 8}});
+    f.db->exec("INSERT INTO gtwxjhsz (kssj, jssj, xlmc) VALUES ('08:00:00', '10:00:00', 'A노선')");
+    f.Record("창고", "2024-05-01 09:00:00", "경비2");
+    f.Record("정문", "2024-05-02 09:00:00", "경비1");
+    {
+        FrmWxXlss w;
+        w.show();
+        w.findChild<QDateEdit*>("kssjstr")->setDate(QDate(2024, 5, 1));
+        w.findChild<QDateEdit*>("jssjstr")->setDate(QDate(2024, 5, 2));
+        Press(w, 1);
+        QTableView& grid = *w.grid();
+        ASSERT_EQ(grid.model()->rowCount(), 6);
+        // One route cell; one start and end cell per window.
+        EXPECT_EQ(grid.rowSpan(0, 0), 6);
+        EXPECT_EQ(grid.rowSpan(0, 1), 3);
+        EXPECT_EQ(grid.rowSpan(3, 2), 3);
+        EXPECT_EQ(Column(grid, 1).at(3), QStringLiteral("2024-05-02 08:00:00"));
+        EXPECT_FALSE(grid.model()->index(1, 2).data(Qt::BackgroundRole).isValid());
+        EXPECT_EQ(grid.model()->index(0, 3).data(Qt::BackgroundRole).value<QColor>(), QColor(0xFF, 0xC0, 0xC0));
+        EXPECT_EQ(grid.model()->index(1, 6).data(Qt::BackgroundRole).value<QColor>(), QColor(0x80, 0x80, 0xFF));
+        EXPECT_EQ(Click(grid, 2, 4), QStringLiteral("현재 기록3   총 기록수6"));
+        EXPECT_TRUE(Click(grid, 2, 3).isEmpty());
+
+        // Before any named column print asks for no order; 인원 names none.
+        DoubleClick(grid, 0, 3);
+        EXPECT_EQ(Column(grid, 3).mid(0, 4), (QStringList{"", "", "", ""}));
+        Press(w, 2);
+        EXPECT_EQ(f.printedLayout, QStringLiteral("DReWxjhss"));
+        EXPECT_EQ(f.printed.columns,
+                  (QStringList{"시작시간", "마감일자", "노선명칭", "장소", "상태", "도착시간", "인원"}));
+        EXPECT_EQ(f.Printed("장소"), (QStringList{"정문", "창고", "후문", "정문", "창고", "후문"}));
+        DoubleClick(grid, 0, 4);
+        EXPECT_EQ(Column(grid, 4), (QStringList{"정문", "정문", "창고", "창고", "후문", "후문"}));
+        Press(w, 3);
+        ASSERT_EQ(f.exported.size(), 1);
+        Press(w, 4);
+        EXPECT_TRUE(f.Rows("gtwxjhss", "id").isEmpty());
+    }
+    // The order outlives the window: a new run prints by place, then id.
+    FrmWxXlss again;
+    again.show();
+    again.findChild<QDateEdit*>("kssjstr")->setDate(QDate(2024, 5, 1));
+    again.findChild<QDateEdit*>("jssjstr")->setDate(QDate(2024, 5, 2));
+    Press(again, 1);
+    EXPECT_EQ(Column(*again.grid(), 4).at(1), QStringLiteral("창고"));
+    Press(again, 2);
+    EXPECT_EQ(f.Printed("장소"), (QStringList{"정문", "정문", "창고", "창고", "후문", "후문"}));
+    EXPECT_EQ(f.Printed("시작시간").at(0), QStringLiteral("2024-05-01 08:00:00"));
+}
+
+TEST(CheckWindows, MultiDayResultsSortByTheHiddenDayKeysAndPrintInThatOrder)
+{
+    WindowsFixture f;
+    f.Stops("A", {{"정문", 8}, {"창고", 8}});
+    f.db->exec("INSERT INTO gtdtjhsz (xlmc, ksrq, jsrq) VALUES ('A', '2024-10-2', '2024-10-5'), ('A', '2024-9-30', '2024-10-1')");
+    f.Record("창고", "2024-10-03 09:00:00", "경비1");
+    Frmdtjhss w;
+    w.show();
+    Press(w, 1);
+    QTableView& grid = *w.grid();
+    ASSERT_EQ(grid.model()->rowCount(), 4);
+    EXPECT_EQ(Column(grid, 1), (QStringList{"2024-10-02", "2024-10-02", "2024-09-30", "2024-09-30"}));
+    EXPECT_EQ(Column(grid, 6).at(0), QStringLiteral("20241002"));
+    EXPECT_EQ(grid.rowSpan(0, 0), 4);
+    EXPECT_EQ(grid.rowSpan(0, 1), 2);
+    EXPECT_EQ(grid.model()->index(1, 4).data().toString(), QStringLiteral("실시간 점검"));
+    EXPECT_EQ(grid.model()->index(1, 8).data(Qt::BackgroundRole).value<QColor>(), QColor(0x80, 0x80, 0xFF));
+    EXPECT_FALSE(grid.model()->index(1, 2).data(Qt::BackgroundRole).isValid());
+    EXPECT_EQ(Click(grid, 2, 5), QStringLiteral("현재 기록3   전체 기록4"));
+    EXPECT_TRUE(Click(grid, 2, 8).isEmpty());
+
+    Press(w, 2);
+    EXPECT_EQ(f.printedLayout, QStringLiteral("DReDtjhss"));
+    EXPECT_EQ(f.Printed("시작시간"), (QStringList{"2024-10-02", "2024-10-02", "2024-09-30", "2024-09-30"}));
+    DoubleClick(grid, 0, 1);
+    EXPECT_EQ(Column(grid, 1), (QStringList{"2024-09-30", "2024-09-30", "2024-10-02", "2024-10-02"}));
+    // The person column names none: print stays ordered by the first day, then id.
+    DoubleClick(grid, 0, 8);
+    Press(w, 2);
+    EXPECT_EQ(f.Printed("시작시간"), (QStringList{"2024-09-30", "2024-09-30", "2024-10-02", "2024-10-02"}));
+    EXPECT_EQ(f.Printed("장소"), (QStringList{"정문", "창고", "정문", "창고"}));
+    Press(w, 3);
+    EXPECT_EQ(f.exported.size(), 1);
+}
