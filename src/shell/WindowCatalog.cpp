@@ -11,6 +11,7 @@
 #include "plans/FrmXianlsz.h"
 #include "plans/PlanWindow.h"
 #include "map/FrmDtys.h"
+#include "map/FrmDtsz.h"
 #include "records/FrmLiuLan.h"
 #include "records/FrmTxFx.h"
 #include "registration/RegistrationWindow.h"
@@ -87,8 +88,8 @@ const std::map<QString, Entry>& Catalog()
         {QStringLiteral("FrmZwjSjsz"), {QStringLiteral("慤숭\uE047零"), Make<displayplans::FrmZwjSjsz>()}},
         {QStringLiteral("FrmZwjJhkh"), {QStringLiteral("셕뺍옘뵙"), {}}},
         // Electronic map
-        {QStringLiteral("FrmDtsz"), {QStringLiteral("지도설정"), {}}},
-        {QStringLiteral("FrmDtys"), {QStringLiteral("전자지도 시범"), Make<FrmDtys>()}},
+        {QStringLiteral("FrmDtsz"), {QStringLiteral("지도설정"), Make<maps::FrmDtsz>()}},
+        {QStringLiteral("FrmDtys"), {QStringLiteral("전자지도 시범"), Make<maps::FrmDtys>()}},
     };
     return catalog;
 }
