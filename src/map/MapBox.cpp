@@ -84,8 +84,10 @@ void MapBox::paintEvent(QPaintEvent* event)
     if (!m_markerShown)
         return;
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setClipRect(area);
     painter.translate(area.topLeft());
-    const QRectF box(platform::PixelsOf(m_markerCorner), platform::PixelsOf(QPointF(m_marker.width(), m_marker.height())));
+    const QPointF extent = platform::PixelsOf(QPointF(m_marker.width(), m_marker.height()));
+    const QRectF box(platform::PixelsOf(m_markerCorner), QSizeF(extent.x(), extent.y()));
     const qreal diameter = std::min(box.width(), box.height());
     QRectF circle(0, 0, diameter, diameter);
     circle.moveCenter(box.center());

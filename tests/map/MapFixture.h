@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPoint>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -72,3 +73,19 @@ struct MapFixture {
         return path;
     }
 };
+
+// The colour the box shows at a point given in twips from its drawing area.
+inline QColor DrawnAt(QWidget& box, const QRect& drawingArea, const QPoint& twips)
+{
+    const QImage image = box.grab().toImage();
+    const QPointF pixel = (QPointF(drawingArea.topLeft()) + QPointF(twips) / 15) * image.devicePixelRatio();
+    return image.pixelColor(pixel.toPoint());
+}
+
+// Colours as a JPEG keeps them: within a few steps.
+inline bool Near(const QColor& a, const QColor& b)
+{
+    return std::abs(a.red() - b.red()) < 12 && std::abs(a.green() - b.green()) < 12 && std::abs(a.blue() - b.blue()) < 12;
+}
+
+inline const QColor MarkerColour(255, 255, 128);
