@@ -126,30 +126,26 @@ std::optional<ReplayFrame> MapReplay::Tick()
 
 ReplayStep MapReplay::Previous()
 {
-    if (BeforeFirst()) {
-        MoveNext();
-        return {std::nullopt, BeginningText};
-    }
-    MovePrevious();
-    if (BeforeFirst()) {
-        MoveNext();
-        return {std::nullopt, BeginningText};
-    }
-    return {Display(ReplayFrame::Map::Keep), {}};
+    return Step(false);
 }
 
 ReplayStep MapReplay::Next()
 {
-    if (AfterLast()) {
-        MovePrevious();
-        return {std::nullopt, LastText};
+    return Step(true);
+}
+
+// The step keys are mirror images: move one row, and when that leaves the
+// rows (or they were left already), move back onto them with the end's notice.
+ReplayStep MapReplay::Step(bool forward)
+{
+    const auto pastEnd = [&] { return forward ? AfterLast() : BeforeFirst(); };
+    if (!pastEnd()) {
+        forward ? MoveNext() : MovePrevious();
+        if (!pastEnd())
+            return {Display(ReplayFrame::Map::Keep), {}};
     }
-    MoveNext();
-    if (AfterLast()) {
-        MovePrevious();
-        return {std::nullopt, LastText};
-    }
-    return {Display(ReplayFrame::Map::Keep), {}};
+    forward ? MovePrevious() : MoveNext();
+    return {std::nullopt, forward ? LastText : BeginningText};
 }
 
 } // namespace maps

@@ -86,6 +86,7 @@ private:
     bool AfterLast() const;
     void MoveNext();
     void MovePrevious();
+    ReplayStep Step(bool forward);
     // The record at the position; `emptyPath` is what the box does for a
     // checkpoint that names no map.
     ReplayFrame Display(ReplayFrame::Map emptyPath) const;
