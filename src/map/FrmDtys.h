@@ -1,23 +1,52 @@
 #pragma once
 
+#include "map/MapReplay.h"
 #include "platform/FixedDialog.h"
 
-#include <QStringList>
+#include <optional>
 
-class QTableWidget;
+class QLineEdit;
+class QSlider;
+class QTimer;
 
-// "전자지도 시범", the map replay, as far as it stands: it runs the records
-// window's last query (the program's HandOverQuery) and lists, in the
-// query's order, each record's person, place, tour time, card code and
-// reader attribute.
+namespace maps {
+
+class MapBox;
+
+// "전자지도 시범", the map replay: the records of the records window's last
+// query, one at a time in the query's order, with the map of each record's
+// checkpoint and a marker where the checkpoint lies on it; stepped by a timer
+// at 0 to 10 seconds a record, or by hand.
 class FrmDtys : public platform::FixedDialog {
     Q_OBJECT
 public:
     explicit FrmDtys(QWidget* parent = nullptr);
 
-    // The rows listed, each as its five fields.
-    QList<QStringList> rows() const;
+    // The toolbar's command for a key; any other key does nothing.
+    void RunKey(const QString& key);
+    // One tick of the step timer.
+    void Timer1_Timer();
+
+    MapBox& map() { return *m_map; }
 
 private:
-    QTableWidget* m_list = nullptr;
+    void StartReplay();
+    void StopReplay();
+    void ContinueReplay();
+    void ShowPreviousRecord();
+    void ShowNextRecord();
+    void CloseForm();
+    void Show(const ReplayFrame& frame);
+    void Step(const ReplayStep& step);
+    // Runs the timer as the replay has it: switched on and above 0 ms.
+    void SyncTimer(bool restart);
+
+    MapReplay m_replay;
+
+    MapBox* m_map = nullptr;      // Picture1 with Shape1
+    QTimer* m_timer = nullptr;    // Timer1
+    QLineEdit* m_fields[5] = {};  // Text1 to Text5
+    QSlider* m_speed = nullptr;   // Slider1
 };
+
+} // namespace maps

@@ -5,6 +5,7 @@
 #include "platform/MessageBox.h"
 #include "plans/RoutePreview.h"
 #include "plans/RouteStore.h"
+#include "platform/Twips.h"
 #include "shell/ProgramState.h"
 
 #include <QAction>
@@ -24,16 +25,7 @@ namespace plans {
 
 namespace {
 
-// The window is laid out in twips, 15 to a pixel.
-int Px(int twips)
-{
-    return twips / 15;
-}
-
-QRect Px(int x, int y, int width, int height)
-{
-    return {Px(x), Px(y), Px(width), Px(height)};
-}
+using platform::Px;
 
 constexpr int StopGridWidth = 8715;
 

@@ -81,6 +81,29 @@ void EditableTableModel::reload()
     endResetModel();
 }
 
+void EditableTableModel::refreshRow(int row)
+{
+    const QVariant id = rowId(row);
+    if (!id.isValid())
+        return;
+    try {
+        Statement st = m_db->prepare(
+            QStringLiteral("SELECT * FROM (%1) WHERE %2 = ?").arg(m_source.query.sql, Quoted(m_headers.value(m_idColumn))));
+        QVariantList params = m_source.query.params;
+        params << id;
+        st.bindAll(params);
+        if (!st.step())
+            return; // gone from the list: it stays as it was shown until the next reload
+        QVariantList values;
+        for (int c = 0; c < st.columnCount(); ++c)
+            values << st.value(c);
+        m_rows[static_cast<size_t>(row)] = std::move(values);
+    } catch (const DbError&) {
+        return;
+    }
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1), {Qt::DisplayRole, Qt::EditRole});
+}
+
 std::vector<QVariantList> EditableTableModel::readBatch()
 {
     // Each batch is a statement of its own, so no read stays open between

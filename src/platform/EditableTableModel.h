@@ -55,6 +55,9 @@ public:
 
     // Reads the list afresh from its first row.
     void reload();
+    // Reads one row again after it was written elsewhere than in the grid;
+    // it keeps its place in the list.
+    void refreshRow(int row);
 
     int idColumn() const { return m_idColumn; }
     // The id of a row, or an invalid QVariant outside the list.

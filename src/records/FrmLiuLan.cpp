@@ -9,13 +9,12 @@
 #include "platform/MessageBox.h"
 #include "platform/SerialDevice.h"
 #include "platform/ReportPrinter.h"
+#include "platform/Twips.h"
 #include "records/LiulanReport.h"
 #include "records/RecordFilterLists.h"
 #include "records/RecordGridModel.h"
 #include "records/TourRecordDeletion.h"
-#include "records/TwipsRect.h"
 #include "registration/CardRegistration.h"
-#include "registration/RegistrationWindowSpec.h"
 #include "shell/MainWindowPort.h"
 #include "shell/ExportToExcel.h"
 #include "shell/ProgramState.h"
@@ -38,6 +37,8 @@
 namespace records {
 
 namespace {
+
+using platform::Px;
 
 const QString FirstBusyText = QStringLiteral("데이터 다운로드중이오니 잠시만 기다려주세요");
 const QString SavingText = QStringLiteral("데이터 저장중이오니 잠시만 기다려주세요");

@@ -2,8 +2,8 @@
 
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
+#include "platform/Twips.h"
 #include "records/ChartTexts.h"
-#include "records/TwipsRect.h"
 #include "shell/ProgramState.h"
 
 #include <QAction>
@@ -27,6 +27,8 @@
 namespace records {
 
 namespace {
+
+using platform::Px;
 
 const QString* const KeyCaptions[] = {&ChartText::PersonKey, &ChartText::PlaceKey, &ChartText::ReaderKey,
                                       &ChartText::DayKey, &ChartText::BackKey};

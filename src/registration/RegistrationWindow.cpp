@@ -10,6 +10,7 @@
 #include "platform/Installation.h"
 #include "platform/MessageBox.h"
 #include "platform/SerialDevice.h"
+#include "platform/Twips.h"
 #include "registration/CardRegistration.h"
 #include "registration/LogLineDelegate.h"
 #include "registration/LogListModel.h"
@@ -34,15 +35,7 @@ namespace registration {
 
 namespace {
 
-int Px(int twips)
-{
-    return TwipsToPixels(twips);
-}
-
-QRect Px(const QRect& twips)
-{
-    return {Px(twips.x()), Px(twips.y()), Px(twips.width()), Px(twips.height())};
-}
+using platform::Px;
 
 QStyle::StandardPixmap IconOfKey(const QString& key)
 {

@@ -132,9 +132,4 @@ DownloadRoute RouteFor(WindowKind kind, const QString& series)
     return DownloadRoute::Polled;
 }
 
-int TwipsToPixels(int twips)
-{
-    return twips / 15;
-}
-
 } // namespace registration

@@ -74,7 +74,4 @@ const platform::ReportLayout* ReportFor(WindowKind kind);
 enum class DownloadRoute { Frames, Stream, Polled };
 DownloadRoute RouteFor(WindowKind kind, const QString& series);
 
-// Twips to the screen's pixels (96 per inch: 15 twips a pixel).
-int TwipsToPixels(int twips);
-
 } // namespace registration

@@ -11,6 +11,7 @@
 #include "display/plans/FrmZwjJhszZj.h"
 #include "display/plans/FrmZwjRenyuan.h"
 #include "display/plans/FrmZwjSjsz.h"
+#include "map/FrmDtsz.h"
 #include "map/FrmDtys.h"
 #include "plans/FrmDtjhsz.h"
 #include "plans/FrmXianlsz.h"
@@ -91,8 +92,8 @@ const std::map<QString, Entry>& Catalog()
         {QStringLiteral("FrmZwjSjsz"), {QStringLiteral("慤숭\uE047零"), Make<displayplans::FrmZwjSjsz>()}},
         {QStringLiteral("FrmZwjJhkh"), {QStringLiteral("셕뺍옘뵙"), Make<displayassessment::FrmZwjJhkh>()}},
         // Electronic map
-        {QStringLiteral("FrmDtsz"), {QStringLiteral("지도설정"), {}}},
-        {QStringLiteral("FrmDtys"), {QStringLiteral("전자지도 시범"), Make<FrmDtys>()}},
+        {QStringLiteral("FrmDtsz"), {QStringLiteral("지도설정"), Make<maps::FrmDtsz>()}},
+        {QStringLiteral("FrmDtys"), {QStringLiteral("전자지도 시범"), Make<maps::FrmDtys>()}},
     };
     return catalog;
 }

@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTableView>
 #include <QTest>
@@ -337,11 +338,13 @@ TEST(RecordsWindowKeys, TheMapReplayAndTheChartsGetTheLastQuery)
         EXPECT_EQ(w.window->result(), QDialog::Accepted);
 
         if (qstrcmp(key, "h") == 0) {
-            // The replay lists the rows of the handed query in its order (oldest stored first).
-            FrmDtys replay;
+            // The replay opens on the first row of the handed query (oldest stored first).
+            maps::FrmDtys replay;
             EXPECT_EQ(replay.windowTitle(), QStringLiteral("전자지도 시범"));
-            EXPECT_EQ(replay.rows(), (QList<QStringList> {{"김", "정문", "2024-05-17 08:00:00", "first", "본관"},
-                                                          {"김", "후문", "2024-05-17 07:00:00", "second", "본관"}}));
+            QStringList fields;
+            for (const char* name : {"Text1", "Text2", "Text3", "Text4", "Text5"})
+                fields << replay.findChild<QLineEdit*>(name)->text();
+            EXPECT_EQ(fields, (QStringList {"김", "정문", "2024-05-17 08:00:00", "first", "본관"}));
         }
     }
 }

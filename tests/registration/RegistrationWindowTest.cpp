@@ -4,6 +4,7 @@
 #include "platform/EditableTableModel.h"
 #include "platform/GridView.h"
 #include "platform/ReportPrinter.h"
+#include "platform/Twips.h"
 #include "registration/LogListModel.h"
 #include "registration/RegistrationWindow.h"
 #include "shell/ProgramState.h"
@@ -495,8 +496,8 @@ TEST(RegistrationWindow, EventWindowShowsTheKeyedEventsAsAFixedListUnderFern)
     EXPECT_FALSE(w.findChild<QListView*>("List1")->isVisible());
     auto& grid = WindowFixture::Grid(w);
     EXPECT_EQ(grid.x(), 0);
-    EXPECT_EQ(w.width(), TwipsToPixels(5280));
-    EXPECT_EQ(w.height(), TwipsToPixels(3432));
+    EXPECT_EQ(w.width(), platform::Px(5280));
+    EXPECT_EQ(w.height(), platform::Px(3432));
     const QStringList headers = WindowFixture::Headers(*grid.model());
     EXPECT_EQ(headers.mid(0, 2), (QStringList{"번호", "이상상황"}));
     EXPECT_TRUE(grid.isColumnHidden(2));

@@ -8,7 +8,7 @@
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
 #include "platform/SerialDevice.h"
-#include "registration/RegistrationWindowSpec.h"
+#include "platform/Twips.h"
 #include "shell/ProgramState.h"
 
 #include <QCheckBox>
@@ -36,7 +36,7 @@ const QString AllText = QStringLiteral("홍朞");
 const QString BusyText = QStringLiteral("攣瞳苟潼鑒앴，헝\uE033빅...");
 
 // Sizes are in twips, as the window was designed.
-const auto Px = &registration::TwipsToPixels;
+using platform::Px;
 constexpr int WindowWidth = 10995;
 constexpr int WindowHeight = 7020;
 

@@ -7,7 +7,7 @@
 #include "platform/EditableTableModel.h"
 #include "platform/GridView.h"
 #include "platform/MessageBox.h"
-#include "registration/RegistrationWindowSpec.h"
+#include "platform/Twips.h"
 #include "shell/ExportToExcel.h"
 #include "shell/ProgramState.h"
 
@@ -24,7 +24,7 @@ namespace {
 const QString PersonnelListCaption = QStringLiteral("훙逃객큐\uE047零");
 
 // Sizes are in twips, as the windows were designed.
-const auto Px = &registration::TwipsToPixels;
+using platform::Px;
 
 constexpr int WindowWidth = 9600;
 constexpr int WindowHeight = 6300;

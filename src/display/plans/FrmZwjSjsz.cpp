@@ -6,7 +6,7 @@
 #include "display/plans/FrmZwjSjszF.h"
 #include "display/plans/PersonnelEventTexts.h"
 #include "platform/MessageBox.h"
-#include "registration/RegistrationWindowSpec.h"
+#include "platform/Twips.h"
 #include "shell/ProgramState.h"
 
 #include <QHBoxLayout>
@@ -24,7 +24,7 @@ const QString EventListCaption = QStringLiteral("慤숭\uE047零");
 const QString DeleteQuestion = QStringLiteral("퀭횅땍狼뇜늪션쩌찐？");
 
 // Sizes are in twips, as the windows were designed.
-const auto Px = &registration::TwipsToPixels;
+using platform::Px;
 
 constexpr int GridWidth = 5400;
 constexpr int GridHeight = 5400;
