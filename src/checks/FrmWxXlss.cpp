@@ -1,6 +1,6 @@
 #include "checks/FrmWxXlss.h"
 
-#include "checks/CheckControls.h"
+#include "checks/ResultControls.h"
 #include "checks/CheckMessages.h"
 #include "checks/CheckReports.h"
 #include "checks/PlannedTime.h"

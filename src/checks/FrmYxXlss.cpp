@@ -1,6 +1,5 @@
 #include "checks/FrmYxXlss.h"
 
-#include "checks/CheckControls.h"
 #include "checks/CheckMessages.h"
 #include "checks/CheckReports.h"
 #include "checks/CheckSources.h"

@@ -12,11 +12,6 @@ const QStringList& UnorderedCheck::ResultColumns()
     return columns;
 }
 
-std::pair<QDateTime, QDateTime> UnorderedCheck::DayWindow(const QDate& day, const QTime& start, const QTime& end)
-{
-    return {CheckDateTime(day, start), CheckDateTime(end > start ? day : day.addDays(1), end)};
-}
-
 UnorderedCheck::UnorderedCheck(const QDate& firstDay, const QDate& lastDay) : m_firstDay(firstDay), m_lastDay(lastDay)
 {
 }
@@ -36,9 +31,9 @@ CheckOutcome UnorderedCheck::Run(const std::vector<UnorderedPlan>& plans, const 
         if (stops.empty())
             return PlanExpansion::RouteWithoutStops;
         for (QDate day = m_firstDay; day <= m_lastDay; day = day.addDays(1)) {
-            const auto [from, to] = DayWindow(day, *start, *end);
+            const DayWindow window = DailyWindow(day, *start, *end);
             for (const CheckStop& stop : stops)
-                visits.push_back({plan.xlmc, stop.dd, {}, from, to});
+                visits.push_back({plan.xlmc, stop.dd, {}, window.start, window.end});
         }
         return PlanExpansion::Expanded;
     };

@@ -22,10 +22,6 @@ public:
     // The columns of gtwxjhss the result rows fill, in the order of their values.
     static const QStringList& ResultColumns();
 
-    // The window of a day: from the start to the end that day, or to the end
-    // the next day when the end is not later than the start (24 hours when equal).
-    static std::pair<QDateTime, QDateTime> DayWindow(const QDate& day, const QTime& start, const QTime& end);
-
     UnorderedCheck(const QDate& firstDay, const QDate& lastDay);
 
     // Plans in the order given, days ascending, stops in ascending `sx`. A

@@ -1,5 +1,6 @@
 #include "CheckFixture.h"
 
+#include "checks/PlannedTime.h"
 #include "checks/UnorderedCheck.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ TEST(UnorderedCheck, DailyWindowsRunWithinTheDayOverMidnightOrForAWholeDay)
         {{0, 0}, {0, 0}, "2024-12-31 00:00:00", "2025-01-01 00:00:00"},
     };
     for (const Case& c : cases) {
-        const auto [from, to] = UnorderedCheck::DayWindow(QDate(2024, 12, 31), c.start, c.end);
+        const auto [from, to] = DailyWindow(QDate(2024, 12, 31), c.start, c.end);
         EXPECT_EQ(CheckTimeText(from), QString::fromLatin1(c.from));
         EXPECT_EQ(CheckTimeText(to), QString::fromLatin1(c.to));
     }
