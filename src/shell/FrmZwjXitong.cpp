@@ -120,7 +120,8 @@ FrmZwjXitong::FrmZwjXitong(QWidget* parent, std::unique_ptr<platform::SerialPort
     note->setObjectName(QStringLiteral("Label7"));
     note->setStyleSheet(QStringLiteral("color: #FF0000"));
     note->setWordWrap(true);
-    note->setMinimumSize(150, 44);
+    note->setMinimumHeight(44);
+    note->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* clockWrite = Button(m_readerFrame, "Command4", QStringLiteral("叫珂"));
     auto* endSession = Button(m_readerFrame, "Command9", QStringLiteral("써監繫祇"));
     auto* options = new QHBoxLayout;
