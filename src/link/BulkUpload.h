@@ -4,7 +4,9 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QTimer>
 
+#include <functional>
 #include <optional>
 
 namespace platform {
@@ -18,10 +20,15 @@ namespace readerlink {
 // each receive event. A refused packet ends the upload at once, it is never
 // skipped; so does the reply to the last packet. Once ended, the receive
 // event is off and the input empty, so nothing the reader still sends is
-// taken for an answer.
+// taken for an answer. A reader that stays silent for the transfer silence
+// limit (TransferSilence.h) ends the upload too: it is stopped and the
+// silence handler is called, so the window does not wait until it is closed.
 class BulkUpload {
 public:
     explicit BulkUpload(platform::SerialPort& port);
+
+    // Called after an upload has been stopped for the reader's silence.
+    void SetSilenceHandler(std::function<void()> handler) { m_onSilence = std::move(handler); }
 
     // Sends CmdBeginBulk for these packets on the open port; an upload still
     // running is dropped first.
@@ -39,8 +46,12 @@ public:
     bool running() const { return m_handshake.has_value(); }
 
 private:
+    void OnSilence();
+
     platform::SerialPort& m_port;
     std::optional<BulkHandshake> m_handshake;
+    QTimer m_silence;
+    std::function<void()> m_onSilence;
 };
 
 } // namespace readerlink

@@ -3,6 +3,7 @@
 
 #include "display/device/ArchiveSession.h"
 #include "link/FrameProtocol.h"
+#include "link/TransferSilence.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedSerialPort.h"
 
@@ -137,4 +138,24 @@ TEST(ArchiveSession, APortThatCannotBeOpenedIsTold)
     ASSERT_EQ(ended.size(), 1);
     EXPECT_EQ(ended.at(0).at(0).toString(), "COM9 포트를 열 수 없습니다.");
     EXPECT_FALSE(session.running());
+}
+
+// A reader that falls silent in mid-transfer ends the upload with a notice;
+// nothing more is sent and the port is closed.
+TEST(ArchiveSession, ASilentReaderEndsTheUpload)
+{
+    readerlink::SetTransferSilenceLimit(100);
+    Upload u;
+    u.port.setAnswer([&u](const QByteArray& written) -> QByteArray {
+        if (written == readerlink::FixedFrame(readerlink::CmdBeginBulk))
+            return QByteArray(265, '\x5A');
+        return written.size() >= 9 && u.packets++ == 0 ? QByteArray(1, '\0') : QByteArray();
+    });
+    u.session.ArchiveWrite("4", SmallArchive());
+    QTRY_COMPARE(u.ended.size(), 1);
+    readerlink::SetTransferSilenceLimit(0);
+    EXPECT_EQ(u.ended.at(0).at(0).toString(), readerlink::ReaderSilentText);
+    EXPECT_EQ(u.packets, 2);
+    EXPECT_FALSE(u.port.isOpen());
+    EXPECT_FALSE(u.session.running());
 }

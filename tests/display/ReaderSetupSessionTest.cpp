@@ -3,6 +3,7 @@
 
 #include "display/device/FontLibrary.h"
 #include "display/device/ReaderSetupSession.h"
+#include "link/TransferSilence.h"
 #include "platform/CodePage.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedSerialPort.h"
@@ -187,4 +188,32 @@ TEST(ReaderSetupSession, AnUnknownCodePageSendsNoText)
     // The clock carries no text and still goes out.
     s.session.ClockRead("3");
     EXPECT_EQ(s.port.writes().size(), 1);
+}
+
+// A reader that falls silent in mid-transfer ends the font transfer with a
+// notice, and the keys come back, instead of waiting until the window closes.
+TEST(ReaderSetupSession, ASilentReaderEndsTheFontTransfer)
+{
+    TestEnvironment env(TestEnvironment::WithDatabase::No);
+    const QString path = QDir(env.programFolder()).filePath("font.bin");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(FontLibraryBytes, '\x33'));
+    file.close();
+    readerlink::SetTransferSilenceLimit(100);
+    Session s;
+    QSignalSpy ended(&s.session, &ReaderSetupSession::fontTransferEnded);
+    int packets = 0;
+    s.port.setAnswer([&](const QByteArray& written) -> QByteArray {
+        if (written.size() == 13)
+            return QByteArray(265, '\x01');
+        return written.size() == 265 && packets++ < 3 ? Hex("00") : QByteArray();
+    });
+    s.session.FontLibraryWrite("3", path);
+    QTRY_COMPARE(ended.size(), 1);
+    readerlink::SetTransferSilenceLimit(0);
+    EXPECT_EQ(packets, 4);
+    EXPECT_EQ(Texts(s.notices), QStringList {readerlink::ReaderSilentText});
+    EXPECT_FALSE(s.port.isOpen());
+    EXPECT_EQ(s.session.pending(), PendingOperation::None);
 }

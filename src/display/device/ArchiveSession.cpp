@@ -4,6 +4,7 @@
 #include "display/device/SessionEnd.h"
 #include "link/FrameProtocol.h"
 #include "link/Send.h"
+#include "link/TransferSilence.h"
 #include "platform/SerialPort.h"
 
 namespace displaydevice {
@@ -32,6 +33,7 @@ ArchiveSession::ArchiveSession(platform::SerialPort& port, QObject* parent)
     , m_upload(port)
 {
     connect(&m_port, &platform::SerialPort::received, this, &ArchiveSession::OnReceived);
+    m_upload.SetSilenceHandler([this] { End(readerlink::ReaderSilentText); });
 }
 
 void ArchiveSession::Stop()

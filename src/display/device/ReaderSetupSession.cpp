@@ -7,6 +7,7 @@
 #include "link/DownloadNotices.h"
 #include "link/FrameProtocol.h"
 #include "link/Send.h"
+#include "link/TransferSilence.h"
 #include "platform/CodePage.h"
 #include "platform/Database.h"
 #include "platform/SerialPort.h"
@@ -53,6 +54,7 @@ ReaderSetupSession::ReaderSetupSession(platform::SerialPort& port, QObject* pare
     , m_font(port)
 {
     connect(&m_port, &platform::SerialPort::received, this, &ReaderSetupSession::OnReceived);
+    m_font.SetSilenceHandler([this] { EndFontTransfer(readerlink::ReaderSilentText); });
 }
 
 bool ReaderSetupSession::PortCheck(const QString& comPort)
