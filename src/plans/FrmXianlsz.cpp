@@ -6,9 +6,9 @@
 #include "plans/RoutePreview.h"
 #include "plans/RouteStore.h"
 #include "platform/Twips.h"
+#include "platform/WindowToolbar.h"
 #include "shell/ProgramState.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -16,8 +16,6 @@
 #include <QItemSelectionModel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStyle>
-#include <QToolBar>
 
 #include <cstdio>
 
@@ -28,18 +26,6 @@ namespace {
 using platform::Px;
 
 constexpr int StopGridWidth = 8715;
-
-struct ToolKey {
-    const char* key;
-    const char* caption;
-    QStyle::StandardPixmap icon;
-};
-const ToolKey ToolKeys[] = {
-    {"a", "노선입력", QStyle::SP_DialogSaveButton},
-    {"b", "기록삭제", QStyle::SP_DialogDiscardButton},
-    {"d", "전부 삭제", QStyle::SP_TrashIcon},
-    {"e", "돌아가기", QStyle::SP_DialogCloseButton},
-};
 
 // Column of the stop grid and the route-name grid that holds the route name.
 constexpr int RouteNameColumn = 0;
@@ -89,18 +75,12 @@ FrmXianlsz::~FrmXianlsz() = default;
 
 void FrmXianlsz::BuildControls()
 {
-    m_toolbar = new QToolBar(this);
-    m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
-    m_toolbar->setGeometry(Px(0, 0, 11280, 420));
-    m_toolbar->setIconSize(QSize(16, 16));
-    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    for (const ToolKey& key : ToolKeys) {
-        QAction* action = m_toolbar->addAction(style()->standardIcon(key.icon), QString::fromUtf8(key.caption));
-        const QString pressed = QString::fromLatin1(key.key);
-        action->setObjectName(pressed);
-        m_toolbar->widgetForAction(action)->setObjectName(pressed);
-        connect(action, &QAction::triggered, this, [this, pressed] { RunKey(pressed); });
-    }
+    const std::vector<platform::ToolbarButton> keys = {
+        {QStringLiteral("a"), QStringLiteral("노선입력"), QStyle::SP_DialogSaveButton},
+        {QStringLiteral("b"), QStringLiteral("기록삭제"), QStyle::SP_DialogDiscardButton},
+        {QStringLiteral("d"), QStringLiteral("전부 삭제"), QStyle::SP_TrashIcon},
+        {QStringLiteral("e"), QStringLiteral("돌아가기"), QStyle::SP_DialogCloseButton}};
+    platform::MakeToolbar(this, Px(420), keys, [this, keys](int position) { RunKey(keys[position - 1].key); });
 
     auto* chooserFrame = new QGroupBox(this);
     chooserFrame->setObjectName(QStringLiteral("Frame1"));

@@ -12,7 +12,6 @@ class QCheckBox;
 class QComboBox;
 class QListWidget;
 class QPushButton;
-class QToolBar;
 
 namespace platform {
 class EditableTableModel;
@@ -66,7 +65,6 @@ private:
     QVariant m_currentStopId;
     QVariant m_currentRouteId;
 
-    QToolBar* m_toolbar = nullptr;
     QComboBox* m_routeChooser = nullptr;   // Combo1
     QListWidget* m_checkpoints = nullptr;  // List1
     QCheckBox* m_tickAll = nullptr;        // Check1
