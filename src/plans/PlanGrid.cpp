@@ -1,5 +1,6 @@
 #include "plans/PlanGrid.h"
 
+#include "plans/RouteStore.h"
 #include "platform/EditableTableModel.h"
 #include "platform/MessageBox.h"
 #include "platform/Twips.h"
@@ -47,6 +48,24 @@ void PlanGrid::ShowPlans(const PlanTable& table, const QString& route, bool edit
     }
     source.sourceColumns << QStringLiteral("id");
     ShowList(source, columnWidth);
+}
+
+QStringList SeriesRouteNames()
+{
+    try {
+        return RouteStore(Program().DbConnection, Program().CurrentSeries).RouteNames();
+    } catch (const platform::DbError&) {
+        return {};
+    }
+}
+
+bool RouteHasStops(const QString& route)
+{
+    try {
+        return RouteStore(Program().DbConnection, Program().CurrentSeries).HasStops(route);
+    } catch (const platform::DbError&) {
+        return false;
+    }
 }
 
 void AddPlanOrSay(QWidget* parent, const PlanTable& table, const QStringList& others, const QString& route)

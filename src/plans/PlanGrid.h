@@ -18,6 +18,12 @@ public:
     void ShowPlans(const PlanTable& table, const QString& route, bool editable, int columnWidth);
 };
 
+// The route names of the current series, in stored order; none when they
+// cannot be read.
+QStringList SeriesRouteNames();
+// Whether the route has a stop in the current series; not when that cannot be read.
+bool RouteHasStops(const QString& route);
+
 // Adds a plan, reporting a refusal ("계획을 저장하지 못했습니다").
 void AddPlanOrSay(QWidget* parent, const PlanTable& table, const QStringList& others, const QString& route);
 // Asks "이 기록을 삭제하시겠습니까?" (No the default); on Yes deletes the plan
