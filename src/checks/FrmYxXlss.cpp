@@ -2,13 +2,11 @@
 
 #include "checks/CheckMessages.h"
 #include "checks/CheckReports.h"
-#include "checks/CheckSources.h"
 #include "checks/OrderedCheck.h"
 #include "checks/PlannedTime.h"
 #include "checks/ResultControls.h"
 #include "checks/ResultFilters.h"
 #include "platform/Clock.h"
-#include "platform/MessageBox.h"
 #include "shell/ProgramState.h"
 
 #include <QDateEdit>

@@ -87,11 +87,6 @@ QString ResultGridModel::text(int row, int column) const
     return m_rows[row].cells.value(column);
 }
 
-qint64 ResultGridModel::rowId(int row) const
-{
-    return row >= 0 && row < resultCount() ? m_rows[row].id : 0;
-}
-
 void ResultGridModel::SortBy(int column)
 {
     if (m_rows.empty())

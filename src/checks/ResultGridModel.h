@@ -50,7 +50,6 @@ public:
     bool hasResults() const { return !m_rows.empty(); }
     int resultCount() const { return static_cast<int>(m_rows.size()); }
     QString text(int row, int column) const;
-    qint64 rowId(int row) const;
 
     // Sorts the rows ascending by a column: texts that read as numbers by
     // their value and before all other texts, the others as texts; rows of

@@ -3,7 +3,6 @@
 #include "checks/CheckResults.h"
 #include "platform/BusyPanel.h"
 #include "platform/WindowToolbar.h"
-#include "platform/MessageBox.h"
 #include "platform/ReportPrinter.h"
 #include "shell/ExportToExcel.h"
 #include "shell/ProgramState.h"

@@ -34,18 +34,12 @@ TourRecordIndex TourRecordIndex::Load(const std::shared_ptr<platform::Database>&
         const QString plan = key == Key::PlaceAndPlan ? st.text(6) : QString();
         index.m_byPlace[{place, plan}].push_back({*seconds, st.value(0).toLongLong(), st.text(3).trimmed(), time,
                                                   st.text(4).trimmed(), st.text(5).trimmed()});
-        ++index.m_size;
     }
     for (auto& records : index.m_byPlace)
         std::sort(records.begin(), records.end(), [](const Record& a, const Record& b) {
             return a.seconds != b.seconds ? a.seconds < b.seconds : a.id < b.id;
         });
     return index;
-}
-
-const TourRecordIndex::Record* TourRecordIndex::First(const QString& place, qint64 from, qint64 to) const
-{
-    return First(place, QString(), from, to);
 }
 
 const TourRecordIndex::Record* TourRecordIndex::First(const QString& place, const QString& plan, qint64 from,

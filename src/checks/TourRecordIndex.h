@@ -40,18 +40,14 @@ public:
                                 const QString& from, const QString& to, const Wanted& wanted,
                                 const std::function<void()>& pump = {}, Key key = Key::Place);
 
-    // The record at `place` (of `plan`, on an index keyed by plan) within
-    // [from, to], both included: the earliest, and of equal times the first
-    // stored. Null when there is none.
-    const Record* First(const QString& place, qint64 from, qint64 to) const;
+    // The record at `place` of `plan` (an empty plan on an index keyed by
+    // place) within [from, to], both included: the earliest, and of equal
+    // times the first stored. Null when there is none.
     const Record* First(const QString& place, const QString& plan, qint64 from, qint64 to) const;
-
-    int size() const { return m_size; }
 
 private:
     // By place and plan name; the plan name is empty on an index keyed by place.
     QHash<std::pair<QString, QString>, std::vector<Record>> m_byPlace;
-    int m_size = 0;
 };
 
 } // namespace checks

@@ -2,7 +2,6 @@
 
 #include "plans/PlanGrid.h"
 #include "plans/PlanTables.h"
-#include "plans/RouteStore.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/Twips.h"
@@ -95,10 +94,7 @@ QString FrmDtjhsz::ChosenRoute() const
 
 void FrmDtjhsz::LoadRoutesAndMonths()
 {
-    try {
-        m_routes->addItems(RouteStore(Program().DbConnection, Program().CurrentSeries).RouteNames());
-    } catch (const platform::DbError&) {
-    }
+    m_routes->addItems(SeriesRouteNames());
     m_routes->setCurrentIndex(-1);
     for (int month = 1; month <= 12; ++month)
         m_months->addItem(QStringLiteral(" %1월").arg(month));
@@ -157,12 +153,7 @@ void FrmDtjhsz::AddPlan()
             ticked.push_back(m_days->item(row));
     if (ticked.size() != 2)
         return refuse(QStringLiteral("시작시간과마감시간을 선택하세요"));
-    bool hasStops = false;
-    try {
-        hasStops = RouteStore(Program().DbConnection, Program().CurrentSeries).HasStops(route);
-    } catch (const platform::DbError&) {
-    }
-    if (!hasStops)
+    if (!RouteHasStops(route))
         return refuse(QStringLiteral("노선에 설정된지점이 없습니다"));
 
     // The list runs from day 1 up: the first tick is the first day.

@@ -1,23 +1,20 @@
 #include "plans/FrmXianlsz.h"
 
 #include "platform/EditableTableModel.h"
-#include "platform/GridView.h"
 #include "platform/MessageBox.h"
+#include "plans/ListGrid.h"
 #include "plans/RoutePreview.h"
 #include "plans/RouteStore.h"
 #include "platform/Twips.h"
+#include "platform/WindowToolbar.h"
 #include "shell/ProgramState.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStyle>
-#include <QToolBar>
 
 #include <cstdio>
 
@@ -28,18 +25,6 @@ namespace {
 using platform::Px;
 
 constexpr int StopGridWidth = 8715;
-
-struct ToolKey {
-    const char* key;
-    const char* caption;
-    QStyle::StandardPixmap icon;
-};
-const ToolKey ToolKeys[] = {
-    {"a", "노선입력", QStyle::SP_DialogSaveButton},
-    {"b", "기록삭제", QStyle::SP_DialogDiscardButton},
-    {"d", "전부 삭제", QStyle::SP_TrashIcon},
-    {"e", "돌아가기", QStyle::SP_DialogCloseButton},
-};
 
 // Column of the stop grid and the route-name grid that holds the route name.
 constexpr int RouteNameColumn = 0;
@@ -56,19 +41,6 @@ bool AnsweredYes(QWidget* parent, const QString& question)
     return platform::ShowMessage(parent, question, InfoTitle, platform::MsgIcon::Question, platform::MsgButtons::YesNo,
                                  platform::MsgAnswer::No)
         == platform::MsgAnswer::Yes;
-}
-
-// Puts a new model under a grid. The view makes a new selection model for
-// each model and keeps the old one: both go with the old model.
-void ReplaceModel(platform::GridView* grid, platform::EditableTableModel*& current,
-                  platform::EditableTableModel* replacement)
-{
-    platform::EditableTableModel* old = current;
-    QItemSelectionModel* oldSelection = grid->selectionModel();
-    current = replacement;
-    grid->setModel(replacement);
-    delete oldSelection;
-    delete old;
 }
 
 } // namespace
@@ -89,18 +61,12 @@ FrmXianlsz::~FrmXianlsz() = default;
 
 void FrmXianlsz::BuildControls()
 {
-    m_toolbar = new QToolBar(this);
-    m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
-    m_toolbar->setGeometry(Px(0, 0, 11280, 420));
-    m_toolbar->setIconSize(QSize(16, 16));
-    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    for (const ToolKey& key : ToolKeys) {
-        QAction* action = m_toolbar->addAction(style()->standardIcon(key.icon), QString::fromUtf8(key.caption));
-        const QString pressed = QString::fromLatin1(key.key);
-        action->setObjectName(pressed);
-        m_toolbar->widgetForAction(action)->setObjectName(pressed);
-        connect(action, &QAction::triggered, this, [this, pressed] { RunKey(pressed); });
-    }
+    const std::vector<platform::ToolbarButton> keys = {
+        {QStringLiteral("a"), QStringLiteral("노선입력"), QStyle::SP_DialogSaveButton},
+        {QStringLiteral("b"), QStringLiteral("기록삭제"), QStyle::SP_DialogDiscardButton},
+        {QStringLiteral("d"), QStringLiteral("전부 삭제"), QStyle::SP_TrashIcon},
+        {QStringLiteral("e"), QStringLiteral("돌아가기"), QStyle::SP_DialogCloseButton}};
+    platform::MakeToolbar(this, Px(420), keys, [this, keys](int position) { RunKey(keys[position - 1].key); });
 
     auto* chooserFrame = new QGroupBox(this);
     chooserFrame->setObjectName(QStringLiteral("Frame1"));
@@ -123,7 +89,7 @@ void FrmXianlsz::BuildControls()
     auto* nameFrame = new QGroupBox(QStringLiteral("노선명칭 설정"), this);
     nameFrame->setObjectName(QStringLiteral("Frame2"));
     nameFrame->setGeometry(Px(120, 4770, 2280, 2940));
-    m_routeGrid = new platform::GridView(nameFrame);
+    m_routeGrid = new ListGrid(nameFrame);
     m_routeGrid->setObjectName(QStringLiteral("DataGrid2"));
     m_routeGrid->setGeometry(Px(90, 270, 2100, 2130));
     m_routeGrid->verticalHeader()->setDefaultSectionSize(Px(300));
@@ -145,10 +111,20 @@ void FrmXianlsz::BuildControls()
     preview->setGeometry(Px(2460 + 8700 - 1215, 1620, 1215, 345));
     connect(preview, &QPushButton::clicked, this, &FrmXianlsz::ShowPreview);
 
-    m_stopGrid = new platform::GridView(this);
+    m_stopGrid = new ListGrid(this);
     m_stopGrid->setObjectName(QStringLiteral("DataGrid1"));
     m_stopGrid->setGeometry(Px(2445, 1995, StopGridWidth, 5715));
     m_stopGrid->verticalHeader()->setDefaultSectionSize(Px(300));
+}
+
+QVariant FrmXianlsz::CurrentStopId() const
+{
+    return m_stopGrid->currentId();
+}
+
+QVariant FrmXianlsz::CurrentRouteId() const
+{
+    return m_routeGrid->currentId();
 }
 
 RouteStore FrmXianlsz::Store() const
@@ -224,16 +200,7 @@ void FrmXianlsz::LoadStopGrid()
     source.lockedColumns = {0, 1};
     source.columnChecks.insert(2, platform::NumberColumn(QStringLiteral("다음순찰장소까지 시간에는 숫자를 입력하세요")));
     source.columnChecks.insert(3, platform::WholeNumberColumn(QStringLiteral("순서에는 정수를 입력하세요")));
-    ReplaceModel(m_stopGrid, m_stopModel, new platform::EditableTableModel(Program().DbConnection, source, this));
-
-    for (int c = 0; c < m_stopModel->columnCount(); ++c)
-        m_stopGrid->setColumnWidth(c, Px(StopGridWidth / 4 - 100));
-    m_stopGrid->setColumnHidden(m_stopModel->idColumn(), true);
-    connect(m_stopGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) { m_currentStopId = m_stopModel->rowId(current.row()); });
-    m_currentStopId = QVariant();
-    if (m_stopModel->rowCount() > 0)
-        m_stopGrid->setCurrentIndex(m_stopModel->index(0, 0));
+    m_stopGrid->ShowList(source, Px(StopGridWidth / 4 - 100));
 }
 
 void FrmXianlsz::LoadRouteNameGrid()
@@ -242,24 +209,18 @@ void FrmXianlsz::LoadRouteNameGrid()
     source.query = Store().RouteListQuery();
     source.table = QStringLiteral("gtxlmc");
     source.sourceColumns = {QStringLiteral("xlmc"), QStringLiteral("id")};
-    ReplaceModel(m_routeGrid, m_routeModel, new platform::EditableTableModel(Program().DbConnection, source, this));
-
-    m_routeGrid->setColumnHidden(m_routeModel->idColumn(), true);
-    connect(m_routeGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) { m_currentRouteId = m_routeModel->rowId(current.row()); });
+    m_routeGrid->ShowList(source);
     // A renamed route is written at once; the chooser then offers the new name.
-    connect(m_routeModel, &QAbstractItemModel::dataChanged, this, &FrmXianlsz::LoadRoutesAndCheckpoints);
-    m_currentRouteId = QVariant();
-    if (m_routeModel->rowCount() > 0)
-        m_routeGrid->setCurrentIndex(m_routeModel->index(0, RouteNameColumn));
+    connect(m_routeGrid->list(), &QAbstractItemModel::dataChanged, this, &FrmXianlsz::LoadRoutesAndCheckpoints);
 }
 
 void FrmXianlsz::MakeLastRouteCurrent()
 {
-    while (m_routeModel->canFetchMore({}))
-        m_routeModel->fetchMore({});
-    if (m_routeModel->rowCount() > 0)
-        m_routeGrid->setCurrentIndex(m_routeModel->index(m_routeModel->rowCount() - 1, RouteNameColumn));
+    platform::EditableTableModel* routes = m_routeGrid->list();
+    while (routes->canFetchMore({}))
+        routes->fetchMore({});
+    if (routes->rowCount() > 0)
+        m_routeGrid->setCurrentIndex(routes->index(routes->rowCount() - 1, RouteNameColumn));
 }
 
 void FrmXianlsz::RouteChosen()
@@ -295,11 +256,12 @@ void FrmXianlsz::SaveRouteStops()
 
 void FrmXianlsz::DeleteCurrentRow()
 {
-    if (!m_currentStopId.isValid())
+    const QVariant stopId = m_stopGrid->currentId();
+    if (!stopId.isValid())
         return;
     if (AnsweredYes(this, QStringLiteral("이 기록을 삭제하시겠습니까?"))) {
         const QString route = RouteNameOfCurrentRow(*m_stopGrid);
-        Run(DeleteFailed, [&](RouteStore& store) { store.DeleteStop(m_currentStopId, route); });
+        Run(DeleteFailed, [&](RouteStore& store) { store.DeleteStop(stopId, route); });
     }
     LoadStopGrid();
 }
@@ -310,7 +272,7 @@ void FrmXianlsz::DeleteAllRows()
         const std::optional<QString> route = ChosenRoute();
         if (!route)
             Run(DeleteFailed, [](RouteStore& store) { store.DeleteSeriesStops(); });
-        else if (m_stopModel->rowCount() > 0)
+        else if (m_stopGrid->list()->rowCount() > 0)
             Run(DeleteFailed, [&](RouteStore& store) { store.DeleteRouteStops(*route); });
     }
     LoadStopGrid();
@@ -336,9 +298,10 @@ void FrmXianlsz::AddRoute()
 void FrmXianlsz::DeleteRoute()
 {
     m_routeGrid->commitPendingEdit();
-    if (m_currentRouteId.isValid()) {
+    const QVariant routeId = m_routeGrid->currentId();
+    if (routeId.isValid()) {
         const QString route = RouteNameOfCurrentRow(*m_routeGrid);
-        Run(DeleteFailed, [&](RouteStore& store) { store.DeleteRoute(m_currentRouteId, route); });
+        Run(DeleteFailed, [&](RouteStore& store) { store.DeleteRoute(routeId, route); });
     }
     LoadRoutesAndCheckpoints();
     LoadRouteNameGrid();

@@ -12,15 +12,10 @@ class QCheckBox;
 class QComboBox;
 class QListWidget;
 class QPushButton;
-class QToolBar;
-
-namespace platform {
-class EditableTableModel;
-class GridView;
-}
 
 namespace plans {
 
+class ListGrid;
 class RouteStore;
 
 // "노선선택", the routes window: routes are added and named in the route-name
@@ -36,8 +31,8 @@ public:
     // The toolbar's command for a key; any other key does nothing.
     void RunKey(const QString& key);
 
-    QVariant CurrentStopId() const { return m_currentStopId; }
-    QVariant CurrentRouteId() const { return m_currentRouteId; }
+    QVariant CurrentStopId() const;
+    QVariant CurrentRouteId() const;
 
 private:
     void BuildControls();
@@ -63,18 +58,12 @@ private:
     void DeleteRoute();     // Command9
     void ShowPreview();     // Command6
 
-    QVariant m_currentStopId;
-    QVariant m_currentRouteId;
-
-    QToolBar* m_toolbar = nullptr;
     QComboBox* m_routeChooser = nullptr;   // Combo1
     QListWidget* m_checkpoints = nullptr;  // List1
     QCheckBox* m_tickAll = nullptr;        // Check1
-    platform::GridView* m_routeGrid = nullptr; // DataGrid2
-    platform::EditableTableModel* m_routeModel = nullptr;
+    ListGrid* m_routeGrid = nullptr;       // DataGrid2
     QListWidget* m_preview = nullptr;      // List2
-    platform::GridView* m_stopGrid = nullptr; // DataGrid1
-    platform::EditableTableModel* m_stopModel = nullptr;
+    ListGrid* m_stopGrid = nullptr;        // DataGrid1
 };
 
 } // namespace plans

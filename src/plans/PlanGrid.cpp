@@ -1,5 +1,6 @@
 #include "plans/PlanGrid.h"
 
+#include "plans/RouteStore.h"
 #include "platform/EditableTableModel.h"
 #include "platform/MessageBox.h"
 #include "platform/Twips.h"
@@ -27,7 +28,7 @@ bool Asked(QWidget* parent, const QString& question)
 
 } // namespace
 
-PlanGrid::PlanGrid(QWidget* parent) : platform::GridView(parent)
+PlanGrid::PlanGrid(QWidget* parent) : ListGrid(parent)
 {
     setObjectName(QStringLiteral("DataGrid1"));
     verticalHeader()->setDefaultSectionSize(platform::Px(285));
@@ -46,24 +47,25 @@ void PlanGrid::ShowPlans(const PlanTable& table, const QString& route, bool edit
             source.columnChecks.insert(c, platform::TimeOfDayColumn(TimeRefused));
     }
     source.sourceColumns << QStringLiteral("id");
+    ShowList(source, columnWidth);
+}
 
-    // The view makes a new selection model for each model: both old ones go.
-    platform::EditableTableModel* old = m_plans;
-    QItemSelectionModel* oldSelection = selectionModel();
-    m_plans = new platform::EditableTableModel(Program().DbConnection, source, this);
-    setModel(m_plans);
-    delete oldSelection;
-    delete old;
+QStringList SeriesRouteNames()
+{
+    try {
+        return RouteStore(Program().DbConnection, Program().CurrentSeries).RouteNames();
+    } catch (const platform::DbError&) {
+        return {};
+    }
+}
 
-    for (int c = 0; c < m_plans->columnCount(); ++c)
-        setColumnWidth(c, columnWidth);
-    if (m_plans->idColumn() >= 0)
-        setColumnHidden(m_plans->idColumn(), true);
-    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) { m_currentId = m_plans->rowId(current.row()); });
-    m_currentId = QVariant();
-    if (m_plans->rowCount() > 0)
-        setCurrentIndex(m_plans->index(0, 0));
+bool RouteHasStops(const QString& route)
+{
+    try {
+        return RouteStore(Program().DbConnection, Program().CurrentSeries).HasStops(route);
+    } catch (const platform::DbError&) {
+        return false;
+    }
 }
 
 void AddPlanOrSay(QWidget* parent, const PlanTable& table, const QStringList& others, const QString& route)

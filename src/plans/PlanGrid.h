@@ -1,20 +1,14 @@
 #pragma once
 
+#include "plans/ListGrid.h"
 #include "plans/PlanTables.h"
-#include "platform/GridView.h"
-
-#include <QVariant>
-
-namespace platform {
-class EditableTableModel;
-}
 
 namespace plans {
 
 // DataGrid1 of the plan windows: the plans of a route, or all plans, with
 // the id hidden and the current row's id kept. Editable in place, or
 // read-only; typed times are checked.
-class PlanGrid : public platform::GridView {
+class PlanGrid : public ListGrid {
     Q_OBJECT
 public:
     explicit PlanGrid(QWidget* parent);
@@ -22,13 +16,13 @@ public:
     // Lists the plans; every column `columnWidth` pixels wide. In an editable
     // list every column but the route is a time of day.
     void ShowPlans(const PlanTable& table, const QString& route, bool editable, int columnWidth);
-
-    QVariant currentId() const { return m_currentId; }
-
-private:
-    platform::EditableTableModel* m_plans = nullptr;
-    QVariant m_currentId;
 };
+
+// The route names of the current series, in stored order; none when they
+// cannot be read.
+QStringList SeriesRouteNames();
+// Whether the route has a stop in the current series; not when that cannot be read.
+bool RouteHasStops(const QString& route);
 
 // Adds a plan, reporting a refusal ("계획을 저장하지 못했습니다").
 void AddPlanOrSay(QWidget* parent, const PlanTable& table, const QStringList& others, const QString& route);

@@ -1,7 +1,6 @@
 #include "plans/PlanWindow.h"
 
 #include "plans/PlanGrid.h"
-#include "plans/RouteStore.h"
 #include "platform/MessageBox.h"
 #include "platform/ReportPrinter.h"
 #include "platform/Twips.h"
@@ -95,10 +94,7 @@ QString PlanWindow::ChosenRoute() const
 void PlanWindow::LoadRouteCombo()
 {
     m_routes->clear();
-    try {
-        m_routes->addItems(RouteStore(Program().DbConnection, Program().CurrentSeries).RouteNames());
-    } catch (const platform::DbError&) {
-    }
+    m_routes->addItems(SeriesRouteNames());
     m_routes->setCurrentIndex(-1);
 }
 
@@ -152,12 +148,7 @@ void PlanWindow::AddPlan()
         platform::ShowMessage(this, m_spec.noRoute, std::nullopt, platform::MsgIcon::None);
         return;
     }
-    bool hasStops = false;
-    try {
-        hasStops = RouteStore(Program().DbConnection, Program().CurrentSeries).HasStops(route);
-    } catch (const platform::DbError&) {
-    }
-    if (!hasStops) {
+    if (!RouteHasStops(route)) {
         platform::ShowMessage(this, m_spec.noStops, InfoTitle, platform::MsgIcon::Information);
         return;
     }

@@ -1,0 +1,33 @@
+#include "plans/ListGrid.h"
+
+#include "platform/EditableTableModel.h"
+#include "shell/ProgramState.h"
+
+#include <QItemSelectionModel>
+
+namespace plans {
+
+void ListGrid::ShowList(const platform::GridSource& source, std::optional<int> columnWidth)
+{
+    // The view makes a new selection model for each model and keeps the old
+    // one: both go with the old model.
+    platform::EditableTableModel* old = m_list;
+    QItemSelectionModel* oldSelection = selectionModel();
+    m_list = new platform::EditableTableModel(Program().DbConnection, source, this);
+    setModel(m_list);
+    delete oldSelection;
+    delete old;
+
+    if (columnWidth)
+        for (int c = 0; c < m_list->columnCount(); ++c)
+            setColumnWidth(c, *columnWidth);
+    if (m_list->idColumn() >= 0)
+        setColumnHidden(m_list->idColumn(), true);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { m_currentId = m_list->rowId(current.row()); });
+    m_currentId = QVariant();
+    if (m_list->rowCount() > 0)
+        setCurrentIndex(m_list->index(0, 0));
+}
+
+} // namespace plans
