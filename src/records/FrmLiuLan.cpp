@@ -113,8 +113,6 @@ FrmLiuLan::FrmLiuLan(QWidget* parent, std::unique_ptr<platform::SerialPort> port
     m_from->setDateTime(QDateTime(today, QTime(0, 0)));
     m_to->setDateTime(QDateTime(today.addDays(1), QTime(0, 0)));
     LoadFilterLists();
-    Program().HandOverQuery = {};
-    PrintQuery = {};
     m_deleteLocked = Program().UserRole.trimmed() == Roles::General;
     SetKeys(Keys::All);
     QueryRecords(0);
