@@ -1,5 +1,7 @@
 #include "map/MapReplay.h"
 
+#include "records/RecordQuery.h"
+
 namespace maps {
 
 MapReplay::MapReplay(std::shared_ptr<platform::Database> db, platform::SqlQuery query, const QString& series)
@@ -21,9 +23,11 @@ void MapReplay::Open()
     } catch (const platform::DbError&) {
         return; // a query that cannot be run replays nothing
     }
-    const auto column = [&](const char* name) { return result.columns.indexOf(QString::fromUtf8(name)); };
-    const qsizetype person = column("인원"), place = column("장소"), time = column("순찰시간"),
-                    card = column("센서번호"), reader = column("리더기 속성");
+    // The handed query is the records window's grid query: its aliases name the fields.
+    using namespace records::RecordColumn;
+    const auto column = [&](const QString& alias) { return result.columns.indexOf(alias); };
+    const qsizetype person = column(Person), place = column(Place), time = column(Time), card = column(Card),
+                    reader = column(Attribute);
     const auto field = [](const QVariantList& row, qsizetype index) {
         return index < 0 ? QString() : row.value(index).toString().trimmed();
     };

@@ -1,6 +1,7 @@
 #include "map/MapToolbar.h"
 
 #include "platform/Twips.h"
+#include "platform/WindowToolbar.h"
 
 #include <QAction>
 #include <QToolBar>
@@ -9,19 +10,14 @@ namespace maps {
 
 QToolBar* MapToolbar(QWidget* window, const std::vector<MapKey>& keys, std::function<void(const QString&)> pressed)
 {
-    auto* toolbar = new QToolBar(window);
-    toolbar->setObjectName(QStringLiteral("Toolbar1"));
-    toolbar->setGeometry(0, 0, window->width(), platform::Px(360));
-    toolbar->setIconSize(QSize(16, 16));
-    toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    for (const MapKey& k : keys) {
-        const QString key = QString::fromLatin1(k.key);
-        QAction* action = toolbar->addAction(window->style()->standardIcon(k.icon), QString::fromUtf8(k.caption));
+    std::vector<platform::ToolbarButton> buttons;
+    for (const MapKey& k : keys)
+        buttons.push_back({QString::fromLatin1(k.key), QString::fromUtf8(k.caption), k.icon});
+    QToolBar* toolbar = platform::MakeToolbar(window, platform::Px(360), buttons,
+                                              [pressed, buttons](int position) { pressed(buttons[position - 1].key); });
+    // The buttons show their captions as they stand, blanks included.
+    for (QAction* action : toolbar->actions())
         action->setIconText(action->text());
-        action->setObjectName(key);
-        toolbar->widgetForAction(action)->setObjectName(key);
-        QObject::connect(action, &QAction::triggered, window, [pressed, key] { pressed(key); });
-    }
     return toolbar;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/SerialDevice.h"
 #include "platform/ReportPrinter.h"
 #include "platform/Twips.h"
+#include "platform/WindowToolbar.h"
 #include "records/LiulanReport.h"
 #include "records/RecordFilterLists.h"
 #include "records/RecordGridModel.h"
@@ -32,7 +33,6 @@
 #include <QStyle>
 #include <QTableView>
 #include <QToolBar>
-#include <QToolButton>
 
 namespace records {
 
@@ -62,24 +62,22 @@ QString NotStoredText(int count)
 constexpr int GridWidthTwips = 11670;
 constexpr int PumpMilliseconds = 50;
 
-struct ToolKey {
-    const char* key;
-    const char* caption;
-    QStyle::StandardPixmap icon;
-};
-
 // In toolbar order; "i" (the charts) is hidden as delivered.
-const ToolKey ToolKeys[] = {
-    {"a", "다운로드", QStyle::SP_ArrowDown},
-    {"b", "검색하기", QStyle::SP_FileDialogContentsView},
-    {"c", "기록 삭제", QStyle::SP_DialogDiscardButton},
-    {"d", "전부 삭제", QStyle::SP_TrashIcon},
-    {"h", "전자지도", QStyle::SP_DirHomeIcon},
-    {"i", "지도분석", QStyle::SP_FileDialogInfoView},
-    {"e", "출력하기 ", QStyle::SP_FileDialogDetailedView},
-    {"f", "엑설전환", QStyle::SP_DialogSaveButton},
-    {"g", "돌아가기", QStyle::SP_DialogCloseButton},
-};
+const std::vector<platform::ToolbarButton>& ToolKeys()
+{
+    static const std::vector<platform::ToolbarButton> keys = {
+        {QStringLiteral("a"), QStringLiteral("다운로드"), QStyle::SP_ArrowDown},
+        {QStringLiteral("b"), QStringLiteral("검색하기"), QStyle::SP_FileDialogContentsView},
+        {QStringLiteral("c"), QStringLiteral("기록 삭제"), QStyle::SP_DialogDiscardButton},
+        {QStringLiteral("d"), QStringLiteral("전부 삭제"), QStyle::SP_TrashIcon},
+        {QStringLiteral("h"), QStringLiteral("전자지도"), QStyle::SP_DirHomeIcon},
+        {QStringLiteral("i"), QStringLiteral("지도분석"), QStyle::SP_FileDialogInfoView},
+        {QStringLiteral("e"), QStringLiteral("출력하기 "), QStyle::SP_FileDialogDetailedView},
+        {QStringLiteral("f"), QStringLiteral("엑설전환"), QStyle::SP_DialogSaveButton},
+        {QStringLiteral("g"), QStringLiteral("돌아가기"), QStyle::SP_DialogCloseButton},
+    };
+    return keys;
+}
 
 } // namespace
 
@@ -115,8 +113,6 @@ FrmLiuLan::FrmLiuLan(QWidget* parent, std::unique_ptr<platform::SerialPort> port
     m_from->setDateTime(QDateTime(today, QTime(0, 0)));
     m_to->setDateTime(QDateTime(today.addDays(1), QTime(0, 0)));
     LoadFilterLists();
-    Program().HandOverQuery = {};
-    PrintQuery = {};
     m_deleteLocked = Program().UserRole.trimmed() == Roles::General;
     SetKeys(Keys::All);
     QueryRecords(0);
@@ -151,20 +147,12 @@ FrmLiuLan::~FrmLiuLan()
 
 void FrmLiuLan::BuildControls()
 {
-    m_toolbar = new QToolBar(this);
-    m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
-    m_toolbar->setGeometry(0, 0, Px(11730), Px(360));
-    m_toolbar->setIconSize(QSize(16, 16));
-    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    for (const ToolKey& key : ToolKeys) {
-        const QString name = QString::fromLatin1(key.key);
-        QAction* action = m_toolbar->addAction(style()->standardIcon(key.icon), QString::fromUtf8(key.caption));
+    m_toolbar = platform::MakeToolbar(this, Px(360), ToolKeys(),
+                                      [this](int position) { RunKey(ToolKeys()[position - 1].key); });
+    for (QAction* action : m_toolbar->actions()) {
         // The button shows the caption as it stands, blanks included.
         action->setIconText(action->text());
-        action->setObjectName(name);
-        m_toolbar->widgetForAction(action)->setObjectName(name);
-        connect(action, &QAction::triggered, this, [this, name] { RunKey(name); });
-        action->setVisible(name != QLatin1String("i"));
+        action->setVisible(action->objectName() != QLatin1String("i"));
     }
 
     auto* filters = new QFrame(this);
@@ -616,13 +604,11 @@ void FrmLiuLan::ShowBusy(bool shown)
 
 void FrmLiuLan::SetKeys(Keys keys)
 {
-    for (const ToolKey& key : ToolKeys) {
-        const QString name = QString::fromLatin1(key.key);
+    for (QAction* action : m_toolbar->actions()) {
+        const QString name = action->objectName();
         const bool close = name == QLatin1String("g");
         const bool deletes = name == QLatin1String("c") || name == QLatin1String("d");
-        QAction* action = m_toolbar->findChild<QAction*>(name);
-        if (action)
-            action->setEnabled((keys == Keys::All && !(deletes && m_deleteLocked)) || (keys == Keys::CloseOnly && close));
+        action->setEnabled((keys == Keys::All && !(deletes && m_deleteLocked)) || (keys == Keys::CloseOnly && close));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/Twips.h"
+#include "platform/WindowToolbar.h"
 #include "records/ChartTexts.h"
 #include "shell/ProgramState.h"
 
@@ -29,9 +30,6 @@ namespace records {
 namespace {
 
 using platform::Px;
-
-const QString* const KeyCaptions[] = {&ChartText::PersonKey, &ChartText::PlaceKey, &ChartText::ReaderKey,
-                                      &ChartText::DayKey, &ChartText::BackKey};
 
 // The category axis keeps one category per text: repeated labels (the blank
 // bars) are told apart by invisible marks.
@@ -66,22 +64,16 @@ FrmTxFx::FrmTxFx(QWidget* parent)
 
 void FrmTxFx::BuildControls()
 {
-    m_toolbar = new QToolBar(this);
-    m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
-    m_toolbar->setGeometry(0, 0, Px(10905), Px(360));
-    m_toolbar->setIconSize(QSize(16, 16));
-    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    const char* const keys[] = {"a", "b", "c", "d", "e"};
-    for (int i = 0; i < 5; ++i) {
-        const QString key = QString::fromLatin1(keys[i]);
-        const auto icon = i == 4 ? QStyle::SP_DialogCloseButton : QStyle::SP_FileDialogDetailedView;
-        QAction* action = m_toolbar->addAction(style()->standardIcon(icon), *KeyCaptions[i]);
-        // The button shows the caption as it stands, blanks included.
+    const std::vector<platform::ToolbarButton> keys = {
+        {QStringLiteral("a"), ChartText::PersonKey, QStyle::SP_FileDialogDetailedView},
+        {QStringLiteral("b"), ChartText::PlaceKey, QStyle::SP_FileDialogDetailedView},
+        {QStringLiteral("c"), ChartText::ReaderKey, QStyle::SP_FileDialogDetailedView},
+        {QStringLiteral("d"), ChartText::DayKey, QStyle::SP_FileDialogDetailedView},
+        {QStringLiteral("e"), ChartText::BackKey, QStyle::SP_DialogCloseButton}};
+    m_toolbar = platform::MakeToolbar(this, Px(360), keys, [this, keys](int position) { RunKey(keys[position - 1].key); });
+    // The buttons show their captions as they stand, blanks included.
+    for (QAction* action : m_toolbar->actions())
         action->setIconText(action->text());
-        action->setObjectName(key);
-        m_toolbar->widgetForAction(action)->setObjectName(key);
-        connect(action, &QAction::triggered, this, [this, key] { RunKey(key); });
-    }
 
     auto* frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("Frame1"));

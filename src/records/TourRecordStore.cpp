@@ -1,5 +1,6 @@
 #include "records/TourRecordStore.h"
 
+#include "registration/RegistrationRules.h"
 #include "shell/MainSettingsRow.h"
 #include "shell/ProgramState.h"
 
@@ -68,7 +69,8 @@ RecordLine ParseLine(const QString& text)
     line.code = rest.size() == CardCodeLength + 1 ? rest.left(CardCodeLength) : rest;
     if (rest.size() == CardCodeLength + 1)
         line.key = rest.at(CardCodeLength);
-    line.fullCode = IsHexDigits(line.code, CardCodeLength);
+    // Whole as registration has it: twelve hex digits.
+    line.fullCode = registration::IsFullCardCode(line.code);
     line.dateTime = trimmed.left(dateEnd) + QLatin1Char(' ') + trimmed.mid(dateEnd + 1, timeEnd - dateEnd - 1).trimmed();
     return line;
 }

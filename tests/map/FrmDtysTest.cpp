@@ -9,7 +9,9 @@
 
 #include <QLineEdit>
 #include <QSlider>
+#include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -84,4 +86,19 @@ TEST(MapReplayWindow, ShowsTheFirstRecordAndPlaysByTimerAndKeys)
     w.RunKey("f");
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_FALSE(timer->isActive());
+}
+
+TEST(MapReplayWindow, ToolbarButtonsShowTheirCaptionsAsTheyStandAndRunTheirKeys)
+{
+    MapFixture f;
+    FrmDtys w;
+    w.show();
+    const char* keys[] = {"a", "b", "c", "d", "e", "f"};
+    const QStringList captions = {"시범시작", "시범중지", "시범 계속", "앞으로", "뒤로     ", "돌아가기"};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(w.findChild<QToolButton*>(QString::fromLatin1(keys[i]))->text(), captions[i]) << keys[i];
+
+    QTest::mouseClick(w.findChild<QToolButton*>(QStringLiteral("f")), Qt::LeftButton);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.result(), QDialog::Accepted);
 }

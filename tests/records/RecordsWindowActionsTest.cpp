@@ -148,6 +148,8 @@ TEST(RecordsWindowKeys, CaptionsFiltersAndTheRoleRule)
         QStringList expected = captions;
         expected[5] += QStringLiteral("(hidden)");
         EXPECT_EQ(shown, expected);
+        // The buttons show the captions as they stand, blanks included.
+        EXPECT_EQ(w.Key("e")->text(), captions[6]);
         for (const char* key : keys)
             if (qstrcmp(key, "i") != 0)
                 EXPECT_EQ(w.Key(key)->isEnabled(), !(general && (qstrcmp(key, "c") == 0 || qstrcmp(key, "d") == 0))) << key;
