@@ -129,14 +129,14 @@ QStringList ShapeProblems(const std::shared_ptr<platform::Database>& db)
 {
     QStringList problems;
     for (const auto& [table, wanted] : SchemaShape()) {
-        for (const Column& column : ColumnsOf(*db, table)) {
+        const std::vector<Column> present = ColumnsOf(*db, table);
+        for (const Column& column : present) {
             const Column* known = Find(wanted, column.name);
             if (!known)
                 problems << QStringLiteral("%1.%2: not a column of the program").arg(table, column.name);
             else if (known->type.compare(column.type, Qt::CaseInsensitive) != 0)
                 problems << QStringLiteral("%1.%2: declared %3, not %4").arg(table, column.name, column.type, known->type);
         }
-        const std::vector<Column> present = ColumnsOf(*db, table);
         for (const Column& column : wanted)
             if (column.primaryKey && !present.empty() && !Find(present, column.name))
                 problems << QStringLiteral("%1: no %2").arg(table, column.name);
