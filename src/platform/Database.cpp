@@ -318,6 +318,13 @@ void Transaction::commit()
     m_done = true;
 }
 
+QString QuotedName(const QString& name)
+{
+    QString escaped = name;
+    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
 QueryRows ReadAll(const std::shared_ptr<Database>& db, const SqlQuery& query)
 {
     QueryRows result;

@@ -126,6 +126,10 @@ private:
     bool m_done = false;
 };
 
+// A table or column name for SQL that cannot bind names: in double quotes,
+// a quote inside it doubled.
+QString QuotedName(const QString& name);
+
 // Reads every row of a query into memory: the column names (aliases) and the
 // values, row by row. For exports and reports, whose rows are needed whole.
 struct QueryRows {

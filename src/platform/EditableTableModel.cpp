@@ -7,15 +7,6 @@
 
 namespace platform {
 
-namespace {
-QString Quoted(const QString& name)
-{
-    QString escaped = name;
-    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + escaped + QLatin1Char('"');
-}
-} // namespace
-
 ColumnCheck NumberColumn(const QString& refusal)
 {
     return {[](const QString& typed) -> std::optional<QVariant> {
@@ -87,8 +78,8 @@ void EditableTableModel::refreshRow(int row)
     if (!id.isValid())
         return;
     try {
-        Statement st = m_db->prepare(
-            QStringLiteral("SELECT * FROM (%1) WHERE %2 = ?").arg(m_source.query.sql, Quoted(m_headers.value(m_idColumn))));
+        Statement st = m_db->prepare(QStringLiteral("SELECT * FROM (%1) WHERE %2 = ?")
+                                         .arg(m_source.query.sql, QuotedName(m_headers.value(m_idColumn))));
         QVariantList params = m_source.query.params;
         params << id;
         st.bindAll(params);
@@ -223,8 +214,8 @@ bool EditableTableModel::setData(const QModelIndex& index, const QVariant& value
     }
     try {
         m_db->exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
-                       .arg(Quoted(m_source.table), Quoted(m_source.sourceColumns.at(index.column())),
-                            Quoted(m_source.idColumn)),
+                       .arg(QuotedName(m_source.table), QuotedName(m_source.sourceColumns.at(index.column())),
+                            QuotedName(m_source.idColumn)),
                    {stored, rowId(index.row())});
     } catch (const DbError&) {
         emit editRefused(QStringLiteral("변경한 내용을 저장하지 못했습니다."));
