@@ -59,6 +59,8 @@ public:
     QStringList columnNames() const;
     QVariant value(int column) const;
     QVariant value(const QString& columnName) const;
+    // Every value of the current row, in column order.
+    QVariantList values() const;
     QString text(int column) const;
     QString text(const QString& columnName) const;
     bool isNull(int column) const;

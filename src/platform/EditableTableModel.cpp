@@ -85,10 +85,7 @@ void EditableTableModel::refreshRow(int row)
         st.bindAll(params);
         if (!st.step())
             return; // gone from the list: it stays as it was shown until the next reload
-        QVariantList values;
-        for (int c = 0; c < st.columnCount(); ++c)
-            values << st.value(c);
-        m_rows[static_cast<size_t>(row)] = std::move(values);
+        m_rows[static_cast<size_t>(row)] = st.values();
     } catch (const DbError&) {
         return;
     }
@@ -104,14 +101,8 @@ std::vector<QVariantList> EditableTableModel::readBatch()
     params << BatchSize << static_cast<qlonglong>(m_rows.size());
     st.bindAll(params);
     std::vector<QVariantList> batch;
-    const int columns = st.columnCount();
-    while (st.step()) {
-        QVariantList row;
-        row.reserve(columns);
-        for (int c = 0; c < columns; ++c)
-            row << st.value(c);
-        batch.push_back(std::move(row));
-    }
+    while (st.step())
+        batch.push_back(st.values());
     return batch;
 }
 
