@@ -329,13 +329,10 @@ void RegistrationWindow::RegisterFromStream()
     if (!BeginRun())
         return;
 
-    // RecLines: the reader number, then slots 1 to the count (empty where no record came).
+    // RecLines: the reader number, then the count of record lines that came.
     const QStringList recLines = Program().RecLines;
-    QStringList lines;
-    for (int i = 1; i <= StreamCount(); ++i)
-        lines << recLines.value(i);
     if (!m_closeRequested)
-        RegisterRecords(DownloadPath::Stream, recLines.value(0), lines);
+        RegisterRecords(DownloadPath::Stream, recLines.value(0), recLines.mid(1, StreamCount()));
 
     EndRun();
 }
