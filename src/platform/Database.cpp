@@ -289,6 +289,16 @@ QString Statement::text(const QString& columnName) const
     return value(columnName).toString();
 }
 
+QVariantList Statement::values() const
+{
+    const int columns = columnCount();
+    QVariantList row;
+    row.reserve(columns);
+    for (int c = 0; c < columns; ++c)
+        row << value(c);
+    return row;
+}
+
 bool Statement::isNull(int column) const
 {
     return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
@@ -318,19 +328,21 @@ void Transaction::commit()
     m_done = true;
 }
 
+QString QuotedName(const QString& name)
+{
+    QString escaped = name;
+    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
 QueryRows ReadAll(const std::shared_ptr<Database>& db, const SqlQuery& query)
 {
     QueryRows result;
     Statement st = db->prepare(query.sql);
     st.bindAll(query.params);
     result.columns = st.columnNames();
-    while (st.step()) {
-        QVariantList row;
-        row.reserve(result.columns.size());
-        for (int i = 0; i < result.columns.size(); ++i)
-            row << st.value(i);
-        result.rows.push_back(std::move(row));
-    }
+    while (st.step())
+        result.rows.push_back(st.values());
     return result;
 }
 

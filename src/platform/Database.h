@@ -59,6 +59,8 @@ public:
     QStringList columnNames() const;
     QVariant value(int column) const;
     QVariant value(const QString& columnName) const;
+    // Every value of the current row, in column order.
+    QVariantList values() const;
     QString text(int column) const;
     QString text(const QString& columnName) const;
     bool isNull(int column) const;
@@ -125,6 +127,10 @@ private:
     std::shared_ptr<Database> m_db;
     bool m_done = false;
 };
+
+// A table or column name for SQL that cannot bind names: in double quotes,
+// a quote inside it doubled.
+QString QuotedName(const QString& name);
 
 // Reads every row of a query into memory: the column names (aliases) and the
 // values, row by row. For exports and reports, whose rows are needed whole.

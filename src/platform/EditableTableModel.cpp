@@ -7,15 +7,6 @@
 
 namespace platform {
 
-namespace {
-QString Quoted(const QString& name)
-{
-    QString escaped = name;
-    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + escaped + QLatin1Char('"');
-}
-} // namespace
-
 ColumnCheck NumberColumn(const QString& refusal)
 {
     return {[](const QString& typed) -> std::optional<QVariant> {
@@ -87,17 +78,14 @@ void EditableTableModel::refreshRow(int row)
     if (!id.isValid())
         return;
     try {
-        Statement st = m_db->prepare(
-            QStringLiteral("SELECT * FROM (%1) WHERE %2 = ?").arg(m_source.query.sql, Quoted(m_headers.value(m_idColumn))));
+        Statement st = m_db->prepare(QStringLiteral("SELECT * FROM (%1) WHERE %2 = ?")
+                                         .arg(m_source.query.sql, QuotedName(m_headers.value(m_idColumn))));
         QVariantList params = m_source.query.params;
         params << id;
         st.bindAll(params);
         if (!st.step())
             return; // gone from the list: it stays as it was shown until the next reload
-        QVariantList values;
-        for (int c = 0; c < st.columnCount(); ++c)
-            values << st.value(c);
-        m_rows[static_cast<size_t>(row)] = std::move(values);
+        m_rows[static_cast<size_t>(row)] = st.values();
     } catch (const DbError&) {
         return;
     }
@@ -113,14 +101,8 @@ std::vector<QVariantList> EditableTableModel::readBatch()
     params << BatchSize << static_cast<qlonglong>(m_rows.size());
     st.bindAll(params);
     std::vector<QVariantList> batch;
-    const int columns = st.columnCount();
-    while (st.step()) {
-        QVariantList row;
-        row.reserve(columns);
-        for (int c = 0; c < columns; ++c)
-            row << st.value(c);
-        batch.push_back(std::move(row));
-    }
+    while (st.step())
+        batch.push_back(st.values());
     return batch;
 }
 
@@ -223,8 +205,8 @@ bool EditableTableModel::setData(const QModelIndex& index, const QVariant& value
     }
     try {
         m_db->exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
-                       .arg(Quoted(m_source.table), Quoted(m_source.sourceColumns.at(index.column())),
-                            Quoted(m_source.idColumn)),
+                       .arg(QuotedName(m_source.table), QuotedName(m_source.sourceColumns.at(index.column())),
+                            QuotedName(m_source.idColumn)),
                    {stored, rowId(index.row())});
     } catch (const DbError&) {
         emit editRefused(QStringLiteral("변경한 내용을 저장하지 못했습니다."));

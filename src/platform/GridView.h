@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/MessageBox.h"
+
 #include <QTableView>
 
 namespace platform {
@@ -17,13 +19,13 @@ public:
     // Writes and closes the open cell editor, if any.
     void commitPendingEdit();
 
-    // The title of the refusal notice ("인포메이션" unless set).
+    // The title of the refusal notice (InfoTitle unless set).
     void setNoticeTitle(const QString& title) { m_noticeTitle = title; }
 
 private:
     void tellRefusal(const QString& message);
 
-    QString m_noticeTitle = QStringLiteral("인포메이션");
+    QString m_noticeTitle = InfoTitle;
 };
 
 } // namespace platform

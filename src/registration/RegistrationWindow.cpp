@@ -11,6 +11,7 @@
 #include "platform/MessageBox.h"
 #include "platform/SerialDevice.h"
 #include "platform/Twips.h"
+#include "platform/WindowToolbar.h"
 #include "registration/CardRegistration.h"
 #include "registration/LogLineDelegate.h"
 #include "registration/LogListModel.h"
@@ -113,18 +114,11 @@ RegistrationWindow::~RegistrationWindow() = default;
 
 void RegistrationWindow::BuildControls()
 {
-    m_toolbar = new QToolBar(this);
-    m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
-    m_toolbar->setGeometry(0, 0, width(), Px(360));
-    m_toolbar->setIconSize(QSize(16, 16));
-    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    for (const ToolKey& key : m_spec.keys) {
-        QAction* action = m_toolbar->addAction(style()->standardIcon(IconOfKey(key.key)), key.caption);
-        action->setObjectName(key.key);
-        m_toolbar->widgetForAction(action)->setObjectName(key.key);
-        const QString pressed = key.key;
-        connect(action, &QAction::triggered, this, [this, pressed] { RunKey(pressed); });
-    }
+    std::vector<platform::ToolbarButton> buttons;
+    for (const ToolKey& key : m_spec.keys)
+        buttons.push_back({key.key, key.caption, IconOfKey(key.key)});
+    m_toolbar = platform::MakeToolbar(this, Px(360), buttons,
+                                      [this](int position) { RunKey(m_spec.keys[position - 1].key); });
 
     m_log = new LogListModel(this);
     m_list = new QListView(this);
@@ -329,13 +323,10 @@ void RegistrationWindow::RegisterFromStream()
     if (!BeginRun())
         return;
 
-    // RecLines: the reader number, then slots 1 to the count (empty where no record came).
+    // RecLines: the reader number, then the count of record lines that came.
     const QStringList recLines = Program().RecLines;
-    QStringList lines;
-    for (int i = 1; i <= StreamCount(); ++i)
-        lines << recLines.value(i);
     if (!m_closeRequested)
-        RegisterRecords(DownloadPath::Stream, recLines.value(0), lines);
+        RegisterRecords(DownloadPath::Stream, recLines.value(0), recLines.mid(1, StreamCount()));
 
     EndRun();
 }

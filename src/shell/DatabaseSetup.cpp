@@ -29,17 +29,12 @@ QStringList SchemaTables()
 
 namespace {
 
-QString Quoted(const QString& identifier)
-{
-    return QLatin1Char('"') + QString(identifier).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
-
 // The columns of a table as the database has them; none when it has no such
 // table. The name is one of the schema's (a pragma takes no bound values).
 std::vector<Column> ColumnsOf(platform::Database& db, const QString& table)
 {
     std::vector<Column> columns;
-    platform::Statement st = db.prepare(QStringLiteral("PRAGMA table_info(%1)").arg(Quoted(table)));
+    platform::Statement st = db.prepare(QStringLiteral("PRAGMA table_info(%1)").arg(platform::QuotedName(table)));
     // cid, name, type, notnull, dflt_value, pk
     while (st.step())
         columns.push_back({st.text(1), st.text(2), st.text(4), st.value(5).toInt() != 0});
@@ -67,7 +62,8 @@ void AddMissingColumns(platform::Database& db)
                 continue;
             if (column.primaryKey)
                 throw platform::DbError(QStringLiteral("%1 has no %2, which cannot be added").arg(table, column.name));
-            QString sql = QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(Quoted(table), Quoted(column.name), column.type);
+            QString sql = QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                              .arg(platform::QuotedName(table), platform::QuotedName(column.name), column.type);
             if (!column.defaultValue.isEmpty())
                 sql += QStringLiteral(" DEFAULT ") + column.defaultValue;
             db.exec(sql);
@@ -129,14 +125,14 @@ QStringList ShapeProblems(const std::shared_ptr<platform::Database>& db)
 {
     QStringList problems;
     for (const auto& [table, wanted] : SchemaShape()) {
-        for (const Column& column : ColumnsOf(*db, table)) {
+        const std::vector<Column> present = ColumnsOf(*db, table);
+        for (const Column& column : present) {
             const Column* known = Find(wanted, column.name);
             if (!known)
                 problems << QStringLiteral("%1.%2: not a column of the program").arg(table, column.name);
             else if (known->type.compare(column.type, Qt::CaseInsensitive) != 0)
                 problems << QStringLiteral("%1.%2: declared %3, not %4").arg(table, column.name, column.type, known->type);
         }
-        const std::vector<Column> present = ColumnsOf(*db, table);
         for (const Column& column : wanted)
             if (column.primaryKey && !present.empty() && !Find(present, column.name))
                 problems << QStringLiteral("%1: no %2").arg(table, column.name);

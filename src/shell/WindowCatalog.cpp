@@ -23,8 +23,9 @@
 #include "shell/FrmInit.h"
 #include "shell/FrmSbXz.h"
 #include "shell/FrmZwjXitong.h"
-#include "shell/PlaceholderDialog.h"
+
 #include <QDialog>
+
 #include <map>
 #include <memory>
 
@@ -52,11 +53,10 @@ Factory Make()
 
 struct Entry {
     QString caption;
-    Factory create; // empty: a placeholder with the caption
+    Factory create;
 };
 
-// Window name → caption and how to make it. Subsystems replace the empty
-// factories with their windows as they are built.
+// Window name → caption and how to make it.
 const std::map<QString, Entry>& Catalog()
 {
     static const std::map<QString, Entry> catalog = {
@@ -82,7 +82,7 @@ const std::map<QString, Entry>& Catalog()
         {QStringLiteral("FrmYxXlss"), {QStringLiteral("순서별 계획설정"), Make<checks::FrmYxXlss>()}},
         {QStringLiteral("FrmWxXlss"), {QStringLiteral("무계획 설치"), Make<checks::FrmWxXlss>()}},
         {QStringLiteral("Frmdtjhss"), {QStringLiteral("멀티데이 계획실시"), Make<checks::Frmdtjhss>()}},
-        // Display reader (captions of the menu items until their windows exist)
+        // Display reader
         {QStringLiteral("FrmZwjJhsz"), {QStringLiteral("셕뺍\uE047零"), Make<displayplans::FrmZwjJhsz>()}},
         {QStringLiteral("FrmZwjJhszZj"), {QStringLiteral("藤속劤셕뺍"), Make<displayplans::FrmZwjJhszZj>()}},
         {QStringLiteral("FrmZwjJhszXl"), {QStringLiteral("藤속窟쨌"), Make<displayplans::FrmZwjJhszXl>()}},
@@ -115,9 +115,7 @@ void OpenModal(const QString& windowName, QWidget* parent)
     const auto it = Catalog().find(windowName);
     if (it == Catalog().end())
         return;
-    std::unique_ptr<QDialog> dialog = it->second.create
-        ? it->second.create(parent)
-        : std::make_unique<PlaceholderDialog>(it->second.caption, parent);
+    std::unique_ptr<QDialog> dialog = it->second.create(parent);
     if (dialog)
         dialog->exec();
 }

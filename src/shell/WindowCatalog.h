@@ -7,7 +7,6 @@
 class QWidget;
 
 // Every window the main window (and other windows) open modally, by name.
-// A window not built yet opens as a placeholder dialog with its caption.
 namespace WindowCatalog {
 
 // Opens the named window modally; returns when it has closed.

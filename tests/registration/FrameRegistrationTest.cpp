@@ -8,8 +8,10 @@
 #include "registration/CardRegistration.h"
 #include "registration/RegistrationWindow.h"
 #include "shell/ProgramState.h"
+#include "support/ModelText.h"
 #include "support/QtPrinters.h"
 #include "support/ReaderSimulator.h"
+#include "support/TableRows.h"
 #include "support/TestEnvironment.h"
 
 #include <QGroupBox>
@@ -27,27 +29,10 @@ namespace {
 constexpr int Port = 8;
 const QString Thorn = QStringLiteral("Thorn시리즈");
 
-QStringList Column(const QAbstractItemModel& model, int column)
-{
-    QStringList values;
-    for (int r = 0; r < model.rowCount(); ++r)
-        values << model.index(r, column).data().toString();
-    return values;
-}
-
 // Rows of a table of the series as "col1|col2|..." (NULL as "-").
 QStringList Rows(platform::Database& db, const QString& sql)
 {
-    QStringList rows;
-    platform::Statement st = db.prepare(sql);
-    st.bind(1, Thorn);
-    while (st.step()) {
-        QStringList values;
-        for (int c = 0; c < st.columnCount(); ++c)
-            values << (st.isNull(c) ? QStringLiteral("-") : st.text(c));
-        rows << values.join(u'|');
-    }
-    return rows;
+    return TableRows(db, sql, {Thorn});
 }
 
 struct Fixture {
@@ -68,8 +53,8 @@ struct Fixture {
         sim->useAsPort(Port);
     }
     static QToolButton* Key(QWidget& w, const char* key) { return w.findChild<QToolButton*>(QString::fromLatin1(key)); }
-    static QStringList LogOf(QWidget& w) { return Column(*w.findChild<QListView*>("List1")->model(), 0); }
-    static QStringList Grid(QWidget& w) { return Column(*w.findChild<platform::GridView*>("DataGrid1")->model(), 0); }
+    static QStringList LogOf(QWidget& w) { return ModelColumn(*w.findChild<QListView*>("List1")->model(), 0); }
+    static QStringList Grid(QWidget& w) { return ModelColumn(*w.findChild<platform::GridView*>("DataGrid1")->model(), 0); }
     static bool BusyShown(RegistrationWindow& w)
     {
         return w.findChild<QGroupBox*>(w.spec().busyFrame)->isVisible();

@@ -8,6 +8,7 @@
 #include "registration/LogListModel.h"
 #include "registration/RegistrationWindow.h"
 #include "shell/ProgramState.h"
+#include "support/ModelText.h"
 #include "support/ReaderSimulator.h"
 #include "support/ScriptedSerialPort.h"
 #include "support/TestEnvironment.h"
@@ -67,22 +68,8 @@ struct WindowFixture {
         Program().MainPort.reset();
     }
 
-    static QStringList LogOf(QWidget& w) { return Column(*w.findChild<QListView*>("List1")->model(), 0); }
+    static QStringList LogOf(QWidget& w) { return ModelColumn(*w.findChild<QListView*>("List1")->model(), 0); }
     static platform::GridView& Grid(QWidget& w) { return *w.findChild<platform::GridView*>("DataGrid1"); }
-    static QStringList Column(const QAbstractItemModel& model, int column)
-    {
-        QStringList values;
-        for (int r = 0; r < model.rowCount(); ++r)
-            values << model.index(r, column).data().toString();
-        return values;
-    }
-    static QStringList Headers(const QAbstractItemModel& model)
-    {
-        QStringList names;
-        for (int c = 0; c < model.columnCount(); ++c)
-            names << model.headerData(c, Qt::Horizontal).toString();
-        return names;
-    }
     static QToolButton* Key(QWidget& w, const QString& key) { return w.findChild<QToolButton*>(key); }
 };
 
@@ -120,7 +107,7 @@ TEST(RegistrationWindow, EachWindowFollowsThePatternWithItsOwnTexts)
             captions << action->text();
         EXPECT_EQ(captions, x.captions);
         auto* model = WindowFixture::Grid(w).model();
-        EXPECT_EQ(WindowFixture::Headers(*model), x.headers);
+        EXPECT_EQ(ModelHeaders(*model), x.headers);
         EXPECT_TRUE(WindowFixture::Grid(w).isColumnHidden(x.headers.size() - 1));
         auto* frame = w.findChild<QGroupBox*>(x.frame);
         ASSERT_NE(frame, nullptr);
@@ -140,7 +127,7 @@ TEST(RegistrationWindow, GridListsTheSeriesAndWritesACellWhenItIsLeft)
     RegistrationWindow w(WindowKind::Checkpoint);
     w.show();
     auto& grid = WindowFixture::Grid(w);
-    EXPECT_EQ(WindowFixture::Column(*grid.model(), 1), (QStringList{"정문", "후문"}));
+    EXPECT_EQ(ModelColumn(*grid.model(), 1), (QStringList{"정문", "후문"}));
     EXPECT_EQ(w.currentId(), f.db->scalar("SELECT id FROM gtnhdd WHERE nh = '000000000001'"));
 
     // The code cannot be edited; the name is written once the cell is left.
@@ -184,13 +171,13 @@ TEST(RegistrationWindow, DeletesAskFirstAndReloadTheList)
     EXPECT_EQ(question.icon, platform::MsgIcon::Question);
     EXPECT_EQ(question.buttons, platform::MsgButtons::YesNo);
     EXPECT_EQ(question.defaultButton, platform::MsgAnswer::No);
-    EXPECT_EQ(WindowFixture::Column(*grid.model(), 0), (QStringList{"00A1", "00A2"}));
+    EXPECT_EQ(ModelColumn(*grid.model(), 0), (QStringList{"00A1", "00A2"}));
     EXPECT_EQ(grid.currentIndex().row(), 0); // the first row is current again
 
     grid.setCurrentIndex(grid.model()->index(1, 1));
     f.env.messages().setNextAnswer(platform::MsgAnswer::Yes);
     QTest::mouseClick(WindowFixture::Key(w, "b"), Qt::LeftButton);
-    EXPECT_EQ(WindowFixture::Column(*grid.model(), 0), QStringList{"00A1"});
+    EXPECT_EQ(ModelColumn(*grid.model(), 0), QStringList{"00A1"});
 
     f.env.messages().setNextAnswer(platform::MsgAnswer::Yes);
     QTest::mouseClick(WindowFixture::Key(w, "d"), Qt::LeftButton);
@@ -279,7 +266,7 @@ TEST(RegistrationWindow, CheckpointWindowDownloadsAndRegistersCards)
                   + QStringList{"이상상황발생 발견", "화재", "카드번호0000CCCC0003"} + gap
                   + QStringList{"이미 존해한 지점번호카드 발견", "정문", "엥뵀：0000BBBB0002"} + gap
                   + QStringList{"새로운 지점 발견", "0000EEEE0005"} + gap));
-    EXPECT_EQ(WindowFixture::Column(*WindowFixture::Grid(w).model(), 1),
+    EXPECT_EQ(ModelColumn(*WindowFixture::Grid(w).model(), 1),
               (QStringList{"정문", "제1번째 카드", "제2번째 카드"}));
     EXPECT_EQ(f.db->scalar("SELECT count(*) FROM gtnhry").toInt() + f.db->scalar("SELECT count(*) FROM gtsjsz WHERE sblb = '0'").toInt(), 2);
     EXPECT_TRUE(f.env.messages().shown().empty());
@@ -301,7 +288,7 @@ TEST(RegistrationWindow, RunTheDatabaseRefusesIsToldAndRegistersNothing)
     EXPECT_EQ(f.env.messages().texts(), QStringList{RunFailureText(RunFailure::NotBegun)});
     EXPECT_EQ(f.env.messages().shown().at(0).icon, platform::MsgIcon::Warning);
     EXPECT_EQ(WindowFixture::LogOf(w), QStringList{RunFailureText(RunFailure::NotBegun)});
-    EXPECT_EQ(WindowFixture::Column(*WindowFixture::Grid(w).model(), 1), QStringList{"정문"});
+    EXPECT_EQ(ModelColumn(*WindowFixture::Grid(w).model(), 1), QStringList{"정문"});
     EXPECT_EQ(f.db->scalar("SELECT count(*) FROM gtnhdd").toInt(), 1);
     EXPECT_TRUE(WindowFixture::Key(w, "a")->isEnabled());
     EXPECT_FALSE(w.findChild<QGroupBox*>("Frame3")->isVisible());
@@ -350,7 +337,7 @@ TEST(RegistrationWindow, PersonnelWindowDownloadsAndRegistersCards)
                   + gap + QStringList{"센서번호 발견", "정문", "번호0000BBBB0002"} + gap
                   + QStringList{"새로운 인원카드 발견", "0000DDDD0004"} + gap
                   + QStringList{"인원카드 발견", "제1번째 인원카드", "인원카드번호0000DDDD0004"} + gap));
-    EXPECT_EQ(WindowFixture::Column(*WindowFixture::Grid(w).model(), 1), (QStringList{"김철수", "제1번째 인원카드"}));
+    EXPECT_EQ(ModelColumn(*WindowFixture::Grid(w).model(), 1), (QStringList{"김철수", "제1번째 인원카드"}));
 }
 
 TEST(RegistrationWindow, EventWindowDownloadsAnRfidReaderAndRegistersCards)
@@ -372,7 +359,7 @@ TEST(RegistrationWindow, EventWindowDownloadsAnRfidReaderAndRegistersCards)
                   + QStringList{"이미 존재하는 인원카드", "김철수", "카드번호0000AAAA0001"} + gap
                   + QStringList{"새로운 이상카드 발견", "0000DDDD0004"} + gap
                   + QStringList{"이상상황 카드 발견", "0000DDDD0004", "엥뵀：0000DDDD0004"} + gap));
-    EXPECT_EQ(WindowFixture::Column(*WindowFixture::Grid(w).model(), 1), (QStringList{"화재", "제1번째 카드"}));
+    EXPECT_EQ(ModelColumn(*WindowFixture::Grid(w).model(), 1), (QStringList{"화재", "제1번째 카드"}));
 }
 
 TEST(RegistrationWindow, ReaderWindowRegistersAnUnknownReaderAndReportsAKnownOne)
@@ -384,7 +371,7 @@ TEST(RegistrationWindow, ReaderWindowRegistersAnUnknownReaderAndReportsAKnownOne
     QTest::mouseClick(WindowFixture::Key(w, "a"), Qt::LeftButton);
     EXPECT_EQ(WindowFixture::LogOf(w), (QStringList{"2024-05-17/09:00:00", "센서번호  0000DDDD0004", " ", " ",
                                                     "리더기 번호00B7", "", "", "리더기번호 발견00B7", "명칭을 수정하세요"}));
-    EXPECT_EQ(WindowFixture::Column(*WindowFixture::Grid(w).model(), 1), QStringList{"리더기 속성"});
+    EXPECT_EQ(ModelColumn(*WindowFixture::Grid(w).model(), 1), QStringList{"리더기 속성"});
     QTest::mouseClick(WindowFixture::Key(w, "a"), Qt::LeftButton);
     EXPECT_EQ(WindowFixture::LogOf(w).last(), QStringLiteral("리더기번호00B7이미 존재함!"));
     EXPECT_EQ(f.db->scalar("SELECT count(*) FROM gtbhsz").toInt(), 1);
@@ -498,7 +485,7 @@ TEST(RegistrationWindow, EventWindowShowsTheKeyedEventsAsAFixedListUnderFern)
     EXPECT_EQ(grid.x(), 0);
     EXPECT_EQ(w.width(), platform::Px(5280));
     EXPECT_EQ(w.height(), platform::Px(3432));
-    const QStringList headers = WindowFixture::Headers(*grid.model());
+    const QStringList headers = ModelHeaders(*grid.model());
     EXPECT_EQ(headers.mid(0, 2), (QStringList{"번호", "이상상황"}));
     EXPECT_TRUE(grid.isColumnHidden(2));
     EXPECT_EQ(grid.model()->rowCount(), 10);
@@ -514,7 +501,7 @@ TEST(RegistrationWindow, EventWindowShowsTheKeyedEventsAsAFixedListUnderFern)
     f.db->exec("UPDATE gtsys SET sblb = 'Moss시리즈'");
     RegistrationWindow normal(WindowKind::Event);
     EXPECT_FALSE(normal.fixedListMode());
-    EXPECT_EQ(WindowFixture::Column(*WindowFixture::Grid(normal).model(), 1), QStringList{"화재카드"});
+    EXPECT_EQ(ModelColumn(*WindowFixture::Grid(normal).model(), 1), QStringList{"화재카드"});
 }
 
 TEST(RegistrationWindow, DownloadKeyChoosesItsPathBySeries)

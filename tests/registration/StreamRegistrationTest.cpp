@@ -7,6 +7,7 @@
 #include "platform/GridView.h"
 #include "registration/RegistrationWindow.h"
 #include "shell/ProgramState.h"
+#include "support/ModelText.h"
 #include "support/QtPrinters.h"
 #include "support/ReaderSimulator.h"
 #include "support/TestEnvironment.h"
@@ -64,17 +65,10 @@ struct StreamFixture {
     }
 
     static QToolButton* Key(QWidget& w, const char* key) { return w.findChild<QToolButton*>(QString::fromLatin1(key)); }
-    static QStringList LogOf(QWidget& w) { return Column(*w.findChild<QListView*>("List1")->model(), 0); }
+    static QStringList LogOf(QWidget& w) { return ModelColumn(*w.findChild<QListView*>("List1")->model(), 0); }
     static QStringList GridNames(QWidget& w)
     {
-        return Column(*w.findChild<platform::GridView*>("DataGrid1")->model(), 1);
-    }
-    static QStringList Column(const QAbstractItemModel& model, int column)
-    {
-        QStringList values;
-        for (int r = 0; r < model.rowCount(); ++r)
-            values << model.index(r, column).data().toString();
-        return values;
+        return ModelColumn(*w.findChild<platform::GridView*>("DataGrid1")->model(), 1);
     }
 };
 
@@ -146,7 +140,7 @@ TEST(StreamRegistration, ReaderWindowRegistersTheNumberThenKnowsIt)
     EXPECT_EQ(StreamFixture::LogOf(w), (QStringList {"2024-05-17/09:00:00", "센서번호  0000DDDD0004", " ", " ",
                                                      "리더기 번호1A00", "", "", "리더기번호 발견1A00",
                                                      "명칭을 수정하세요"}));
-    EXPECT_EQ(StreamFixture::Column(*w.findChild<platform::GridView*>("DataGrid1")->model(), 0),
+    EXPECT_EQ(ModelColumn(*w.findChild<platform::GridView*>("DataGrid1")->model(), 0),
               QStringList {"1A00"});
     EXPECT_EQ(f.db->scalar("SELECT bhsx || '/' || bhlb || '/' || sblb FROM gtbhsz").toString(),
               QStringLiteral("리더기속성/유형/Gorse시리즈"));

@@ -4,6 +4,7 @@
 #include "platform/Desktop.h"
 #include "platform/ReportLayout.h"
 #include "platform/ReportPrinter.h"
+#include "support/ModelText.h"
 
 #include <QStringList>
 #include <QTableView>
@@ -42,13 +43,7 @@ struct ResultWindowOutput {
             values << row.value(column).toString();
         return values;
     }
-    static QStringList Column(const QTableView& grid, int column)
-    {
-        QStringList values;
-        for (int r = 0; r < grid.model()->rowCount(); ++r)
-            values << grid.model()->index(r, column).data().toString();
-        return values;
-    }
+    static QStringList Column(const QTableView& grid, int column) { return ModelColumn(*grid.model(), column); }
 };
 
 // A real double-click on a grid cell: the press and release come first.
