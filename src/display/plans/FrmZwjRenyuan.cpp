@@ -7,6 +7,7 @@
 #include "platform/EditableTableModel.h"
 #include "platform/GridView.h"
 #include "platform/MessageBox.h"
+#include "platform/ReportPrinter.h"
 #include "platform/Twips.h"
 #include "shell/ExportToExcel.h"
 #include "shell/ProgramState.h"
@@ -151,7 +152,7 @@ void FrmZwjRenyuan::DeleteAllRows()
 void FrmZwjRenyuan::PrintReport()
 {
     CommitGridRow();
-    PrintList(this, DReZwjRenyuan(), PersonPrintQuery(Program().CurrentSeries));
+    platform::ShowReport(this, DReZwjRenyuan(), Program().DbConnection, PersonPrintQuery(Program().CurrentSeries));
 }
 
 void FrmZwjRenyuan::ExportListToExcel()
