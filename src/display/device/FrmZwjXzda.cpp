@@ -3,7 +3,6 @@
 #include "display/device/ArchiveLists.h"
 #include "display/device/ArchiveSession.h"
 #include "link/DownloadNotices.h"
-#include "link/FrameRecordTransfer.h"
 #include "platform/BusyPanel.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"

@@ -6,7 +6,6 @@
 
 #include <memory>
 
-class QCheckBox;
 class QLabel;
 class QListWidget;
 class QPushButton;

@@ -1,8 +1,5 @@
 #include "display/plans/DisplayListReports.h"
 
-#include "platform/ReportPrinter.h"
-#include "shell/ProgramState.h"
-
 namespace displayplans {
 
 using namespace platform;
@@ -74,17 +71,6 @@ const ReportLayout& DReSjsz()
         return l;
     }();
     return layout;
-}
-
-void PrintList(QWidget* parent, const ReportLayout& layout, const SqlQuery& printQuery)
-{
-    QueryRows rows;
-    try {
-        rows = ReadAll(Program().DbConnection, printQuery);
-    } catch (const DbError&) {
-        return;
-    }
-    ShowReport(parent, layout, rows);
 }
 
 } // namespace displayplans

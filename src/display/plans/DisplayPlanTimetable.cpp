@@ -1,5 +1,6 @@
 #include "display/plans/DisplayPlanTimetable.h"
 
+#include "checks/PlannedTime.h"
 #include "display/plans/DisplayPlanStore.h"
 #include "display/plans/DisplayPlanTexts.h"
 #include "platform/Database.h"
@@ -19,9 +20,11 @@ constexpr double SecondsPerDay = 86400.0;
 
 std::optional<int> TravelSeconds(const QVariant& minutes)
 {
-    bool ok = false;
-    const double seconds = minutes.toString().trimmed().toDouble(&ok) * 60.0;
-    if (!ok || !std::isfinite(seconds))
+    const std::optional<double> travel = checks::TravelMinutes(minutes);
+    if (!travel)
+        return std::nullopt;
+    const double seconds = *travel * 60.0;
+    if (!std::isfinite(seconds))
         return std::nullopt;
     return static_cast<int>(std::llround(std::fmod(seconds, SecondsPerDay)));
 }

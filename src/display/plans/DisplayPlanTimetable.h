@@ -15,8 +15,9 @@ class Database;
 // time of day it is due.
 namespace displayplans {
 
-// A stop's minutes to the next stop (dxydsj) as seconds within one day (only
-// the time of day counts); none when not a number.
+// A stop's minutes to the next stop (dxydsj, read as checks::TravelMinutes
+// reads it) as seconds within one day (only the time of day counts); none
+// when not a number.
 std::optional<int> TravelSeconds(const QVariant& minutes);
 
 struct PlanTimetableRow {

@@ -7,14 +7,13 @@
 #include "platform/EditableTableModel.h"
 #include "platform/GridView.h"
 #include "platform/MessageBox.h"
+#include "platform/ReportPrinter.h"
 #include "platform/Twips.h"
+#include "platform/WindowToolbar.h"
 #include "shell/ExportToExcel.h"
 #include "shell/ProgramState.h"
 
-#include <QAction>
 #include <QHeaderView>
-#include <QStyle>
-#include <QToolBar>
 
 namespace displayplans {
 
@@ -30,21 +29,15 @@ constexpr int WindowWidth = 9600;
 constexpr int WindowHeight = 6300;
 constexpr int ToolbarHeight = 360;
 
-struct ToolKey {
-    const char* key;
-    QString caption;
-    QStyle::StandardPixmap icon;
-};
-
-const std::vector<ToolKey>& ToolKeys()
+const std::vector<platform::ToolbarButton>& ToolKeys()
 {
-    static const std::vector<ToolKey> keys = {
-        {"a", QStringLiteral("藤속훙逃"), QStyle::SP_FileDialogNewFolder},
-        {"b", QStringLiteral("뇜寧係"), QStyle::SP_DialogDiscardButton},
-        {"d", QStringLiteral("뇜홍꼬"), QStyle::SP_TrashIcon},
-        {"e", QStringLiteral("댔丹鑒앴"), QStyle::SP_FileDialogDetailedView},
-        {"f", QStringLiteral("Excel돔놔"), QStyle::SP_DialogSaveButton},
-        {"g", QStringLiteral("럿  쀼   "), QStyle::SP_DialogCloseButton},
+    static const std::vector<platform::ToolbarButton> keys = {
+        {QStringLiteral("a"), QStringLiteral("藤속훙逃"), QStyle::SP_FileDialogNewFolder},
+        {QStringLiteral("b"), QStringLiteral("뇜寧係"), QStyle::SP_DialogDiscardButton},
+        {QStringLiteral("d"), QStringLiteral("뇜홍꼬"), QStyle::SP_TrashIcon},
+        {QStringLiteral("e"), QStringLiteral("댔丹鑒앴"), QStyle::SP_FileDialogDetailedView},
+        {QStringLiteral("f"), QStringLiteral("Excel돔놔"), QStyle::SP_DialogSaveButton},
+        {QStringLiteral("g"), QStringLiteral("럿  쀼   "), QStyle::SP_DialogCloseButton},
     };
     return keys;
 }
@@ -58,18 +51,8 @@ FrmZwjRenyuan::FrmZwjRenyuan(QWidget* parent) : platform::FixedDialog(parent)
     setFixedSize(Px(WindowWidth), Px(WindowHeight));
     OpenDatabase();
 
-    m_toolbar = new QToolBar(this);
-    m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
-    m_toolbar->setGeometry(0, 0, width(), Px(ToolbarHeight));
-    m_toolbar->setIconSize(QSize(16, 16));
-    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    for (const ToolKey& key : ToolKeys()) {
-        QAction* action = m_toolbar->addAction(style()->standardIcon(key.icon), key.caption);
-        const QString pressed = QString::fromLatin1(key.key);
-        action->setObjectName(pressed);
-        m_toolbar->widgetForAction(action)->setObjectName(pressed);
-        connect(action, &QAction::triggered, this, [this, pressed] { RunKey(pressed); });
-    }
+    platform::MakeToolbar(this, Px(ToolbarHeight), ToolKeys(),
+                          [this](int position) { RunKey(ToolKeys()[position - 1].key); });
 
     m_grid = new platform::GridView(this);
     m_grid->setObjectName(QStringLiteral("DataGrid1"));
@@ -151,7 +134,7 @@ void FrmZwjRenyuan::DeleteAllRows()
 void FrmZwjRenyuan::PrintReport()
 {
     CommitGridRow();
-    PrintList(this, DReZwjRenyuan(), PersonPrintQuery(Program().CurrentSeries));
+    platform::ShowReport(this, DReZwjRenyuan(), Program().DbConnection, PersonPrintQuery(Program().CurrentSeries));
 }
 
 void FrmZwjRenyuan::ExportListToExcel()

@@ -6,8 +6,6 @@
 
 #include <functional>
 
-class QToolBar;
-
 namespace platform {
 class EditableTableModel;
 class GridView;
@@ -43,7 +41,6 @@ private:
     void AskAndDelete(const QString& question, const std::function<bool()>& remove);
 
     QVariant m_currentId; // CurrentId
-    QToolBar* m_toolbar = nullptr;
     platform::GridView* m_grid = nullptr;
     platform::EditableTableModel* m_model = nullptr;
 };

@@ -2,11 +2,11 @@
 
 #include "display/plans/DisplayPersonnel.h"
 #include "display/plans/PersonnelEventTexts.h"
+#include "display/plans/PlanDialogFace.h"
 #include "platform/MessageBox.h"
 #include "shell/ProgramState.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -62,29 +62,18 @@ FrmZwjRenyuanAdd::FrmZwjRenyuanAdd(QWidget* parent) : platform::FixedDialog(pare
         ++row;
     }
 
-    auto* add = new QPushButton(QStringLiteral("藤 속"), this);
-    add->setObjectName(QStringLiteral("Command1"));
-    auto* cancel = new QPushButton(QStringLiteral("혤 句"), this);
-    cancel->setObjectName(QStringLiteral("Command2"));
     // Enter only finishes the number; the buttons act on a click.
-    add->setAutoDefault(false);
-    cancel->setAutoDefault(false);
-    connect(add, &QPushButton::clicked, this, &FrmZwjRenyuanAdd::Add);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(add);
-    buttons->addWidget(cancel);
+    const EntryDialogButtons buttons = MakeEntryDialogButtons(this, QStringLiteral("藤 속"), QStringLiteral("혤 句"));
+    connect(buttons.ok, &QPushButton::clicked, this, &FrmZwjRenyuanAdd::Add);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(boxes);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
 
     setTabOrder(m_number, m_name);
     setTabOrder(m_name, m_contact);
     setTabOrder(m_contact, m_address);
-    setTabOrder(m_address, add);
-    setTabOrder(add, cancel);
+    setTabOrder(m_address, buttons.ok);
+    setTabOrder(buttons.ok, buttons.cancel);
     m_number->setFocus();
 }
 

@@ -6,6 +6,7 @@
 #include "display/plans/FrmZwjSjszF.h"
 #include "display/plans/PersonnelEventTexts.h"
 #include "platform/MessageBox.h"
+#include "platform/ReportPrinter.h"
 #include "platform/Twips.h"
 #include "shell/ProgramState.h"
 
@@ -161,7 +162,7 @@ void FrmZwjSjsz::DeleteEvent()
 
 void FrmZwjSjsz::PrintReport()
 {
-    PrintList(this, DReSjsz(), EventPrintQuery(Program().CurrentSeries));
+    platform::ShowReport(this, DReSjsz(), Program().DbConnection, EventPrintQuery(Program().CurrentSeries));
 }
 
 } // namespace displayplans

@@ -2,12 +2,12 @@
 
 #include "display/plans/DisplayEvents.h"
 #include "display/plans/PersonnelEventTexts.h"
+#include "display/plans/PlanDialogFace.h"
 #include "platform/MessageBox.h"
 #include "shell/ProgramState.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,21 +48,11 @@ FrmZwjSjszF::FrmZwjSjszF(QWidget* parent)
     boxes->addWidget(nameLabel, 1, 0, Qt::AlignRight);
     boxes->addWidget(m_name, 1, 1);
 
-    auto* save = new QPushButton(QStringLiteral("횅  땍"), this);
-    save->setObjectName(QStringLiteral("Command1"));
-    auto* cancel = new QPushButton(QStringLiteral("혤  句"), this);
-    cancel->setObjectName(QStringLiteral("Command2"));
-    save->setAutoDefault(false);
-    cancel->setAutoDefault(false);
-    connect(save, &QPushButton::clicked, this, &FrmZwjSjszF::Save);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(save);
-    buttons->addWidget(cancel);
+    const EntryDialogButtons buttons = MakeEntryDialogButtons(this, QStringLiteral("횅  땍"), QStringLiteral("혤  句"));
+    connect(buttons.ok, &QPushButton::clicked, this, &FrmZwjSjszF::Save);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
 
     switch (m_mode.kind) {
     case EventDialogMode::Kind::Add:

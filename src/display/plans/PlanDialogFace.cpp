@@ -32,4 +32,20 @@ QPushButton* LayOutPlanDialog(QDialog* dialog, QWidget* frame, const QString& ok
     return confirm;
 }
 
+EntryDialogButtons MakeEntryDialogButtons(QDialog* dialog, const QString& okCaption, const QString& cancelCaption)
+{
+    auto* ok = new QPushButton(okCaption, dialog);
+    ok->setObjectName(QStringLiteral("Command1"));
+    auto* cancel = new QPushButton(cancelCaption, dialog);
+    cancel->setObjectName(QStringLiteral("Command2"));
+    ok->setAutoDefault(false);
+    cancel->setAutoDefault(false);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    return {ok, cancel, row};
+}
+
 } // namespace displayplans
