@@ -1,10 +1,10 @@
 #include "plans/FrmXianlsz.h"
 
-#include "platform/EditableTableModel.h"
-#include "platform/MessageBox.h"
-#include "plans/ListGrid.h"
 #include "plans/RoutePreview.h"
 #include "plans/RouteStore.h"
+#include "platform/EditableTableModel.h"
+#include "platform/ListGrid.h"
+#include "platform/MessageBox.h"
 #include "platform/Twips.h"
 #include "platform/WindowToolbar.h"
 #include "shell/ProgramState.h"
@@ -89,7 +89,7 @@ void FrmXianlsz::BuildControls()
     auto* nameFrame = new QGroupBox(QStringLiteral("노선명칭 설정"), this);
     nameFrame->setObjectName(QStringLiteral("Frame2"));
     nameFrame->setGeometry(Px(120, 4770, 2280, 2940));
-    m_routeGrid = new ListGrid(nameFrame);
+    m_routeGrid = new platform::ListGrid(nameFrame);
     m_routeGrid->setObjectName(QStringLiteral("DataGrid2"));
     m_routeGrid->setGeometry(Px(90, 270, 2100, 2130));
     m_routeGrid->verticalHeader()->setDefaultSectionSize(Px(300));
@@ -111,7 +111,7 @@ void FrmXianlsz::BuildControls()
     preview->setGeometry(Px(2460 + 8700 - 1215, 1620, 1215, 345));
     connect(preview, &QPushButton::clicked, this, &FrmXianlsz::ShowPreview);
 
-    m_stopGrid = new ListGrid(this);
+    m_stopGrid = new platform::ListGrid(this);
     m_stopGrid->setObjectName(QStringLiteral("DataGrid1"));
     m_stopGrid->setGeometry(Px(2445, 1995, StopGridWidth, 5715));
     m_stopGrid->verticalHeader()->setDefaultSectionSize(Px(300));
@@ -200,7 +200,7 @@ void FrmXianlsz::LoadStopGrid()
     source.lockedColumns = {0, 1};
     source.columnChecks.insert(2, platform::NumberColumn(QStringLiteral("다음순찰장소까지 시간에는 숫자를 입력하세요")));
     source.columnChecks.insert(3, platform::WholeNumberColumn(QStringLiteral("순서에는 정수를 입력하세요")));
-    m_stopGrid->ShowList(source, Px(StopGridWidth / 4 - 100));
+    m_stopGrid->ShowList(Program().DbConnection, source, Px(StopGridWidth / 4 - 100));
 }
 
 void FrmXianlsz::LoadRouteNameGrid()
@@ -209,7 +209,7 @@ void FrmXianlsz::LoadRouteNameGrid()
     source.query = Store().RouteListQuery();
     source.table = QStringLiteral("gtxlmc");
     source.sourceColumns = {QStringLiteral("xlmc"), QStringLiteral("id")};
-    m_routeGrid->ShowList(source);
+    m_routeGrid->ShowList(Program().DbConnection, source);
     // A renamed route is written at once; the chooser then offers the new name.
     connect(m_routeGrid->list(), &QAbstractItemModel::dataChanged, this, &FrmXianlsz::LoadRoutesAndCheckpoints);
 }

@@ -13,9 +13,12 @@ class QComboBox;
 class QListWidget;
 class QPushButton;
 
+namespace platform {
+class ListGrid;
+}
+
 namespace plans {
 
-class ListGrid;
 class RouteStore;
 
 // "노선선택", the routes window: routes are added and named in the route-name
@@ -61,9 +64,9 @@ private:
     QComboBox* m_routeChooser = nullptr;   // Combo1
     QListWidget* m_checkpoints = nullptr;  // List1
     QCheckBox* m_tickAll = nullptr;        // Check1
-    ListGrid* m_routeGrid = nullptr;       // DataGrid2
+    platform::ListGrid* m_routeGrid = nullptr;       // DataGrid2
     QListWidget* m_preview = nullptr;      // List2
-    ListGrid* m_stopGrid = nullptr;        // DataGrid1
+    platform::ListGrid* m_stopGrid = nullptr;        // DataGrid1
 };
 
 } // namespace plans

@@ -47,7 +47,7 @@ void PlanGrid::ShowPlans(const PlanTable& table, const QString& route, bool edit
             source.columnChecks.insert(c, platform::TimeOfDayColumn(TimeRefused));
     }
     source.sourceColumns << QStringLiteral("id");
-    ShowList(source, columnWidth);
+    ShowList(Program().DbConnection, source, columnWidth);
 }
 
 QStringList SeriesRouteNames()

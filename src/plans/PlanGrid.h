@@ -1,14 +1,14 @@
 #pragma once
 
-#include "plans/ListGrid.h"
 #include "plans/PlanTables.h"
+#include "platform/ListGrid.h"
 
 namespace plans {
 
 // DataGrid1 of the plan windows: the plans of a route, or all plans, with
 // the id hidden and the current row's id kept. Editable in place, or
 // read-only; typed times are checked.
-class PlanGrid : public ListGrid {
+class PlanGrid : public platform::ListGrid {
     Q_OBJECT
 public:
     explicit PlanGrid(QWidget* parent);

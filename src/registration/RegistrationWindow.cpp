@@ -6,7 +6,7 @@
 #include "link/StreamDownload.h"
 #include "platform/BusyPanel.h"
 #include "platform/EditableTableModel.h"
-#include "platform/GridView.h"
+#include "platform/ListGrid.h"
 #include "platform/Installation.h"
 #include "platform/MessageBox.h"
 #include "platform/SerialDevice.h"
@@ -129,7 +129,7 @@ void RegistrationWindow::BuildControls()
     m_list->setModel(m_log);
     new LogLineDelegate(m_list, m_log);
 
-    m_grid = new platform::GridView(this);
+    m_grid = new platform::ListGrid(this);
     m_grid->setObjectName(QStringLiteral("DataGrid1"));
     m_grid->setGeometry(Px(m_spec.grid));
     m_grid->verticalHeader()->setDefaultSectionSize(Px(300));
@@ -154,26 +154,12 @@ void RegistrationWindow::LoadGrid()
     source.sourceColumns << QStringLiteral("id");
     source.lockedColumns = {0};
 
-    // The view makes a new selection model for each model and keeps the old
-    // one, still connected to us: both go with the old model.
-    platform::EditableTableModel* old = m_model;
-    QItemSelectionModel* oldSelection = m_grid->selectionModel();
-    m_model = new platform::EditableTableModel(Program().DbConnection, source, this);
-    m_grid->setModel(m_model);
-    delete oldSelection;
-    delete old;
+    m_grid->ShowList(Program().DbConnection, source, Px(m_spec.grid.width() / m_spec.widthDivisor - m_spec.widthLess));
+}
 
-    const int columnWidth = Px(m_spec.grid.width() / m_spec.widthDivisor - m_spec.widthLess);
-    for (int c = 0; c < m_model->columnCount(); ++c)
-        m_grid->setColumnWidth(c, columnWidth);
-    if (m_model->idColumn() >= 0)
-        m_grid->setColumnHidden(m_model->idColumn(), true);
-
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) { m_currentId = m_model->rowId(current.row()); });
-    m_currentId = QVariant();
-    if (m_model->rowCount() > 0)
-        m_grid->setCurrentIndex(m_model->index(0, 0));
+QVariant RegistrationWindow::currentId() const
+{
+    return m_grid->currentId();
 }
 
 void RegistrationWindow::EnterFixedListMode()
@@ -188,11 +174,11 @@ void RegistrationWindow::EnterFixedListMode()
     source.table = QStringLiteral("gtsjsz");
     source.sourceColumns = {QStringLiteral("nh"), QStringLiteral("sj"), QStringLiteral("id")};
     source.lockedColumns = {0};
-    m_model = new platform::EditableTableModel(Program().DbConnection, source, this);
-    m_grid->setModel(m_model);
-    for (int c = 0; c < m_model->columnCount(); ++c)
+    auto* model = new platform::EditableTableModel(Program().DbConnection, source, this);
+    m_grid->setModel(model);
+    for (int c = 0; c < model->columnCount(); ++c)
         m_grid->setColumnWidth(c, Px(m_spec.grid.width() / 2));
-    m_grid->setColumnHidden(m_model->idColumn(), true);
+    m_grid->setColumnHidden(model->idColumn(), true);
 
     // The list alone, in a window sized to it.
     m_list->hide();
@@ -440,7 +426,7 @@ void RegistrationWindow::CommitGridRow()
 void RegistrationWindow::DeleteCurrentRow()
 {
     AskAndDelete(QStringLiteral("이 기록을 삭제하시겠습니까?"), QStringLiteral("DELETE FROM %1 WHERE id = ?"),
-                 m_currentId);
+                 currentId());
 }
 
 void RegistrationWindow::DeleteAllRows()

@@ -17,8 +17,7 @@ class QToolButton;
 
 namespace platform {
 class BusyPanel;
-class EditableTableModel;
-class GridView;
+class ListGrid;
 }
 namespace readerlink {
 class FrameRecordTransfer;
@@ -45,7 +44,8 @@ public:
 
     const WindowSpec& spec() const { return m_spec; }
     bool fixedListMode() const { return m_fixedList; }
-    QVariant currentId() const { return m_currentId; }
+    // The hidden id of the grid's current row (none before a row is current).
+    QVariant currentId() const;
 
     // The toolbar's command for a key; any other key does nothing.
     void RunKey(const QString& key);
@@ -105,7 +105,6 @@ private:
 
     const WindowSpec& m_spec;
     bool m_fixedList = false;
-    QVariant m_currentId;
     int m_transferDepth = 0;
     bool m_closeRequested = false;
     // The running transfer's stop request (set by the close key).
@@ -119,8 +118,7 @@ private:
     QToolBar* m_toolbar = nullptr;
     QListView* m_list = nullptr;
     LogListModel* m_log = nullptr;
-    platform::GridView* m_grid = nullptr;
-    platform::EditableTableModel* m_model = nullptr;
+    platform::ListGrid* m_grid = nullptr;
     platform::BusyPanel* m_busy = nullptr;
 };
 

@@ -1,19 +1,18 @@
-#include "plans/ListGrid.h"
+#include "platform/ListGrid.h"
 
 #include "platform/EditableTableModel.h"
-#include "shell/ProgramState.h"
 
 #include <QItemSelectionModel>
 
-namespace plans {
+namespace platform {
 
-void ListGrid::ShowList(const platform::GridSource& source, std::optional<int> columnWidth)
+void ListGrid::ShowList(const std::shared_ptr<Database>& db, const GridSource& source, std::optional<int> columnWidth)
 {
     // The view makes a new selection model for each model and keeps the old
     // one: both go with the old model.
-    platform::EditableTableModel* old = m_list;
+    EditableTableModel* old = m_list;
     QItemSelectionModel* oldSelection = selectionModel();
-    m_list = new platform::EditableTableModel(Program().DbConnection, source, this);
+    m_list = new EditableTableModel(db, source, this);
     setModel(m_list);
     delete oldSelection;
     delete old;
@@ -30,4 +29,4 @@ void ListGrid::ShowList(const platform::GridSource& source, std::optional<int> c
         setCurrentIndex(m_list->index(0, 0));
 }
 
-} // namespace plans
+} // namespace platform
