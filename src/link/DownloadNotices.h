@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/MessageBox.h"
+
 #include <QString>
 
 class QWidget;
@@ -12,7 +14,7 @@ constexpr int MaxDownloadRecords = 49997;
 
 // The notices of the display-reader download paths: their title and the one
 // for a reader without records.
-inline const QString DisplayNoticeTitle = QStringLiteral("瓊刻");
+using platform::DisplayNoticeTitle;
 inline const QString NoRecordsText = QStringLiteral("청唐鑒앴！");
 void NotifyNoRecords(QWidget* parent);
 

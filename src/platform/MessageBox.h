@@ -12,6 +12,8 @@ namespace platform {
 
 // The title of the Korean windows' notices.
 inline const QString InfoTitle = QStringLiteral("인포메이션");
+// The title of the display reader's notices.
+inline const QString DisplayNoticeTitle = QStringLiteral("瓊刻");
 
 enum class MsgIcon { None, Information, Question, Warning, Critical };
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };

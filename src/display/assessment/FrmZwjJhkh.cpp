@@ -26,7 +26,6 @@ namespace {
 
 constexpr int GridWidth = 12015;
 constexpr int ResultColumnCount = 9; // then the two hidden sort keys
-const QString NoticeTitle = QStringLiteral("瓊刻");
 
 // The planned time the time filter compares: an unordered row's window by
 // its start, so both kinds of rows are filtered alike.
@@ -209,7 +208,7 @@ void FrmZwjJhkh::RunPlanCheck()
     const AssessmentRun run = RunPlanAssessment(Program().DbConnection, settings, &ResultWindow::LetEventsThrough);
 
     auto notice = [this](const QString& text) {
-        platform::ShowMessage(this, text, NoticeTitle, platform::MsgIcon::Information);
+        platform::ShowMessage(this, text, platform::DisplayNoticeTitle, platform::MsgIcon::Information);
     };
     switch (run.end) {
     case AssessmentEnd::NoPlans:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/MessageBox.h"
+
 #include <QString>
 
 // Texts shared by the display reader's personnel and event windows. The
@@ -7,7 +9,7 @@
 // private-use characters included.
 namespace displayplans::texts {
 
-inline const QString NoticeTitle = QStringLiteral("瓊刻");
+inline const QString& NoticeTitle = platform::DisplayNoticeTitle;
 inline const QString NoticeInfoTitle = QStringLiteral("瓊刻斤口");
 inline const QString DeleteRefused = QStringLiteral("삭제하지 못했습니다. 목록은 그대로입니다.");
 inline const QString EventsFull = QStringLiteral("사건은 999개까지만 등록할 수 있습니다.");
