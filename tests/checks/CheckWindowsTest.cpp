@@ -3,6 +3,7 @@
 #include "checks/FrmWxXlss.h"
 #include "checks/Frmdtjhss.h"
 #include "shell/Roles.h"
+#include "support/ModelText.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -27,18 +28,12 @@ struct WindowsFixture : ResultWindowFixture {
 
 QStringList Column(const QTableView& grid, int column)
 {
-    QStringList values;
-    for (int r = 0; r < grid.model()->rowCount(); ++r)
-        values << grid.model()->index(r, column).data().toString();
-    return values;
+    return ModelColumn(*grid.model(), column);
 }
 
 QStringList Headers(const QTableView& grid)
 {
-    QStringList headers;
-    for (int c = 0; c < grid.model()->columnCount(); ++c)
-        headers << grid.model()->headerData(c, Qt::Horizontal).toString();
-    return headers;
+    return ModelHeaders(*grid.model());
 }
 
 void Press(ResultWindow& w, int position)

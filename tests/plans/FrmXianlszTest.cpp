@@ -2,6 +2,7 @@
 #include "platform/EditableTableModel.h"
 #include "platform/GridView.h"
 #include "shell/ProgramState.h"
+#include "support/ModelText.h"
 #include "support/TestEnvironment.h"
 
 #include <QAction>
@@ -107,13 +108,7 @@ struct RoutesWindowFixture {
         }
         return rows;
     }
-    static QStringList Headers(const QAbstractItemModel& model)
-    {
-        QStringList names;
-        for (int c = 0; c < model.columnCount(); ++c)
-            names << model.headerData(c, Qt::Horizontal).toString();
-        return names;
-    }
+    static QStringList Headers(const QAbstractItemModel& model) { return ModelHeaders(model); }
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/ReportPrinter.h"
 #include "shell/ProgramState.h"
 #include "shell/Roles.h"
+#include "support/ModelText.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -40,11 +41,7 @@ platform::GridView& Grid(PlanWindow& w)
 
 QStringList Column(PlanWindow& w, int column)
 {
-    QStringList values;
-    const QAbstractItemModel& model = *Grid(w).model();
-    for (int r = 0; r < model.rowCount(); ++r)
-        values << model.index(r, column).data().toString();
-    return values;
+    return ModelColumn(*Grid(w).model(), column);
 }
 
 void Pick(PlanWindow& w, const QString& route)

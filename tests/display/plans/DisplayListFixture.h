@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/ProgramState.h"
+#include "support/ModelText.h"
 #include "support/TestEnvironment.h"
 
 #include <QAbstractItemModel>
@@ -41,18 +42,6 @@ struct DisplayListFixture {
                      .arg(table, write));
     }
 
-    static QStringList Column(const QAbstractItemModel& model, int column)
-    {
-        QStringList values;
-        for (int r = 0; r < model.rowCount(); ++r)
-            values << model.index(r, column).data().toString();
-        return values;
-    }
-    static QStringList Headers(const QAbstractItemModel& model)
-    {
-        QStringList names;
-        for (int c = 0; c < model.columnCount(); ++c)
-            names << model.headerData(c, Qt::Horizontal).toString();
-        return names;
-    }
+    static QStringList Column(const QAbstractItemModel& model, int column) { return ModelColumn(model, column); }
+    static QStringList Headers(const QAbstractItemModel& model) { return ModelHeaders(model); }
 };
