@@ -1,6 +1,7 @@
 #include "records/FrmTxFx.h"
 
 #include "platform/Clock.h"
+#include "platform/DateTimeBox.h"
 #include "platform/MessageBox.h"
 #include "platform/Twips.h"
 #include "platform/WindowToolbar.h"
@@ -91,10 +92,7 @@ void FrmTxFx::BuildControls()
     connect(m_type, &QComboBox::currentTextChanged, this, &FrmTxFx::SetChartType);
     label("Label2", ChartText::DayStart, Px(2625, 270, 1800, 225));
     const auto picker = [&](const char* name, const QRect& place) {
-        auto* edit = new QDateEdit(frame);
-        edit->setObjectName(QString::fromLatin1(name));
-        edit->setDisplayFormat(QStringLiteral("yyyy-M-d"));
-        edit->setCalendarPopup(true);
+        QDateEdit* edit = platform::NewDateBox(QString::fromLatin1(name), QStringLiteral("yyyy-M-d"), frame);
         edit->setGeometry(place);
         return edit;
     };
