@@ -68,7 +68,7 @@ TEST(DateTimeBox, ShowsItsWholeValueAndMovesWhatItWouldCover)
         auto* below = new QLabel(QStringLiteral("아래"), &window);
         below->setGeometry(30, 60, 40, 18);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
         QLineEdit* text = TextOf(box);
         EXPECT_GE(text->width(), text->fontMetrics().horizontalAdvance(text->text())) << text->text().toStdString();
@@ -90,7 +90,7 @@ TEST(DateTimeBox, OneClickChoosesThePartThatTypedDigitsReplace)
     time->setTime(QTime(8, 0, 0));
     time->setGeometry(10, 50, 120, 24);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
     // Inside the month "12", then inside the year.
     QTest::mouseClick(TextOf(day), Qt::LeftButton, {}, PointAt(day, 6));

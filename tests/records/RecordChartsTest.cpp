@@ -327,7 +327,7 @@ TEST(ChartsWindow, WholeLabelsRoundStepsAndAMarkerOnEveryPoint)
                     return false;
         return !chart->plotArea().isEmpty();
     };
-    QTRY_VERIFY(fits());
+    ASSERT_TRUE(QTest::qWaitFor(fits, 10000));
     EXPECT_FALSE(categories->truncateLabels());
     QStringList shown;
     for (int bar = 0; bar < categories->count(); ++bar) {
