@@ -62,7 +62,8 @@ QString NotStoredText(int count)
 constexpr int GridWidthTwips = 11670;
 constexpr int PumpMilliseconds = 50;
 
-// In toolbar order; "i" (the charts) is hidden as delivered.
+// In toolbar order; "i" (the charts) is hidden as delivered, and shown
+// where the installation shows every menu.
 const std::vector<platform::ToolbarButton>& ToolKeys()
 {
     static const std::vector<platform::ToolbarButton> keys = {
@@ -152,7 +153,7 @@ void FrmLiuLan::BuildControls()
     for (QAction* action : m_toolbar->actions()) {
         // The button shows the caption as it stands, blanks included.
         action->setIconText(action->text());
-        action->setVisible(action->objectName() != QLatin1String("i"));
+        action->setVisible(action->objectName() != QLatin1String("i") || EveryMenuShown());
     }
 
     auto* filters = new QFrame(this);
