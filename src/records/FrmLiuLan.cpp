@@ -155,6 +155,13 @@ void FrmLiuLan::BuildControls()
         action->setIconText(action->text());
         action->setVisible(action->objectName() != QLatin1String("i") || EveryMenuShown());
     }
+    // With the charts key shown the keys may need a little more than the
+    // window's width; the window grows rather than putting "돌아가기" out
+    // of sight behind the toolbar's overflow.
+    if (const int needed = m_toolbar->sizeHint().width(); needed > width()) {
+        resize(needed, height());
+        m_toolbar->resize(needed, m_toolbar->height());
+    }
 
     auto* filters = new QFrame(this);
     filters->setObjectName(QStringLiteral("Frame1"));

@@ -270,6 +270,9 @@ TEST(RecordsWindowKeys, TheChartsKeyIsShownWhereTheInstallationShowsEveryMenu)
     ASSERT_TRUE(charts);
     EXPECT_TRUE(charts->isVisible());
     EXPECT_EQ(charts->text(), QStringLiteral("지도분석"));
+    // Every key stays on the toolbar, none in its overflow.
+    for (const char* key : {"a", "b", "c", "d", "h", "e", "f", "g"})
+        EXPECT_TRUE(w.Key(key)->isVisible()) << key;
     QTest::mouseClick(charts, Qt::LeftButton);
     EXPECT_EQ(opened, QStringList {QStringLiteral("FrmTxFx")});
 }
