@@ -57,6 +57,11 @@ QStringList ShownKeys(FrmMain* window)
     return keys;
 }
 
+// The menu items the series hides: the plan items under the display reader's
+// series, the display reader's items under every other.
+const QStringList PlanItems = {"DTJHSZ", "YSXLSZ", "WXXLSZ", "dtjhss", "YSXXLSS", "WSXXLSS"};
+const QStringList DisplayReaderItems = {"jhsz1", "XzDa", "jhkh"};
+
 const QString Moss = QStringLiteral("Moss시리즈");
 const QString Gorse = QStringLiteral("Gorse시리즈");
 const QString Thorn = QStringLiteral("Thorn시리즈");
@@ -65,44 +70,8 @@ const QString Thorn = QStringLiteral("Thorn시리즈");
 
 TEST(EveryMenuShown, EachEntryOpensItsWindowForTheTopAdministrator)
 {
-    // An entry and the window it opens under the contact and Gorse series and
-    // under the display reader's; "" where the series hides the entry.
-    struct Entry {
-        const char* name;
-        const char* window;
-        const char* displayReaderWindow;
-    };
-    const Entry menuItems[] = {
-        {"sbxz", "FrmSbXz", "FrmSbXz"},
-        {"RYNSZ", "FrmRenyuan", "FrmZwjRenyuan"},
-        {"DDNSZ", "Frmdidian", "Frmdidian"},
-        {"SJB", "FrmShiJian", "FrmZwjSjsz"},
-        {"BHSZ", "FrmBanghao", "FrmBanghao"},
-        {"XTSZ", "FrmZwjXitong", "FrmZwjXitong"},
-        {"dtsz", "FrmDtsz", "FrmDtsz"},
-        {"XLSZ", "FrmXianlsz", "FrmXianlsz"},
-        {"jhsz1", "", "FrmZwjJhsz"},
-        {"XzDa", "", "FrmZwjXzda"},
-        {"DTJHSZ", "FrmDtjhsz", ""},
-        {"YSXLSZ", "FrmYxXlsz", ""},
-        {"WXXLSZ", "FrmWxXlsz", ""},
-        {"LLJL", "FrmLiuLan", "FrmLiuLan"},
-        {"jhkh", "", "FrmZwjJhkh"},
-        {"dtjhss", "Frmdtjhss", ""},
-        {"YSXXLSS", "FrmYxXlss", ""},
-        {"WSXXLSS", "FrmWxXlss", ""},
-        {"CSH", "FrmInit", "FrmInit"},
-        {"Gy1", "FrmGy", "FrmGy"},
-    };
-    const Entry toolbarKeys[] = {
-        {"JIQI", "FrmBanghao", "FrmBanghao"},  {"RENYUAN", "FrmRenyuan", "FrmZwjRenyuan"},
-        {"RYSZ", "FrmYxXlss", "FrmZwjJhkh"},   {"DDSZ", "FrmWxXlss", "FrmWxXlss"},
-        {"CHANGSUO", "Frmdidian", "Frmdidian"}, {"SHIJIAN", "FrmShiJian", "FrmZwjSjsz"},
-        {"LLJL", "FrmLiuLan", "FrmLiuLan"},
-    };
     // Logout, exit, backup, restore and help run no window.
     const QStringList otherItems = {"YHZX", "TCXT", "BFSJK", "HYSJK", "menuhelp"};
-
     for (const QString& series : {Moss, Gorse, Thorn}) {
         SCOPED_TRACE(series.toStdString());
         const bool displayReader = series == Thorn;
@@ -112,20 +81,21 @@ TEST(EveryMenuShown, EachEntryOpensItsWindowForTheTopAdministrator)
         fixture.StoreSettings(QStringLiteral("dzdt"), QStringLiteral("1"));
         FrmMain* window = fixture.ShowMain(QStringLiteral("최고관리자"));
 
-        const auto open = [&](const Entry& entry, QAction* action, QStringList& reachable) {
-            const QString expected = QString::fromUtf8(displayReader ? entry.displayReaderWindow : entry.window);
-            if (expected.isEmpty())
+        // Each entry the series keeps is reached, and opens its window.
+        const auto open = [&](const Opens& entry, QAction* action, QStringList& reachable) {
+            if ((displayReader ? PlanItems : DisplayReaderItems).contains(entry.name))
                 return;
             reachable << entry.name;
             fixture.opened.clear();
             ASSERT_TRUE(action->isEnabled()) << entry.name;
             action->trigger();
+            const QString expected = QString::fromUtf8(displayReader ? entry.displayReader : entry.polled);
             EXPECT_EQ(fixture.opened, QStringList{expected}) << entry.name;
             EXPECT_FALSE(WindowCatalog::Caption(expected).isEmpty()) << expected.toStdString();
         };
 
         QStringList expectedItems = otherItems;
-        for (const Entry& entry : menuItems)
+        for (const Opens& entry : MenuWindows)
             open(entry, MenuItem(window, QString::fromLatin1(entry.name)), expectedItems);
         QStringList reachable = ReachableItems(window);
         reachable.sort();
@@ -133,7 +103,7 @@ TEST(EveryMenuShown, EachEntryOpensItsWindowForTheTopAdministrator)
         EXPECT_EQ(reachable, expectedItems);
 
         QStringList expectedKeys = {"SJBF", "TCXT"};
-        for (const Entry& entry : toolbarKeys)
+        for (const Opens& entry : KeyWindows)
             open(entry, ToolbarButton(window, 2, QString::fromLatin1(entry.name)), expectedKeys);
         QStringList shownKeys = ShownKeys(window);
         shownKeys.sort();
@@ -208,10 +178,10 @@ TEST(EveryMenuShown, FeatureSwitchesAndTheSeriesStillHideTheirItems)
         for (int activation = 0; activation < 2; ++activation) {
             const QStringList reachable = ReachableItems(window);
             EXPECT_EQ(reachable.contains("dtsz"), c.map);
-            for (const char* item : {"DTJHSZ", "YSXLSZ", "WXXLSZ", "dtjhss", "YSXXLSS", "WSXXLSS"})
-                EXPECT_EQ(reachable.contains(item), c.plans) << item;
-            for (const char* item : {"jhsz1", "XzDa", "jhkh"})
-                EXPECT_EQ(reachable.contains(item), !c.plans) << item;
+            for (const QString& item : PlanItems)
+                EXPECT_EQ(reachable.contains(item), c.plans) << item.toStdString();
+            for (const QString& item : DisplayReaderItems)
+                EXPECT_EQ(reachable.contains(item), !c.plans) << item.toStdString();
             MenuItem(window, QStringLiteral("LLJL"))->trigger(); // the activation after a window closes
         }
     }
