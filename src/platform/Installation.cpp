@@ -119,26 +119,14 @@ QByteArray EnsureDatabaseKey(QString* problem)
     const QByteArray text = QByteArray(reinterpret_cast<const char*>(random), sizeof random).toHex() + '\n';
 
     // Owner-only from the first byte: the mode is given when the file is made.
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        if (errno == EEXIST) // made meanwhile by another copy: that one holds
-            return ReadDatabaseKey(problem).value_or(QByteArray());
+    switch (WriteNewPrivateFile(path, text)) {
+    case NewFile::Written:
+        break;
+    case NewFile::Exists: // made meanwhile by another copy: that one holds
+        return ReadDatabaseKey(problem).value_or(QByteArray());
+    case NewFile::CannotCreate:
         return fail(QStringLiteral("데이터베이스 키 파일 %1 을(를) 만들 수 없습니다.").arg(path));
-    }
-    qsizetype written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.constData() + written, static_cast<size_t>(text.size() - written));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        written += n;
-    }
-    const bool whole = written == text.size() && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!whole || !closed || !SyncFolder(folder)) {
-        ::unlink(native.constData());
+    case NewFile::CutShort:
         return fail(QStringLiteral("데이터베이스 키 파일 %1 을(를) 끝까지 쓰지 못했습니다.").arg(path));
     }
     return text.trimmed();

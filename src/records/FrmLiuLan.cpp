@@ -6,11 +6,14 @@
 #include "link/StreamDownload.h"
 #include "platform/BusyPanel.h"
 #include "platform/Clock.h"
+#include "platform/Installation.h"
 #include "platform/MessageBox.h"
 #include "platform/SerialDevice.h"
 #include "platform/ReportPrinter.h"
 #include "platform/Twips.h"
 #include "platform/WindowToolbar.h"
+#include "records/KeptDownloadNotices.h"
+#include "records/KeptDownloads.h"
 #include "records/LiulanReport.h"
 #include "records/RecordFilterLists.h"
 #include "records/RecordGridModel.h"
@@ -266,6 +269,8 @@ void FrmLiuLan::showEvent(QShowEvent* event)
     if (!m_shownOnce) {
         m_shownOnce = true;
         Activated();
+        // Asked once the window stands on the screen.
+        QMetaObject::invokeMethod(this, &FrmLiuLan::OfferKeptDownloads, Qt::QueuedConnection);
     }
 }
 
@@ -493,11 +498,58 @@ void FrmLiuLan::StoreLines(LinePath path, const QString& readerNumber, const QSt
     m_busyText->setText(SavingText);
     m_busyText->adjustSize();
     SetKeys(Keys::None);
-    TourRecordStore store(Program().DbConnection, Program().CurrentSeries);
-    const StoreOutcome outcome = store.StoreLines(path, readerNumber, lines, m_keyed, PumpEventsEvery(PumpMilliseconds));
+    // The reader's clock has been written and whether it still holds these
+    // records is not known: they wait in a file until their rows are committed.
+    const KeptDownloads kept(platform::ProgramFolder());
+    const KeptStore result =
+        kept.StoreDownload(Program().DbConnection,
+                           {path, readerNumber, Program().CurrentSeries.trimmed(), platform::Now(), lines, {}}, m_keyed,
+                           PumpEventsEvery(PumpMilliseconds));
     m_busyText->setText(path == LinePath::Polled ? PolledClosingText : StreamClosingText);
     m_busyText->adjustSize();
-    Stored(outcome, InfoTitle);
+    if (result.outcome.kind != StoreOutcome::Kind::Stored) {
+        ShowBusy(false);
+        SetKeys(Keys::All);
+        NotifyDownloadNotStored(this, static_cast<int>(lines.size()), result.file);
+        return;
+    }
+    Stored(result.outcome, InfoTitle);
+    if (result.fileLeft)
+        NotifyKeptFileLeft(this, result.file);
+}
+
+void FrmLiuLan::OfferKeptDownloads()
+{
+    // Not while a download runs; the next opening asks.
+    const auto* downloadKey = m_toolbar->findChild<QAction*>(QStringLiteral("a"));
+    if (m_polled.running || (downloadKey && !downloadKey->isEnabled()))
+        return;
+    const KeptDownloads kept(platform::ProgramFolder());
+    const KeptScan scan = kept.Scan();
+    NotifyUnreadableKept(this, scan.unreadable);
+    if (scan.downloads.empty() || !AskToStoreKept(this, scan.downloads))
+        return;
+
+    // The busy text of the downloads is theirs again afterwards.
+    const QString busyText = m_busyText->text();
+    m_busyText->setText(SavingText);
+    m_busyText->adjustSize();
+    ShowBusy(true);
+    SetKeys(Keys::None);
+    const KeptStoreRun run = kept.StoreAll(Program().DbConnection, scan.downloads, Program().CurrentSeries, m_keyed,
+                                           PumpEventsEvery(PumpMilliseconds));
+    m_busyText->setText(busyText);
+    m_busyText->adjustSize();
+    ShowBusy(false);
+    SetKeys(Keys::All);
+    // The rows of the series in force are listed as after a download.
+    if (run.rowsOfSeries > 0) {
+        StoredCount = run.rowsOfSeries;
+        QueryRecords(1);
+    }
+    NotifyKeptStored(this, run.results);
+    if (run.notStored > 0)
+        platform::ShowMessage(this, NotStoredText(run.notStored), InfoTitle, platform::MsgIcon::Information);
 }
 
 void FrmLiuLan::StoreFrames(const QString& readerNumber, const QStringList& records)

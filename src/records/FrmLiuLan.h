@@ -97,6 +97,9 @@ private:
     void StoreLines(LinePath path, const QString& readerNumber, const QStringList& lines);
     void StoreFrames(const QString& readerNumber, const QStringList& records);
     void Stored(const StoreOutcome& outcome, const std::optional<QString>& title);
+    // When the window opens: downloads kept because they could not be stored
+    // are offered for storing, or left for a later opening.
+    void OfferKeptDownloads();
 
     void ShowBusy(bool shown);
     // While a transfer runs only the close key stays usable; while records
