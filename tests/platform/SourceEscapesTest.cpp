@@ -33,8 +33,7 @@ TEST(SourceTexts, CompatibilityAndPrivateUseCharactersStandAsEscapes)
                     raw << QStringLiteral("%1:%2 U+%3")
                                .arg(root.relativeFilePath(file.fileName()))
                                .arg(line)
-                               .arg(u, 4, 16, QLatin1Char('0'))
-                               .toUpper();
+                               .arg(QString::number(u, 16).toUpper());
             }
         }
     }
