@@ -296,6 +296,11 @@ TEST(FrmZwjJhkh, ADoubleClickSortsTheGridAndPrintAndExportFollow)
     const QStringList sheet = SheetStrings(f.exported.front());
     EXPECT_EQ(sheet.mid(0, 9), Captions);
     EXPECT_FALSE(sheet.contains(Missed));
+    // The planned and actual times are dates; the reader number keeps its zeros as text.
+    const SheetCells book(f.exported.front());
+    EXPECT_EQ(book.columnKinds('F'), (QStringList{"datetime", "datetime"}));
+    EXPECT_EQ(book.columnKinds('G'), (QStringList{"datetime", "datetime"}));
+    EXPECT_EQ(book.columnKinds('A'), (QStringList{"text", "text"}));
 }
 
 TEST(FrmZwjJhkh, DeleteRemovesTheRowsShownAndEveryOpeningStartsUnfiltered)
