@@ -55,6 +55,11 @@ QString ExportToExcel(const platform::SqlQuery& query, int DateColumns, QWidget*
     } catch (const platform::DbError&) {
         return {};
     }
+    return ExportToExcel(rows, DateColumns, parent);
+}
+
+QString ExportToExcel(const platform::QueryRows& rows, int DateColumns, QWidget* parent)
+{
     if (rows.rows.empty()) {
         platform::ShowMessage(parent, QStringLiteral("기록없음!"), std::nullopt, platform::MsgIcon::None);
         return {};
