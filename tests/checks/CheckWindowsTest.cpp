@@ -180,3 +180,28 @@ TEST(CheckWindows, MultiDayResultsSortByTheHiddenDayKeysAndPrintInThatOrder)
     EXPECT_EQ(book.columnKinds('F'), (QStringList{"blank", "blank", "blank", "datetime"}));
     EXPECT_EQ(book.columnKinds('A'), QStringList(4, QStringLiteral("text")));
 }
+
+// A double-click on 인원, which names no column, orders print and export by
+// the name kept from an earlier opening; with none kept they stay unordered.
+TEST(CheckWindows, MultiDayPrintFollowsTheNameKeptFromAnEarlierOpening)
+{
+    WindowsFixture f;
+    f.Stops("A", {{"정문", 8}, {"창고", 8}});
+    f.db->exec("INSERT INTO gtdtjhsz (xlmc, ksrq, jsrq) VALUES ('A', '2024-10-2', '2024-10-5'), ('A', '2024-9-30', '2024-10-1')");
+    const auto runAndSortByPerson = [&](Frmdtjhss& w) {
+        w.show();
+        Press(w, 1);
+        DoubleClick(*w.grid(), 0, 8);
+        Press(w, 2);
+        return f.Printed("장소");
+    };
+    {
+        Frmdtjhss w;
+        EXPECT_EQ(runAndSortByPerson(w), (QStringList{"정문", "창고", "정문", "창고"}));
+        DoubleClick(*w.grid(), 0, 3);
+        Press(w, 4);
+    }
+    Frmdtjhss again;
+    EXPECT_EQ(runAndSortByPerson(again), (QStringList{"정문", "정문", "창고", "창고"}));
+    EXPECT_EQ(f.Printed("시작시간"), (QStringList{"2024-10-02", "2024-09-30", "2024-10-02", "2024-09-30"}));
+}
