@@ -31,9 +31,10 @@ std::optional<ArchivePackets> Build(ArchiveFixture& f, QString* problem = nullpt
 
 // Every entry byte for byte: BCD plan and person numbers, binary event
 // numbers, names padded with zero bytes, a checkpoint name cut before a
-// Hangul character that would not fit, lines by their start time, two lines
-// with one route and start one after the other, due and notice times across
-// midnight, and every card of a place in the checkpoint list.
+// Hangul character that would not fit, a plan's routes in the order its
+// lines first name them, two lines with one route and start one after the
+// other, due and notice times across midnight, and every card of a place in
+// the checkpoint list.
 TEST(ArchiveBuilder, SevenSeriesOfASmallDatabaseByteForByte)
 {
     ArchiveFixture f;
@@ -47,8 +48,8 @@ TEST(ArchiveBuilder, SevenSeriesOfASmallDatabaseByteForByte)
                            "0000000000000000BA"});
     EXPECT_EQ(Hex(archive->CheckpointTimePackets),
               QStringList {"09F6005800010000A1B2C30730072500A1B2C407400735000000FF0755075000"
-                           "A1B2C30730072500A1B2C407400735000000FF0755075000A1B2C30600053000"
-                           "A1B2C406100540000000FF06250555001234562350232000A1B2C30000233000"
+                           "A1B2C30730072500A1B2C407400735000000FF07550750001234562350232000"
+                           "A1B2C30000233000A1B2C30600053000A1B2C406100540000000FF0625055500"
                            "EE"});
     EXPECT_EQ(Hex(archive->PersonPackets),
               QStringList {"05FA0020000100000012B1E8C3B6BCF600000000000000000007414200000000"

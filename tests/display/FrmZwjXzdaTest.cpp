@@ -176,7 +176,8 @@ TEST(FrmZwjXzda, TheReaderGetsWhatTheDatabaseHolds)
         EXPECT_EQ(Hex(entry.left(1)), planNumbers[i]);
         EXPECT_EQ(Text(entry.mid(1, 8)), w.Column("SELECT jhmc FROM gtjhsz WHERE bh = ?", {planNumbers[i]}).value(0));
         const QStringList stops = w.Column("SELECT s.dd FROM gtjhxl l JOIN gtxlsz s ON s.xlmc = l.xlmc "
-                                           "WHERE l.bh = ? AND s.sblb = ? ORDER BY l.kssj, l.id, s.sx",
+                                           "WHERE l.bh = ? AND s.sblb = ? ORDER BY (SELECT min(f.id) FROM gtjhxl f "
+                                           "WHERE f.bh = l.bh AND f.xlmc = l.xlmc), l.kssj, l.id, s.sx",
                                            {planNumbers[i], Series::Thorn});
         ASSERT_EQ(Word(entry, 11), stops.size());
         const int warning = w.Column("SELECT tssj FROM gtjhsz WHERE bh = ?", {planNumbers[i]}).value(0).toInt();

@@ -213,11 +213,13 @@ QByteArray ArchiveBuilder::PlanEntries(const QList<ArchiveItem>& plans, QByteArr
 QByteArray ArchiveBuilder::CheckpointTimeEntries(const ArchiveItem& plan) const
 {
     const QString number = plan.number.trimmed();
-    // Lines by their start, each line's stops in their order; a line ends
-    // where the next begins, also on the same route at the same start.
+    // Route by route, in the order the plan's lines first name them; a
+    // route's lines by their start, each line's stops in their order. A line
+    // ends where the next begins, also on the same route at the same start.
     auto visits = m_db->prepare(QStringLiteral(
         "SELECT l.id, l.xlmc, l.kssj, s.dd, s.dxydsj FROM gtjhxl l JOIN gtxlsz s ON s.xlmc = l.xlmc "
-        "WHERE l.bh = ? AND s.sblb = ? ORDER BY l.kssj, l.id, s.sx, s.id"));
+        "WHERE l.bh = ? AND s.sblb = ? "
+        "ORDER BY (SELECT min(f.id) FROM gtjhxl f WHERE f.bh = l.bh AND f.xlmc = l.xlmc), l.kssj, l.id, s.sx, s.id"));
     visits.bind(1, number).bind(2, m_series);
     auto cards = m_db->prepare(QStringLiteral("SELECT nh FROM gtnhdd WHERE dd = ? AND sblb = ? ORDER BY id LIMIT 1"));
 
