@@ -42,6 +42,7 @@ struct Window {
     TestEnvironment env;
     std::shared_ptr<platform::Database> db = env.open();
     std::unique_ptr<FrmLiuLan> window;
+    std::unique_ptr<ReaderSimulator> sim; // the reader of OpenAndDownloadThree
 
     explicit Window(const QString& series = QStringLiteral("0"), const QString& role = QStringLiteral("최고관리자"))
     {
@@ -85,6 +86,27 @@ struct Window {
         while (st.step())
             names << st.text(0);
         return names;
+    }
+    // Opens the window and downloads three records of the stream reader
+    // (cards 0000A001 to 0000A003 at 08:00, 08:10 and 08:20).
+    bool OpenAndDownloadThree()
+    {
+        sim = std::make_unique<ReaderSimulator>(QStringLiteral("kind stream\nreader 2B01\nrecord 05-17 08:00 0000A001\n"
+                                                               "record 05-17 08:10 0000A002\nrecord 05-17 08:20 0000A003\n"));
+        if (!sim->started())
+            return false;
+        sim->useAsPort(Port);
+        Open();
+        QTest::mouseClick(Key("a"), Qt::LeftButton);
+        return QTest::qWaitFor([&] { return window->grid().dataRows() == 3; }, 5000);
+    }
+    // The card codes print and export deliver, in their order.
+    QStringList PrintedCards()
+    {
+        QStringList cards;
+        for (const QVariantList& row : window->printRows().rows)
+            cards << row.value(2).toString();
+        return cards;
     }
     QComboBox* Combo(const char* name) { return window->findChild<QComboBox*>(QString::fromLatin1(name)); }
     static QStringList Items(QComboBox* combo)
@@ -278,13 +300,7 @@ TEST(RecordsWindowKeys, AfterASortPrintAndExportDeliverTheGridsRowsInItsOrder)
         w.Add(nh, "가", "2024-05-17 08:00:00", "Gorse시리즈");
     w.db->exec(QStringLiteral("INSERT INTO gtnhdd (nh, dd, sblb) VALUES ('00000000A001', '다', 'Gorse시리즈')"));
     w.db->exec(QStringLiteral("INSERT INTO gtnhdd (nh, dd, sblb) VALUES ('00000000A002', '나', 'Gorse시리즈')"));
-    ReaderSimulator sim(QStringLiteral("kind stream\nreader 2B01\nrecord 05-17 08:00 0000A001\n"
-                                       "record 05-17 08:10 0000A002\nrecord 05-17 08:20 0000A003\n"));
-    ASSERT_TRUE(sim.started());
-    sim.useAsPort(Port);
-    w.Open();
-    QTest::mouseClick(w.Key("a"), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.window->grid().dataRows() == 3; }, 5000));
+    ASSERT_TRUE(w.OpenAndDownloadThree());
 
     // A double-click on the "장소" column: the three rows just stored, by place.
     QTableView* grid = w.Grid();
@@ -320,10 +336,7 @@ TEST(RecordsWindowKeys, AfterASortPrintAndExportDeliverTheGridsRowsInItsOrder)
     EXPECT_EQ(w.window->sortField(), QStringLiteral("dd"));
     w.Press("b");
     EXPECT_TRUE(w.window->sortField().isEmpty());
-    QStringList cards;
-    for (const QVariantList& row : w.window->printRows().rows)
-        cards << row.value(2).toString();
-    EXPECT_EQ(cards, w.Stored());
+    EXPECT_EQ(w.PrintedCards(), w.Stored());
 }
 
 // A sort orders the rows listed and reads none anew: after a delete in the
@@ -333,28 +346,16 @@ TEST(RecordsWindowKeys, ASortAfterADeleteKeepsToTheRowsListed)
 {
     Window w(QStringLiteral("Gorse시리즈"));
     w.Add("earlier", "가", "2024-05-17 08:00:00", "Gorse시리즈");
-    ReaderSimulator sim(QStringLiteral("kind stream\nreader 2B01\nrecord 05-17 08:00 0000A001\n"
-                                       "record 05-17 08:10 0000A002\nrecord 05-17 08:20 0000A003\n"));
-    ASSERT_TRUE(sim.started());
-    sim.useAsPort(Port);
-    w.Open();
-    QTest::mouseClick(w.Key("a"), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.window->grid().dataRows() == 3; }, 5000));
+    ASSERT_TRUE(w.OpenAndDownloadThree());
     // Before any sort print delivers the stored rows newest first.
-    const auto printedCards = [&] {
-        QStringList cards;
-        for (const QVariantList& row : w.window->printRows().rows)
-            cards << row.value(2).toString();
-        return cards;
-    };
-    EXPECT_EQ(printedCards(), (QStringList {"00000000A003", "00000000A002", "00000000A001"}));
+    EXPECT_EQ(w.PrintedCards(), (QStringList {"00000000A003", "00000000A002", "00000000A001"}));
 
     w.Press("c"); // the current row: the first listed, 08:00
     EXPECT_EQ(w.Listed(), (QStringList {"00000000A002/2", "00000000A003/3"}));
-    EXPECT_EQ(printedCards(), (QStringList {"00000000A003", "00000000A002"}));
+    EXPECT_EQ(w.PrintedCards(), (QStringList {"00000000A003", "00000000A002"}));
     w.window->SortByColumn(2); // 센서번호
     EXPECT_EQ(w.Listed(), (QStringList {"00000000A002/1", "00000000A003/2"}));
-    EXPECT_EQ(printedCards(), (QStringList {"00000000A002", "00000000A003"}));
+    EXPECT_EQ(w.PrintedCards(), (QStringList {"00000000A002", "00000000A003"}));
 }
 
 // A search capped at 10,000 rows: a delete and a sort bring in none of the
