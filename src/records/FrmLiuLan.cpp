@@ -37,6 +37,8 @@
 #include <QTableView>
 #include <QToolBar>
 
+#include <algorithm>
+
 namespace records {
 
 namespace {
@@ -338,26 +340,28 @@ void FrmLiuLan::DeleteAllRows()
 void FrmLiuLan::SortByColumn(int modelColumn)
 {
     const QString field = SortFieldOfGridColumn(modelColumn + 1);
-    if (field.isEmpty() || !m_selection)
+    if (field.isEmpty())
         return;
     SortField = field;
-    // The rows the query's cap chose, in the new order, then by id: print,
-    // export and the grid list the same rows alike.
-    const QString series = Program().CurrentSeries.trimmed();
-    PrintQuery = records::PrintQuery(*m_selection, series, SortField);
-    if (m_model->dataRows() == 0)
-        return;
-    m_model->Fill(Program().DbConnection, GridQuery(*m_selection, SortField), false);
-    SetGridWidths();
+    // The rows listed, never read anew: a row deleted or beyond the cap
+    // cannot come in. Print and export follow the grid's new order.
+    m_model->SortBy(modelColumn);
+    m_printIds = m_model->rowIds();
     SetCurrentRow(0);
+}
+
+platform::QueryRows FrmLiuLan::printRows() const
+{
+    if (!Program().DbConnection)
+        return {};
+    return ListedRecords(Program().DbConnection, m_printIds, Program().CurrentSeries);
 }
 
 void FrmLiuLan::PrintReport()
 {
     platform::QueryRows rows;
     try {
-        if (Program().DbConnection)
-            rows = platform::ReadAll(Program().DbConnection, PrintQuery);
+        rows = printRows();
     } catch (const platform::DbError&) {
         rows = {};
     }
@@ -367,7 +371,11 @@ void FrmLiuLan::PrintReport()
 
 void FrmLiuLan::ExportListToExcel()
 {
-    ExportToExcel(PrintQuery, 0, this);
+    try {
+        ExportToExcel(printRows(), 0, this);
+    } catch (const platform::DbError&) {
+        // A list that cannot be read ends the export without a word, as any export step.
+    }
 }
 
 void FrmLiuLan::ShowMapReplay()
@@ -609,14 +617,19 @@ void FrmLiuLan::QueryRecords(int Mode)
         return;
 
     const QString series = state.CurrentSeries.trimmed();
-    m_selection = Mode == 0 ? SearchSelection(Filters(), series) : StoredSelection(StoredCount, series);
-    PrintQuery = records::PrintQuery(*m_selection, series);
-    const platform::SqlQuery gridQuery = GridQuery(*m_selection);
+    const RecordSelection selection =
+        Mode == 0 ? SearchSelection(Filters(), series) : StoredSelection(StoredCount, series);
+    const platform::SqlQuery gridQuery = GridQuery(selection);
     SortField.clear();
     if (m_model->Fill(state.DbConnection, gridQuery, true) > 0) {
         state.HandOverQuery = gridQuery;
         SetCurrentRow(0);
     }
+    // Print and export deliver the rows listed in the query's order by id.
+    m_printIds = m_model->rowIds();
+    std::sort(m_printIds.begin(), m_printIds.end());
+    if (selection.newestFirst)
+        std::reverse(m_printIds.begin(), m_printIds.end());
     SetGridWidths();
 }
 

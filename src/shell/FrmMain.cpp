@@ -69,7 +69,7 @@ const std::vector<MenuGroup>& MenuTree()
           {"YSXXLSS", "순서별 계획실시", true},
           {"WSXXLSS", "무순서별 계획실시", true}}},
         {"SJCZ", "DB(&X)", true, {{"BFSJK", "백업", true}, {"HYSJK", "복원", true}, {"CSH", "초기화", true}}},
-        {"gy", "도움(&G)", false, {{"menuhelp", "꾸鱗寧켓", false}, {"Gy1", "관하여", true}}},
+        {"gy", "도움(&G)", false, {{"menuhelp", "꾸鱗\uF95F켓", false}, {"Gy1", "관하여", true}}},
     };
     return tree;
 }
@@ -385,7 +385,7 @@ void FrmMain::Run(const MainCommands::Command& command)
 
 void FrmMain::Logout()
 {
-    if (platform::ShowMessage(this, QStringLiteral("퀭횅땍狼鬧饋찐？"), QStringLiteral("堂헙인포메이션"),
+    if (platform::ShowMessage(this, QStringLiteral("퀭횅땍\uF92B鬧饋찐？"), QStringLiteral("堂헙인포메이션"),
                               platform::MsgIcon::Information, platform::MsgButtons::OkCancel) !=
         platform::MsgAnswer::Ok)
         return;

@@ -88,8 +88,8 @@ FrmZwjXitong::FrmZwjXitong(QWidget* parent, std::unique_ptr<platform::SerialPort
     buttons->addWidget(close);
 
     // The display reader's set-up: four rows of a key beside its text box,
-    // in two columns.
-    m_readerFrame = new QGroupBox(basic);
+    // in two columns. Its caption reads "reader settings".
+    m_readerFrame = new QGroupBox(QStringLiteral("畿쇱포\uE047零"), basic);
     m_readerFrame->setObjectName(QStringLiteral("Frame4"));
     auto* reader = new QGridLayout(m_readerFrame);
     for (int column = 0; column < 4; ++column)
@@ -116,7 +116,7 @@ FrmZwjXitong::FrmZwjXitong(QWidget* parent, std::unique_ptr<platform::SerialPort
     auto* machineWrite = Button(m_readerFrame, "Command10", QStringLiteral("苟눈샙포斤口"));
     m_machineLine1 = LineEdit(m_readerFrame, "Text10");
     m_machineLine2 = LineEdit(m_readerFrame, "Text11");
-    auto* note = new QLabel(QStringLiteral("瓊刻：샙포斤口롸2契，첼契離뜩7몸볶俚"), m_readerFrame);
+    auto* note = new QLabel(QStringLiteral("瓊刻：샙포斤口롸2\uF909，첼\uF909離뜩7몸볶俚"), m_readerFrame);
     note->setObjectName(QStringLiteral("Label7"));
     note->setStyleSheet(QStringLiteral("color: #FF0000"));
     note->setWordWrap(true);

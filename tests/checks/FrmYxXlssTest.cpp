@@ -186,6 +186,11 @@ TEST(FrmYxXlss, ADoubleClickSortsTheGridAndPrintAndExportFollowWithTheFilterThat
         const QStringList sheet = SheetStrings(f.exported.front());
         EXPECT_EQ(sheet.mid(0, 6), (QStringList{"노선", "인원", "장소", "계획시간", "상태", "도착시간"}));
         EXPECT_FALSE(sheet.contains(QStringLiteral("미순찰")));
+        // 계획시간 and 도착시간 are dates; the names stay texts.
+        const SheetCells book(f.exported.front());
+        EXPECT_EQ(book.columnKinds('D'), QStringList(6, QStringLiteral("datetime")));
+        EXPECT_EQ(book.columnKinds('F'), QStringList(6, QStringLiteral("datetime")));
+        EXPECT_EQ(book.columnKinds('C'), QStringList(6, QStringLiteral("text")));
 
         Button(w, 5)->trigger();
         EXPECT_FALSE(w.isVisible());
