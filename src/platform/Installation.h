@@ -50,11 +50,4 @@ QString InstallationFilePath();
 QVariant InstallationValue(const QString& key, const QVariant& defaultValue = {});
 void SetInstallationValue(const QString& key, const QVariant& value);
 
-// The user's own runtime folder, for the single-instance lock: one nobody
-// else can create first or write into. XDG_RUNTIME_DIR when it is a folder of
-// this user's closed to others; otherwise "guardtour-<user id>" in the
-// temporary folder, made owner-only; when another user owns that one, a
-// folder of the same name in the user's configuration folder.
-QString RuntimeFolder();
-
 } // namespace platform

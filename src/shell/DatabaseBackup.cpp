@@ -176,8 +176,10 @@ RestoreOutcome RestoreBackup(const QString& backupPath, const QString& databaseP
     return {R::Restored, kept};
 }
 
-void RemoveStaleCopies(const QString& databasePath)
+void RemoveStaleCopies(const QString& databasePath, const platform::SingleInstance& lock)
 {
+    if (!lock.guards(databasePath))
+        return;
     const QFileInfo info(databasePath);
     // QTemporaryFile fills the six places with letters and digits.
     const QRegularExpression stale(QStringLiteral("^%1\\.%2[A-Za-z0-9]{6}(-journal)?$")

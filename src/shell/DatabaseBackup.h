@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Database.h"
+#include "platform/SingleInstance.h"
 
 #include <QString>
 
@@ -50,8 +51,9 @@ RestoreOutcome RestoreBackup(const QString& backupPath, const QString& databaseP
                              const std::function<void()>& closeDatabase);
 
 // Removes what an interrupted restore left beside the database: its
-// temporary copies ("MAIN.MDB.restoring-XXXXXX") and their journals. Only to be called
-// while this copy of the program holds the single-instance lock.
-void RemoveStaleCopies(const QString& databasePath);
+// temporary copies ("MAIN.MDB.restoring-XXXXXX") and their journals. Does
+// nothing unless lock is held on that database: a restore of another copy
+// may be under way.
+void RemoveStaleCopies(const QString& databasePath, const platform::SingleInstance& lock);
 
 } // namespace DatabaseBackup

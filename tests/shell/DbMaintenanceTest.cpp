@@ -240,7 +240,7 @@ TEST(DbMaintenance, RestoreRefusesFilesThatAreNotSoundBackupsOfThisInstallation)
     EXPECT_TRUE(folder.entryList({"MAIN-before-restore-*"}, QDir::Files).isEmpty());
 }
 
-TEST(DbMaintenance, NextStartRemovesWhatAnInterruptedRestoreLeft)
+TEST(DbMaintenance, NextStartRemovesWhatAnInterruptedRestoreLeftOnlyWhileHoldingTheLock)
 {
     TestEnvironment env;
     const QDir folder(env.programFolder());
@@ -250,7 +250,16 @@ TEST(DbMaintenance, NextStartRemovesWhatAnInterruptedRestoreLeft)
         QFile f(folder.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    DatabaseBackup::RemoveStaleCopies(env.databasePath());
+    // Another copy holds the database: its restore may be under way.
+    platform::SingleInstance running(env.databasePath());
+    ASSERT_EQ(running.acquire(), platform::SingleInstance::Outcome::Held);
+    platform::SingleInstance second(env.databasePath());
+    EXPECT_EQ(second.acquire(), platform::SingleInstance::Outcome::Running);
+    DatabaseBackup::RemoveStaleCopies(env.databasePath(), second);
+    for (const QString& name : left + kept)
+        EXPECT_TRUE(folder.exists(name)) << name.toStdString();
+
+    DatabaseBackup::RemoveStaleCopies(env.databasePath(), running);
     for (const QString& name : left)
         EXPECT_FALSE(folder.exists(name)) << name.toStdString();
     for (const QString& name : kept + QStringList {"MAIN.MDB"})
