@@ -106,25 +106,34 @@ bool IsSameFile(const QString& a, const QString& b)
     return !first.isEmpty() && first == QFileInfo(b).canonicalFilePath();
 }
 
-void WriteBackup(const std::shared_ptr<platform::Database>& db, const QByteArray& key, const QString& path)
+void WriteBackup(const std::shared_ptr<platform::Database>& db, const QString& path)
 {
     auto temp = FileBeside(path);
     if (!temp)
         throw platform::DbError(QStringLiteral("%1: cannot write there").arg(path));
-    {
-        // Keyed like the database, so the copy opens with the installation's key.
-        auto copy = platform::Database::create(temp->fileName(), key);
-        sqlite3_backup* backup = sqlite3_backup_init(copy->handle(), "main", db->handle(), "main");
-        if (!backup)
-            throw platform::DbError(copy->lastErrorText(), sqlite3_errcode(copy->handle()));
-        const int stepped = sqlite3_backup_step(backup, -1);
-        const int rc = sqlite3_backup_finish(backup);
-        if (stepped != SQLITE_DONE)
-            throw platform::DbError(QStringLiteral("backup of %1 stopped").arg(db->path()), stepped);
-        if (rc != SQLITE_OK)
-            throw platform::DbError(copy->lastErrorText(), rc);
+    const QString copy = temp->fileName();
+    // Attached without a key, the copy is keyed with the key the database was
+    // opened with, whatever the key file holds by now.
+    db->exec(QStringLiteral("ATTACH DATABASE ? AS backup"), {copy});
+    try {
+        // One read transaction: every table copied as of one moment.
+        db->exec(QStringLiteral("BEGIN"));
+        db->scalar(QStringLiteral("SELECT sqlcipher_export('backup')"));
+        db->exec(QStringLiteral("COMMIT"));
+        db->exec(QStringLiteral("DETACH DATABASE backup"));
+    } catch (const platform::DbError&) {
+        try {
+            if (!sqlite3_get_autocommit(db->handle()))
+                db->exec(QStringLiteral("ROLLBACK"));
+            db->exec(QStringLiteral("DETACH DATABASE backup"));
+        } catch (const platform::DbError&) {
+            // Nothing more can be done about it here.
+        }
+        // A copy cut short (a full disk) may leave its journal beside it.
+        QFile::remove(copy + QStringLiteral("-journal"));
+        throw;
     }
-    if (!RenameOver(temp->fileName(), path))
+    if (!RenameOver(copy, path))
         throw platform::DbError(QStringLiteral("%1: cannot replace it").arg(path));
     temp->setAutoRemove(false);
 }

@@ -14,14 +14,14 @@ namespace DatabaseBackup {
 // True when both paths name the same file.
 bool IsSameFile(const QString& a, const QString& b);
 
-// Writes a complete copy of the open database to path through SQLite's online
-// backup, so a copy taken while connections are open is still whole. It is
-// keyed with key, the installation's database password (an empty key is
-// refused: a backup is never written in the clear). The copy is made beside
-// path and renamed over it: an existing file of that name is replaced only by
-// a finished copy; the folder is flushed to disk after the rename. Throws
-// DbError.
-void WriteBackup(const std::shared_ptr<platform::Database>& db, const QByteArray& key, const QString& path);
+// Writes a complete copy of the open database to path, as of one moment,
+// while connections stay open. It is keyed with the key db was opened with,
+// so it opens wherever the database does (a key file changed meanwhile does
+// not matter). The copy is made beside path and renamed over it: an existing
+// file of that name is replaced only by a finished copy, and a copy cut short
+// leaves nothing behind; the folder is flushed to disk after the rename.
+// Throws DbError.
+void WriteBackup(const std::shared_ptr<platform::Database>& db, const QString& path);
 
 enum class RestoreResult {
     Restored,

@@ -26,8 +26,9 @@ void Notice(QWidget* parent, const QString& text, platform::MsgIcon icon)
     platform::ShowMessage(parent, text, InfoTitle, icon);
 }
 
-// The installation's key, or nothing after telling why (nothing is ever
-// backed up or restored without it: the copy would be readable by anyone).
+// The installation's key, or nothing after telling why: nothing is restored
+// without it, and nothing backed up while it is not kept soundly, since a
+// backup opens only with its key.
 std::optional<QByteArray> KeyOrNotice(QWidget* parent, const QString& refused)
 {
     QString problem;
@@ -48,11 +49,10 @@ void BackupDatabase(QWidget* parent)
         Notice(parent, QStringLiteral("사용 중인 데이터베이스 파일에는 백업할 수 없습니다."), platform::MsgIcon::Warning);
         return;
     }
-    const auto key = KeyOrNotice(parent, QStringLiteral("데이터베이스 키가 없어 백업하지 않았습니다."));
-    if (!key || !OpenDatabase())
+    if (!KeyOrNotice(parent, QStringLiteral("데이터베이스 키가 없어 백업하지 않았습니다.")) || !OpenDatabase())
         return;
     try {
-        DatabaseBackup::WriteBackup(Program().DbConnection, *key, path);
+        DatabaseBackup::WriteBackup(Program().DbConnection, path);
     } catch (const platform::DbError& error) {
         std::fprintf(stderr, "guardtour: backup: %s\n", error.what());
         Notice(parent, QStringLiteral("백업하지 못했습니다. 저장할 위치와 디스크 공간을 확인하세요."),

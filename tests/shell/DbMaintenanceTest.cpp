@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 // Answers every file dialog with the next scripted path and remembers what it was asked.
@@ -101,6 +104,58 @@ TEST(DbMaintenance, BackupThenRestoreBringsBackTheSavedRows)
     DbMaintenance::RestoreDatabase(nullptr);
     EXPECT_TRUE(env.messages().texts().value(0).startsWith("복원 성공\n"));
     EXPECT_EQ(Readers(), QStringList{"BBBB"});
+}
+
+TEST(DbMaintenance, BackupIsKeyedLikeTheOpenDatabaseAfterTheKeyFileWasReplaced)
+{
+    TestEnvironment env;
+    ScriptedFileDialog dialog;
+    ASSERT_TRUE(OpenDatabase());
+    AddReader("AAAA");
+    // Another sound key put in place of the installation's while the program runs.
+    const QByteArray otherKey(64, 'k');
+    {
+        QFile key(platform::KeyFilePath());
+        ASSERT_TRUE(key.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        key.write(otherKey + '\n');
+    }
+    ASSERT_EQ(platform::ReadDatabaseKey(), otherKey);
+
+    const QString backup = QDir(env.programFolder()).filePath("swapped.gts");
+    dialog.answers << backup;
+    DbMaintenance::BackupDatabase(nullptr);
+    EXPECT_EQ(env.messages().texts(), QStringList{"데이터저장 성공"});
+    EXPECT_EQ(platform::Database::open(backup, env.key())->scalar("SELECT bh FROM gtbhsz").toString(), "AAAA");
+    EXPECT_THROW(platform::Database::open(backup, otherKey), platform::DbError);
+}
+
+TEST(DbMaintenance, BackupCutShortByAFullDiskLeavesNothingBehind)
+{
+    TestEnvironment env;
+    ScriptedFileDialog dialog;
+    ASSERT_TRUE(OpenDatabase());
+    Program().DbConnection->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+                                 "INSERT INTO gtbhsz (bh, bhsx, sblb) SELECT printf('%04X', i), hex(randomblob(100)), '0' FROM n");
+    const QString backup = QDir(env.programFolder()).filePath("full.gts");
+    dialog.answers << backup;
+    {
+        // The disk fills up after 256 KB: every write beyond fails as on a full disk.
+        const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit previous {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+        rlimit full = previous;
+        full.rlim_cur = 256 * 1024;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+        DbMaintenance::BackupDatabase(nullptr);
+        ::setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousSignal);
+    }
+    EXPECT_EQ(env.messages().texts(), QStringList{"백업하지 못했습니다. 저장할 위치와 디스크 공간을 확인하세요."});
+    EXPECT_EQ(QDir(env.programFolder()).entryList({"full.gts*"}, QDir::Files), QStringList());
+    // The program's connection goes on as before.
+    ASSERT_TRUE(Program().DbConnection);
+    EXPECT_EQ(Program().DbConnection->scalar("SELECT count(*) FROM gtbhsz").toInt(), 5000);
+    EXPECT_EQ(Program().DbConnection->exec("INSERT INTO gtbhsz (bh, sblb) VALUES ('FFFF', '0')"), 1);
 }
 
 TEST(DbMaintenance, WithoutTheKeyNeitherBackupNorRestoreRuns)
