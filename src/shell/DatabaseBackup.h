@@ -30,6 +30,8 @@ enum class RestoreResult {
     Damaged,     // ours, but its integrity check fails
     WrongShape,  // tables of another shape, triggers or views
     NoLogins,    // a role without a password hash: nobody could log in afterwards
+    UnacceptedHashes, // a role's password hash of a cost the program does not accept
+    DatabaseBusy, // another connection reads or writes the database
     CopyFailed,  // the file could not be read or the database not replaced
 };
 
@@ -39,16 +41,21 @@ struct RestoreOutcome {
     QString keptDatabase;
 };
 
-// Replaces the database file by the backup at backupPath. The backup is
-// copied beside the database and checked there (opens with the key, has the
-// settings and role tables, passes PRAGMA quick_check, has the schema's
-// columns and no triggers or views, and a password hash for each role);
-// tables and columns added since it was made are created in it; only then is
-// closeDatabase called, the database kept under a name of its own in its
-// folder (owner-only, named with the date and time) and the copy renamed
-// over it. Anything short of Restored leaves the database file as it was.
-RestoreOutcome RestoreBackup(const QString& backupPath, const QString& databasePath, const QByteArray& key,
-                             const std::function<void()>& closeDatabase);
+// Replaces the file of database, the open database, by the backup at
+// backupPath. The backup is copied beside the database and checked there
+// (opens with the key, has the settings and role tables, passes PRAGMA
+// quick_check, has no column the schema does not know nor one of another
+// type, no triggers or views); its rows are copied into a database made
+// beside it from the schema, so tables and columns added since it was made
+// are there and the schema's own table definitions hold; that one must have
+// a password hash of an accepted cost for each role. Only then is the
+// database's exclusive lock taken (DatabaseBusy when another connection holds
+// the database), closeDatabase called, the database kept under a name of its
+// own in its folder (owner-only, named with the date and time) and the
+// rebuilt copy renamed over it. Anything short of Restored leaves the
+// database file as it was.
+RestoreOutcome RestoreBackup(const QString& backupPath, const std::shared_ptr<platform::Database>& database,
+                             const QByteArray& key, const std::function<void()>& closeDatabase);
 
 // Removes what an interrupted restore left beside the database: its
 // temporary copies ("MAIN.MDB.restoring-XXXXXX") and their journals. Does

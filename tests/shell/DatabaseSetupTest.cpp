@@ -98,7 +98,7 @@ TEST(DatabaseSetup, ToolRefusesADatabaseOfAnotherShapeAndMendsAnEmptyOne)
     EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
     EXPECT_TRUE(run.readAllStandardOutput().startsWith("created "));
     const QByteArray key = *platform::ReadDatabaseKey();
-    EXPECT_TRUE(DatabaseSetup::HasRoleLogins(platform::Database::open(path, key)));
+    EXPECT_EQ(DatabaseSetup::CheckRoleLogins(platform::Database::open(path, key)), DatabaseSetup::RoleLogins::Usable);
 
     platform::Database::open(path, key)->exec("CREATE VIEW people AS SELECT * FROM gtnhry");
     run.start(tool, {"create", folder});
