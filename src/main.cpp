@@ -35,6 +35,7 @@ int main(int argc, char** argv)
     });
 
     QApplication::setWindowIcon(QIcon(ProgramEmblem(64)));
+    ReadShownMenusAtStart();
     auto* login = new FrmLogin;
     login->show();
     return QApplication::exec();

@@ -161,4 +161,20 @@ void SetInstallationValue(const QString& key, const QVariant& value)
     settings.setValue(key, value);
 }
 
+ShownMenus ReadShownMenus(QString* unknown)
+{
+    // A value with a comma reads as a list; it is named whole.
+    const QVariant raw = InstallationValue(QStringLiteral("menus/shown"));
+    const QString value = (raw.typeId() == QMetaType::QStringList ? raw.toStringList().join(QStringLiteral(", "))
+                                                                   : raw.toString())
+                              .trimmed();
+    if (value.isEmpty() || value.compare(QLatin1String("delivered"), Qt::CaseInsensitive) == 0)
+        return ShownMenus::Delivered;
+    if (value.compare(QLatin1String("all"), Qt::CaseInsensitive) == 0)
+        return ShownMenus::All;
+    if (unknown)
+        *unknown = value;
+    return ShownMenus::Delivered;
+}
+
 } // namespace platform

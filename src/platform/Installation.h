@@ -50,4 +50,15 @@ QString InstallationFilePath();
 QVariant InstallationValue(const QString& key, const QVariant& defaultValue = {});
 void SetInstallationValue(const QString& key, const QVariant& value);
 
+// Which of the built menu entries the windows show, "[menus] shown=" of the
+// installation file: "delivered" (the default) keeps the routes, plans,
+// checks, charts, display-reader windows and the series chooser behind
+// hidden entries, as the product is delivered; "all" shows every entry that
+// has a command.
+enum class ShownMenus { Delivered, All };
+
+// Reads the setting. Any other value gives Delivered, and unknown, when
+// given, receives the value as written; it stays null for a known value.
+ShownMenus ReadShownMenus(QString* unknown = nullptr);
+
 } // namespace platform

@@ -62,7 +62,8 @@ QString NotStoredText(int count)
 constexpr int GridWidthTwips = 11670;
 constexpr int PumpMilliseconds = 50;
 
-// In toolbar order; "i" (the charts) is hidden as delivered.
+// In toolbar order; "i" (the charts) is hidden as delivered, and shown
+// where the installation shows every menu.
 const std::vector<platform::ToolbarButton>& ToolKeys()
 {
     static const std::vector<platform::ToolbarButton> keys = {
@@ -152,7 +153,14 @@ void FrmLiuLan::BuildControls()
     for (QAction* action : m_toolbar->actions()) {
         // The button shows the caption as it stands, blanks included.
         action->setIconText(action->text());
-        action->setVisible(action->objectName() != QLatin1String("i"));
+        action->setVisible(action->objectName() != QLatin1String("i") || EveryMenuShown());
+    }
+    // With the charts key shown the keys may need a little more than the
+    // window's width; the window grows rather than putting "돌아가기" out
+    // of sight behind the toolbar's overflow.
+    if (const int needed = m_toolbar->sizeHint().width(); needed > width()) {
+        resize(needed, height());
+        m_toolbar->resize(needed, m_toolbar->height());
     }
 
     auto* filters = new QFrame(this);

@@ -258,6 +258,25 @@ TEST(RecordsWindowKeys, DeleteOneAndAllWithTheDatabaseRefusing)
     EXPECT_TRUE(w.window->isVisible());
 }
 
+TEST(RecordsWindowKeys, TheChartsKeyIsShownWhereTheInstallationShowsEveryMenu)
+{
+    Window w;
+    Program().Menus = platform::ShownMenus::All;
+    w.Add("first", "정문");
+    QStringList opened;
+    WindowCatalog::SetOpenHook([&](const QString& name, QWidget*) { opened << name; });
+    w.Open();
+    QToolButton* charts = w.Key("i");
+    ASSERT_TRUE(charts);
+    EXPECT_TRUE(charts->isVisible());
+    EXPECT_EQ(charts->text(), QStringLiteral("지도분석"));
+    // Every key stays on the toolbar, none in its overflow.
+    for (const char* key : {"a", "b", "c", "d", "h", "e", "f", "g"})
+        EXPECT_TRUE(w.Key(key)->isVisible()) << key;
+    QTest::mouseClick(charts, Qt::LeftButton);
+    EXPECT_EQ(opened, QStringList {QStringLiteral("FrmTxFx")});
+}
+
 TEST(RecordsWindowKeys, DeletingTheOnlyRowEmptiesTheGrid)
 {
     Window w;
