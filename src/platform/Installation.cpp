@@ -165,44 +165,4 @@ ShownMenus ReadShownMenus(QString* unknown)
     return ShownMenus::Delivered;
 }
 
-namespace {
-
-// A real folder (no link to one) that this user owns and nobody else may enter.
-bool IsPrivateFolder(const QString& path)
-{
-    struct stat info {};
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode)
-        && info.st_uid == ::geteuid() && (info.st_mode & (S_IRWXG | S_IRWXO)) == 0;
-}
-
-// The folder at path made (or found) owner-only; false when someone else owns it.
-bool MakePrivateFolder(const QString& path)
-{
-    const QByteArray native = QFile::encodeName(path);
-    ::mkdir(native.constData(), 0700);
-    struct stat info {};
-    if (::lstat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
-        return false;
-    if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0)
-        ::chmod(native.constData(), 0700);
-    return IsPrivateFolder(path);
-}
-
-} // namespace
-
-QString RuntimeFolder()
-{
-    const QString runtime = EnvPath("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && IsPrivateFolder(runtime))
-        return runtime;
-    const QString name = QStringLiteral("guardtour-%1").arg(::geteuid());
-    const QString shared = QDir(QDir::tempPath()).filePath(name);
-    if (MakePrivateFolder(shared))
-        return shared;
-    // Another user made the shared one first: the user's own home has room.
-    const QString own = QDir(ConfigFolder()).filePath(name);
-    MakePrivateFolder(own);
-    return own;
-}
-
 } // namespace platform

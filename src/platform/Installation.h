@@ -61,11 +61,4 @@ enum class ShownMenus { Delivered, All };
 // given, receives the value as written; it stays null for a known value.
 ShownMenus ReadShownMenus(QString* unknown = nullptr);
 
-// The user's own runtime folder, for the single-instance lock: one nobody
-// else can create first or write into. XDG_RUNTIME_DIR when it is a folder of
-// this user's closed to others; otherwise "guardtour-<user id>" in the
-// temporary folder, made owner-only; when another user owns that one, a
-// folder of the same name in the user's configuration folder.
-QString RuntimeFolder();
-
 } // namespace platform

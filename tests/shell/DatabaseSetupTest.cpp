@@ -99,7 +99,7 @@ TEST(DatabaseSetup, ToolRefusesADatabaseOfAnotherShapeAndMendsAnEmptyOne)
     EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
     EXPECT_TRUE(run.readAllStandardOutput().startsWith("created "));
     const QByteArray key = *platform::ReadDatabaseKey();
-    EXPECT_TRUE(DatabaseSetup::HasRoleLogins(platform::Database::open(path, key)));
+    EXPECT_EQ(DatabaseSetup::CheckRoleLogins(platform::Database::open(path, key)), DatabaseSetup::RoleLogins::Usable);
 
     platform::Database::open(path, key)->exec("CREATE VIEW people AS SELECT * FROM gtnhry");
     run.start(tool, {"create", folder});
@@ -156,8 +156,8 @@ TEST(DatabaseTool, SeriesIsRefusedWhileTheProgramRunsOrWithoutASettingsRow)
     const QString folder = env.programFolder();
     {
         // The program's own lock, as a running copy holds it.
-        platform::SingleInstance running;
-        ASSERT_TRUE(running.acquire());
+        platform::SingleInstance running(env.databasePath());
+        ASSERT_EQ(running.acquire(), platform::SingleInstance::Outcome::Held);
         const ToolRun run = RunTool({"series", folder, "Thorn시리즈"});
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_TRUE(run.errors.contains("프로그램 운행중")) << run.errors.toStdString();

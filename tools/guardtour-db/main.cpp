@@ -52,9 +52,16 @@ int StoreSeries(const QString& folder, const QString& series)
     qputenv("GUARDTOUR_HOME", folder.toLocal8Bit());
     // The program reads the series once, at its load; holding its lock also
     // keeps it from starting while the row changes.
-    platform::SingleInstance lock;
-    if (!lock.acquire()) {
+    platform::SingleInstance lock(platform::DatabaseFile());
+    switch (lock.acquire()) {
+    case platform::SingleInstance::Outcome::Held:
+        break;
+    case platform::SingleInstance::Outcome::Running:
         std::fprintf(stderr, "guardtour-db: the program is running (프로그램 운행중); end it, then run this again\n");
+        return 1;
+    case platform::SingleInstance::Outcome::NoFolder:
+    case platform::SingleInstance::Outcome::Unavailable:
+        std::fprintf(stderr, "guardtour-db: cannot make the lock file %s\n", qPrintable(lock.lockPath()));
         return 1;
     }
     QString problem;
