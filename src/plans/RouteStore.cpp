@@ -97,41 +97,50 @@ void RouteStore::SaveStops(const QString& route, const QStringList& places)
 bool RouteStore::RenameRoute(const QVariant& routeId, const QString& name)
 {
     platform::Transaction tx(m_db);
-    QString from;
+    std::optional<QString> from;
     QStringList othersHere; // the other routes of the series, trimmed
     {
         platform::Statement st = m_db->prepare(QStringLiteral("SELECT id, xlmc FROM gtxlmc WHERE sblb = ?"));
         st.bind(1, m_series);
         while (st.step()) {
-            if (st.value(0) == routeId)
+            if (st.value(0).toLongLong() == routeId.toLongLong())
                 from = st.text(1).trimmed();
             else
                 othersHere << st.text(1).trimmed();
         }
     }
+    if (!from)
+        return true; // gone meanwhile: nothing to rename
     const QString to = name.trimmed();
-    if (othersHere.contains(to))
+    if (to != *from && othersHere.contains(to))
         return false;
     m_db->exec(QStringLiteral("UPDATE gtxlmc SET xlmc = ? WHERE id = ?"), {name, routeId});
     // A route that still bears the old name keeps what the old name links.
-    if (from != to && !othersHere.contains(from)) {
-        m_db->exec(QStringLiteral("UPDATE gtxlsz SET xlmc = ? WHERE xlmc = ? AND sblb = ?"), {to, from, m_series});
-        bool usedElsewhere = m_db->scalar(QStringLiteral("SELECT 1 FROM gtxlsz WHERE xlmc = ? AND sblb IS NOT ? LIMIT 1"),
-                                          {from, m_series})
-                                 .isValid();
-        platform::Statement st = m_db->prepare(QStringLiteral("SELECT xlmc FROM gtxlmc WHERE sblb IS NOT ?"));
-        st.bind(1, m_series);
-        while (!usedElsewhere && st.step())
-            usedElsewhere = st.text(0).trimmed() == from;
-        if (!usedElsewhere)
+    if (*from != to && !othersHere.contains(*from)) {
+        m_db->exec(QStringLiteral("UPDATE gtxlsz SET xlmc = ? WHERE xlmc = ? AND sblb = ?"), {to, *from, m_series});
+        // Plans are shared by name: while another series uses the old name they stay with it.
+        if (!UsedInOtherSeries(*from))
             for (const char* table : PlanTables)
                 m_db->exec(QStringLiteral("UPDATE %1 SET xlmc = ? WHERE xlmc = ?").arg(QLatin1String(table)),
-                           {to, from});
+                           {to, *from});
         if (m_series == Series::Thorn)
-            m_db->exec(QStringLiteral("UPDATE gtjhxl SET xlmc = ? WHERE xlmc = ?"), {to, from});
+            m_db->exec(QStringLiteral("UPDATE gtjhxl SET xlmc = ? WHERE xlmc = ?"), {to, *from});
     }
     tx.commit();
     return true;
+}
+
+bool RouteStore::UsedInOtherSeries(const QString& route) const
+{
+    if (m_db->scalar(QStringLiteral("SELECT 1 FROM gtxlsz WHERE xlmc = ? AND sblb IS NOT ? LIMIT 1"), {route, m_series})
+            .isValid())
+        return true;
+    platform::Statement st = m_db->prepare(QStringLiteral("SELECT xlmc FROM gtxlmc WHERE sblb IS NOT ?"));
+    st.bind(1, m_series);
+    while (st.step())
+        if (st.text(0).trimmed() == route)
+            return true;
+    return false;
 }
 
 void RouteStore::DeleteStop(const QVariant& stopId, const QString& route)

@@ -68,8 +68,8 @@ public:
     // its plans unless another series still uses the old name (plans are
     // shared by name), and under Thorn시리즈 its display-reader plan lines.
     // When another route of the series keeps the old name, that route keeps
-    // them all. Gives false, changing nothing, when another route of the
-    // series already bears the name.
+    // them all. Gives false, changing nothing, when the name is new to the
+    // route and another route of the series already bears it.
     bool RenameRoute(const QVariant& routeId, const QString& name);
     // Replaces the route's stops in the series by the given places in the
     // given order, numbered from 1, each with DefaultMinutes. No plan changes.
@@ -86,6 +86,8 @@ public:
     void DeleteRoute(const QVariant& routeId, const QString& route);
 
 private:
+    // Whether a route or a stop of another series bears the name.
+    bool UsedInOtherSeries(const QString& route) const;
     enum class PlanLines { FollowStops, Stay };
     // What a deletion of stops takes along, after the stops are gone: the
     // plans of the route (every plan: none given) that no stop of their route

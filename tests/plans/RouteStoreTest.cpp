@@ -227,6 +227,9 @@ TEST(RouteStore, ARenameCarriesTheRoutesStopsPlansAndPlanLinesOver)
     Tables after = Read(f.db);
     after.routes.replaceInStrings("B |0", "B|0");
     EXPECT_EQ(after, before);
+    // Also while another route of the series bears it ("추가" twice gives two of one name).
+    f.db->exec("INSERT INTO gtxlmc (xlmc, sblb) VALUES ('B', '0')");
+    EXPECT_TRUE(f.store.RenameRoute(f.RouteId("B "), " B"));
 }
 
 TEST(RouteStore, ARefusedStepLeavesTheWholeOperationUndone)
