@@ -55,6 +55,16 @@ void RunCheck(FrmYxXlss& w)
     Button(w, 1)->trigger();
 }
 
+// Ticks "시간" with the planned times from `from` to `to`.
+void FilterByTime(FrmYxXlss& w, const QDateTime& from, const QDateTime& to)
+{
+    w.findChild<QCheckBox*>("sj")->setChecked(true);
+    w.findChild<QDateEdit*>("ksrq")->setDate(from.date());
+    w.findChild<QTimeEdit*>("kssjstr")->setTime(from.time());
+    w.findChild<QDateEdit*>("jsrq")->setDate(to.date());
+    w.findChild<QTimeEdit*>("jssjstr")->setTime(to.time());
+}
+
 } // namespace
 
 TEST(FrmYxXlss, OpensOnTheLastRunsRowsWithItsControlsAndRoleRule)
@@ -136,11 +146,7 @@ TEST(FrmYxXlss, SearchFiltersByBoundValuesAndRunMessagesEndWithTheList)
 
     w.findChild<QCheckBox*>("dd")->setChecked(true);
     w.findChild<QComboBox*>("DataCombo2")->setCurrentText(QStringLiteral("정문"));
-    w.findChild<QCheckBox*>("sj")->setChecked(true);
-    w.findChild<QDateEdit*>("ksrq")->setDate(QDate(2024, 5, 1));
-    w.findChild<QTimeEdit*>("kssjstr")->setTime(QTime(8, 0));
-    w.findChild<QDateEdit*>("jsrq")->setDate(QDate(2024, 5, 1));
-    w.findChild<QTimeEdit*>("jssjstr")->setTime(QTime(9, 10));
+    FilterByTime(w, QDateTime(QDate(2024, 5, 1), QTime(8, 0)), QDateTime(QDate(2024, 5, 1), QTime(9, 10)));
     Button(w, 2)->trigger();
     EXPECT_EQ(OrderedWindowFixture::Column(*w.grid(), 1), (QStringList{"2024-05-01 08:00:00", "2024-05-01 09:10:00"}));
 
@@ -214,11 +220,7 @@ TEST(FrmYxXlss, TheReopenedWindowShowsTheFilterInForce)
         RunCheck(w);
         w.findChild<QCheckBox*>("zt")->setChecked(true);
         w.findChild<QComboBox*>("Combo1")->setCurrentText(QStringLiteral("미순찰"));
-        w.findChild<QCheckBox*>("sj")->setChecked(true);
-        w.findChild<QDateEdit*>("ksrq")->setDate(QDate(2024, 5, 1));
-        w.findChild<QTimeEdit*>("kssjstr")->setTime(QTime(8, 0));
-        w.findChild<QDateEdit*>("jsrq")->setDate(QDate(2024, 5, 2));
-        w.findChild<QTimeEdit*>("jssjstr")->setTime(QTime(8, 30));
+        FilterByTime(w, QDateTime(QDate(2024, 5, 1), QTime(8, 0)), QDateTime(QDate(2024, 5, 2), QTime(8, 30)));
         w.findChild<QCheckBox*>("xl")->setChecked(true); // a box with no route chosen filters nothing
         Button(w, 2)->trigger();
         EXPECT_EQ(w.grid()->model()->rowCount(), 2);
