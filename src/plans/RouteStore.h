@@ -21,8 +21,9 @@ struct RouteStopRow {
 
 // The routes (gtxlmc) and their stops (gtxlsz) of one series, and what
 // changing them does to the plans and display-reader plan lines that name a
-// route. Routes, stops, plans and plan lines are linked by name only; no name
-// is unique, so routes of one name and series share one set of stops.
+// route. Routes, stops, plans and plan lines are linked by name only. Names
+// need not be unique (every new route has the same name), so routes of one
+// name and series share one set of stops; a rename refuses a name in use.
 //
 // A plan (ordered, unordered, multi-day) carries no series and serves the
 // route of its name in every series; a display-reader plan line serves it in
