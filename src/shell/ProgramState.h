@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace platform {
 class SerialPort;
@@ -37,9 +38,10 @@ struct ProgramState {
     QStringList RecLines;
     int RecCount = 0;
     // The ordered check window's FilterClause, which outlives the window: its
-    // conditions (" where ..." on fixed column names, the values bound) and
-    // its order (column names; none: no order).
-    platform::SqlQuery OrderedCheckFilter;
+    // conditions (fixed column names with their values, bound when the
+    // clause is built), which the filter boxes show when the window opens
+    // again, and its order (column names; none: no order).
+    std::vector<platform::ColumnCondition> OrderedCheckFilter;
     QStringList OrderedCheckOrder;
     // The result column named by the last double-click in the unordered and
     // the multi-day check windows (SortColumnName), kept likewise; the
