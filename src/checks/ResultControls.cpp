@@ -1,5 +1,6 @@
 #include "checks/ResultControls.h"
 
+#include "platform/DateTimeBox.h"
 #include "platform/Twips.h"
 
 #include <QDateEdit>
@@ -12,19 +13,14 @@ using platform::Px;
 
 QDateEdit* DatePicker(const QString& name, const QRect& twips, QWidget* parent)
 {
-    auto* picker = new QDateEdit(parent);
-    picker->setObjectName(name);
-    picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    picker->setCalendarPopup(true);
+    QDateEdit* picker = platform::NewDateBox(name, QStringLiteral("yyyy-MM-dd"), parent);
     picker->setGeometry(Px(twips));
     return picker;
 }
 
 QTimeEdit* TimePicker(const QString& name, const QString& format, const QRect& twips, QWidget* parent)
 {
-    auto* picker = new QTimeEdit(parent);
-    picker->setObjectName(name);
-    picker->setDisplayFormat(format);
+    QTimeEdit* picker = platform::NewTimeBox(name, format, parent);
     picker->setGeometry(Px(twips));
     return picker;
 }

@@ -77,8 +77,8 @@ FrmDtys::FrmDtys(QWidget* parent)
         m_fields[i] = new QLineEdit(fields);
         m_fields[i]->setObjectName(QStringLiteral("Text%1").arg(i + 1));
         m_fields[i]->setGeometry(Px(120, 540 + i * 720, 2385, 330));
-        // The fields only display.
-        m_fields[i]->setEnabled(false);
+        // The fields only display, in the normal text colour (a disabled field's grey is hard to read).
+        m_fields[i]->setReadOnly(true);
     }
 
     QFrame* speed = Frame("Frame3", Px(9360, 4440, 2640, 3495), this);

@@ -48,10 +48,12 @@ FrmDtjhsz::FrmDtjhsz(QWidget* parent) : platform::FixedDialog(parent)
     m_days = new QListWidget(this);
     m_days->setObjectName(QStringLiteral("List1"));
     m_days->setGeometry(Px(QRect(0, 480, 11805, 2400)));
-    // Four columns of days, filled from the top down.
+    // Four columns of days, filled from the top down. The eight rows of a
+    // long month need the list's whole height: no scroll bar across it.
     m_days->setFlow(QListView::TopToBottom);
     m_days->setWrapping(true);
     m_days->setGridSize(QSize(Px(11805) / 4 - 4, Px(270)));
+    m_days->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     auto* frame = new QGroupBox(this);
     frame->setObjectName(QStringLiteral("Frame1"));

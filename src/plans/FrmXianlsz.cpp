@@ -15,7 +15,10 @@
 #include <QHeaderView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSplitter>
+#include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace plans {
@@ -103,18 +106,29 @@ void FrmXianlsz::BuildControls()
     remove->setGeometry(Px(1185, 2475, 1005, 375));
     connect(remove, &QPushButton::clicked, this, &FrmXianlsz::DeleteRoute);
 
-    m_preview = new QListWidget(this);
+    // The preview with its key above the stop grid, split by a handle that
+    // the user drags down to read a long preview whole.
+    auto* split = m_split = new QSplitter(Qt::Vertical, this);
+    split->setObjectName(QStringLiteral("PreviewSplit"));
+    split->setGeometry(Px(2445, 450, StopGridWidth, 1995 + 5715 - 450));
+    split->setChildrenCollapsible(false);
+    auto* previewPane = new QWidget(split);
+    m_preview = new QListWidget(previewPane);
     m_preview->setObjectName(QStringLiteral("List2"));
-    m_preview->setGeometry(Px(2460, 450, 8700, 1140));
-    auto* preview = new QPushButton(QStringLiteral("미리보기"), this);
+    auto* preview = new QPushButton(QStringLiteral("미리보기"), previewPane);
     preview->setObjectName(QStringLiteral("Command6"));
-    preview->setGeometry(Px(2460 + 8700 - 1215, 1620, 1215, 345));
+    preview->setFixedSize(Px(1215), Px(345));
     connect(preview, &QPushButton::clicked, this, &FrmXianlsz::ShowPreview);
+    auto* previewLayout = new QVBoxLayout(previewPane);
+    previewLayout->setContentsMargins(Px(15), 0, 0, Px(30));
+    previewLayout->setSpacing(Px(30));
+    previewLayout->addWidget(m_preview, 1);
+    previewLayout->addWidget(preview, 0, Qt::AlignRight);
 
-    m_stopGrid = new platform::ListGrid(this);
+    m_stopGrid = new platform::ListGrid(split);
     m_stopGrid->setObjectName(QStringLiteral("DataGrid1"));
-    m_stopGrid->setGeometry(Px(2445, 1995, StopGridWidth, 5715));
     m_stopGrid->verticalHeader()->setDefaultSectionSize(Px(300));
+    split->setSizes({Px(1995 - 450), Px(5715) - split->handleWidth()});
 }
 
 QVariant FrmXianlsz::CurrentStopId() const
@@ -333,6 +347,23 @@ void FrmXianlsz::ShowPreview()
         return;
     }
     m_preview->addItems(RoutePreview::Lines(*route, stops));
+    ShowWholePreview();
+}
+
+void FrmXianlsz::ShowWholePreview()
+{
+    // The list grows down over the stop grid until every line shows, by at
+    // most 70 % of the split; it never shrinks on its own.
+    constexpr double MostShare = 0.7;
+    const QList<int> sizes = m_split->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    int lines = 2 * m_preview->frameWidth();
+    for (int row = 0; row < m_preview->count(); ++row)
+        lines += m_preview->sizeHintForRow(row);
+    const int pane = sizes.value(0) + lines - m_preview->height();
+    const int wanted = std::min(pane, static_cast<int>(total * MostShare));
+    if (wanted > sizes.value(0))
+        m_split->setSizes({wanted, total - wanted});
 }
 
 } // namespace plans

@@ -12,6 +12,7 @@ class QCheckBox;
 class QComboBox;
 class QListWidget;
 class QPushButton;
+class QSplitter;
 
 namespace platform {
 class ListGrid;
@@ -60,12 +61,15 @@ private:
     void AddRoute();        // Command8
     void DeleteRoute();     // Command9
     void ShowPreview();     // Command6
+    // Gives the preview list the height of its lines, taken from the stop grid.
+    void ShowWholePreview();
 
     QComboBox* m_routeChooser = nullptr;   // Combo1
     QListWidget* m_checkpoints = nullptr;  // List1
     QCheckBox* m_tickAll = nullptr;        // Check1
     platform::ListGrid* m_routeGrid = nullptr;       // DataGrid2
     QListWidget* m_preview = nullptr;      // List2
+    QSplitter* m_split = nullptr;          // the preview above the stop grid
     platform::ListGrid* m_stopGrid = nullptr;        // DataGrid1
 };
 

@@ -1,6 +1,7 @@
 #include "plans/PlanWindow.h"
 
 #include "plans/PlanGrid.h"
+#include "platform/DateTimeBox.h"
 #include "platform/MessageBox.h"
 #include "platform/ReportPrinter.h"
 #include "platform/Twips.h"
@@ -66,9 +67,8 @@ void PlanWindow::BuildControls()
     for (const PlanTimeInput& input : m_spec.times) {
         auto* label = new QLabel(input.label, this);
         label->setGeometry(Px(input.labelTwips));
-        auto* picker = new QTimeEdit(QTime(0, 0), this);
-        picker->setObjectName(input.name);
-        picker->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+        QTimeEdit* picker = platform::NewTimeBox(input.name, QStringLiteral("HH:mm:ss"), this);
+        picker->setTime(QTime(0, 0));
         picker->setGeometry(Px(input.pickerTwips));
         m_times.push_back(picker);
     }

@@ -13,12 +13,33 @@ std::function<bool(const QString&)>& Opener()
 }
 } // namespace
 
-bool OpenWithDesktop(const QString& path)
+void OpenWithDesktop(const QString& path, std::function<void(bool opened)> opened)
 {
-    if (Opener())
-        return Opener()(path);
-    // xdg-open gets the path as its one argument; no shell sees it.
-    return QProcess::startDetached(QStringLiteral("xdg-open"), {QFileInfo(path).absoluteFilePath()});
+    if (!opened)
+        opened = [](bool) {};
+    if (Opener()) {
+        opened(Opener()(path));
+        return;
+    }
+    // xdg-open gets the path as its one argument; no shell sees it. It ends
+    // with a failure when no application takes the file. The process has no
+    // parent: it is not ended with a window, nor when the program ends.
+    auto* opener = new QProcess;
+    opener->setProgram(QStringLiteral("xdg-open"));
+    opener->setArguments({QFileInfo(path).absoluteFilePath()});
+    opener->setProcessChannelMode(QProcess::ForwardedChannels);
+    opener->setStandardInputFile(QProcess::nullDevice());
+    QObject::connect(opener, &QProcess::finished, opener, [opener, opened](int code, QProcess::ExitStatus status) {
+        opened(status == QProcess::NormalExit && code == 0);
+        opener->deleteLater();
+    });
+    QObject::connect(opener, &QProcess::errorOccurred, opener, [opener, opened](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        opened(false);
+        opener->deleteLater();
+    });
+    opener->start();
 }
 
 void SetDesktopOpener(std::function<bool(const QString& path)> opener)

@@ -1,11 +1,15 @@
 #include "platform/ReportPrinter.h"
 
+#include <QAction>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
 #include <QTextBoundaryFinder>
 
 namespace platform {
@@ -242,6 +246,24 @@ void SetUpPrinter(QPrinter& printer, const ReportLayout& layout)
     printer.setPageMargins(QMarginsF(inches, inches, inches, inches), QPageLayout::Inch);
     printer.setDocName(layout.name);
 }
+
+// The preview opens over most of the screen with the page as wide as the
+// window, so that its text reads without zooming first.
+void OpenLarge(QPrintPreviewDialog& preview, const QWidget* parent)
+{
+    constexpr double ScreenShare = 0.9;
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        QRect place(QPoint(), area.size() * ScreenShare);
+        place.moveCenter(area.center());
+        preview.setGeometry(place);
+    }
+    // The preview's own fit-width key, so that its toolbar shows the choice.
+    if (auto* fitWidth = preview.findChild<QAction*>(QStringLiteral("fitWidthAction")))
+        fitWidth->trigger();
+    else if (auto* pages = preview.findChild<QPrintPreviewWidget*>())
+        pages->fitToWidth();
+}
 } // namespace
 
 bool WriteReportPdf(const ReportLayout& layout, const QueryRows& rows, const QString& path, const QDate& printDate)
@@ -263,6 +285,7 @@ void ShowReport(QWidget* parent, const ReportLayout& layout, const QueryRows& ro
     SetUpPrinter(printer, layout);
     QPrintPreviewDialog preview(&printer, parent);
     preview.setWindowTitle(QStringLiteral("DataReport1"));
+    OpenLarge(preview, parent);
     const QDate today = QDate::currentDate();
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                      [&](QPrinter* target) { PaintReport(*target, layout, rows, today); });

@@ -6,6 +6,7 @@
 #include "link/StreamDownload.h"
 #include "platform/BusyPanel.h"
 #include "platform/Clock.h"
+#include "platform/DateTimeBox.h"
 #include "platform/Installation.h"
 #include "platform/MessageBox.h"
 #include "platform/SerialDevice.h"
@@ -188,10 +189,8 @@ void FrmLiuLan::BuildControls()
         return list;
     };
     const auto picker = [&](const char* name, const QRect& place) {
-        auto* edit = new QDateTimeEdit(filters);
-        edit->setObjectName(QString::fromLatin1(name));
-        edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        edit->setCalendarPopup(true);
+        QDateTimeEdit* edit =
+            platform::NewDateTimeBox(QString::fromLatin1(name), QStringLiteral("yyyy-MM-dd HH:mm:ss"), filters);
         edit->setGeometry(place);
         return edit;
     };

@@ -1,9 +1,11 @@
 #include "records/FrmTxFx.h"
 
 #include "platform/Clock.h"
+#include "platform/DateTimeBox.h"
 #include "platform/MessageBox.h"
 #include "platform/Twips.h"
 #include "platform/WindowToolbar.h"
+#include "records/ChartAxes.h"
 #include "records/ChartTexts.h"
 #include "shell/ProgramState.h"
 
@@ -15,6 +17,7 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QLineSeries>
@@ -24,6 +27,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 namespace records {
 
@@ -31,13 +35,16 @@ namespace {
 
 using platform::Px;
 
+// Room kept free between the labels of two bars, in pixels (the axis draws
+// each label with a margin of its own).
+constexpr int LabelGap = 10;
+
 // The category axis keeps one category per text: repeated labels (the blank
 // bars) are told apart by invisible marks.
-QStringList DistinctLabels(const ChartPage& bars)
+QStringList DistinctLabels(const QStringList& texts)
 {
     QStringList labels;
-    for (const ChartBar& bar : bars) {
-        QString label = bar.label;
+    for (QString label : texts) {
         while (labels.contains(label))
             label += QChar(0x200B);
         labels << label;
@@ -91,10 +98,7 @@ void FrmTxFx::BuildControls()
     connect(m_type, &QComboBox::currentTextChanged, this, &FrmTxFx::SetChartType);
     label("Label2", ChartText::DayStart, Px(2625, 270, 1800, 225));
     const auto picker = [&](const char* name, const QRect& place) {
-        auto* edit = new QDateEdit(frame);
-        edit->setObjectName(QString::fromLatin1(name));
-        edit->setDisplayFormat(QStringLiteral("yyyy-M-d"));
-        edit->setCalendarPopup(true);
+        QDateEdit* edit = platform::NewDateBox(QString::fromLatin1(name), QStringLiteral("yyyy-M-d"), frame);
         edit->setGeometry(place);
         return edit;
     };
@@ -117,6 +121,11 @@ void FrmTxFx::BuildControls()
     m_view->setGeometry(Px(105, 1155, 10755, 6735));
     m_view->setRenderHint(QPainter::Antialiasing);
     m_view->hide();
+    // The labels are wrapped to the room of a bar, known once the chart is laid out.
+    connect(m_chart, &QChart::plotAreaChanged, this, [this](const QRectF& plot) {
+        if (std::abs(plot.width() - m_labelsWidth) >= 1)
+            ShowLabels();
+    });
 }
 
 void FrmTxFx::RunKey(const QString& key)
@@ -194,23 +203,25 @@ void FrmTxFx::Draw(const ChartPage& bars)
 {
     m_bars = bars;
     m_chart->removeAllSeries();
+    m_categories = nullptr;
     for (QAbstractAxis* axis : m_chart->axes()) {
         m_chart->removeAxis(axis);
         delete axis;
     }
 
-    auto* categories = new QBarCategoryAxis();
-    categories->append(DistinctLabels(bars));
+    m_categories = new QBarCategoryAxis();
+    auto* categories = m_categories;
+    // The labels come wrapped to fit; the axis cuts none of them.
+    categories->setTruncateLabels(false);
     auto* values = new QValueAxis();
     qint64 most = 0;
     for (const ChartBar& bar : bars)
         most = std::max(most, bar.value);
-    // Counts are whole numbers: whole ticks, at most ten of them.
-    const qint64 step = std::max<qint64>(1, (most + 9) / 10);
-    values->setRange(0, static_cast<qreal>(std::max<qint64>((most + step - 1) / step, 1) * step));
+    const ValueScale scale = ValueAxisScale(most);
+    values->setRange(0, static_cast<qreal>(scale.top));
     values->setTickType(QValueAxis::TicksDynamic);
     values->setTickAnchor(0);
-    values->setTickInterval(static_cast<qreal>(step));
+    values->setTickInterval(static_cast<qreal>(scale.step));
     values->setLabelFormat(QStringLiteral("%d"));
     m_chart->addAxis(categories, Qt::AlignBottom);
     m_chart->addAxis(values, Qt::AlignLeft);
@@ -220,6 +231,8 @@ void FrmTxFx::Draw(const ChartPage& bars)
         auto* line = new QLineSeries();
         for (size_t i = 0; i < bars.size(); ++i)
             line->append(static_cast<qreal>(i), static_cast<qreal>(bars[i].value));
+        // A marker on every point: a line of one day is a single point.
+        line->setPointsVisible(true);
         series = line;
     } else {
         auto* set = new QBarSet(QString());
@@ -232,6 +245,28 @@ void FrmTxFx::Draw(const ChartPage& bars)
     m_chart->addSeries(series);
     series->attachAxis(categories);
     series->attachAxis(values);
+    ShowLabels();
+}
+
+void FrmTxFx::ShowLabels()
+{
+    if (!m_categories)
+        return;
+    // Before the chart is first laid out, the view's width stands for the plot's.
+    const QRectF plot = m_chart->plotArea();
+    m_labelsWidth = plot.isEmpty() ? m_view->width() : plot.width();
+    const int perBar = static_cast<int>(m_labelsWidth) / std::max<int>(1, static_cast<int>(m_bars.size())) - LabelGap;
+    const QFontMetrics metrics(m_categories->labelsFont());
+    const auto measure = [&metrics](const QString& text) { return metrics.horizontalAdvance(text); };
+    // The axis shows its labels as rich text.
+    QStringList labels;
+    for (const ChartBar& bar : m_bars) {
+        QStringList lines = WrapLabel(bar.label, perBar, measure);
+        for (QString& line : lines)
+            line = line.toHtmlEscaped();
+        labels << lines.join(QStringLiteral("<br>"));
+    }
+    m_categories->setCategories(DistinctLabels(labels));
 }
 
 bool FrmTxFx::chartShown() const

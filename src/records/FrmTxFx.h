@@ -7,6 +7,7 @@ class QComboBox;
 class QDateEdit;
 class QToolBar;
 
+class QBarCategoryAxis;
 class QChart;
 class QChartView;
 
@@ -37,6 +38,8 @@ private:
     void ChartByDay();
     void SetChartType(const QString& type);
     void Draw(const ChartPage& bars);
+    // The bars' labels, wrapped to the room of one bar.
+    void ShowLabels();
 
     ChartPages m_pages;
     ChartPage m_bars;
@@ -50,6 +53,8 @@ private:
     QDateEdit* m_last = nullptr;    // DTPicker2
     QChartView* m_view = nullptr;   // MSChart1
     QChart* m_chart = nullptr;
+    QBarCategoryAxis* m_categories = nullptr;
+    qreal m_labelsWidth = 0; // the plot width the labels were wrapped for
 };
 
 } // namespace records

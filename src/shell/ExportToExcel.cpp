@@ -8,8 +8,10 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <QWidget>
 
 namespace {
 
@@ -30,6 +32,13 @@ std::vector<bool> TimeColumnsOf(const QStringList& columns)
     for (const QString& column : columns)
         times.push_back(TimeColumns.contains(column.trimmed(), Qt::CaseInsensitive));
     return times;
+}
+
+// Told when no application opened the file written.
+QString UnopenedNotice(const QString& path)
+{
+    return QStringLiteral("엑셀 파일을 열 수 있는 프로그램이 없습니다.\n파일은 다음 위치에 저장되었습니다:\n%1")
+        .arg(QDir::toNativeSeparators(path));
 }
 
 } // namespace
@@ -80,6 +89,11 @@ QString ExportToExcel(const platform::QueryRows& rows, int DateColumns, QWidget*
         QFile::remove(path);
         return {};
     }
-    platform::OpenWithDesktop(path);
+    // Where no application takes the file, the user still learns where it is.
+    const QPointer<QWidget> window(parent);
+    platform::OpenWithDesktop(path, [window, path](bool opened) {
+        if (!opened)
+            platform::ShowMessage(window, UnopenedNotice(path), platform::InfoTitle, platform::MsgIcon::Information);
+    });
     return path;
 }

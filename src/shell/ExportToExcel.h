@@ -12,7 +12,8 @@ class QWidget;
 // value gives A and B the date format and F the date-and-time format. Texts
 // shaped like dates become dates only in the columns that hold times. A query
 // without rows shows "기록없음!" and writes nothing. A failing step ends the
-// export silently, as the callers expect.
+// export silently, as the callers expect. When no application opens the file
+// written, a notice says where it is.
 //
 // Returns the file written (empty when none was), for the callers' tests.
 QString ExportToExcel(const platform::SqlQuery& query, int DateColumns, QWidget* parent = nullptr);

@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -36,6 +37,9 @@ QLineEdit* LineEdit(QWidget* parent, const char* name)
     edit->setObjectName(QString::fromLatin1(name));
     return edit;
 }
+
+// The least width of each column of the display reader's set-up, in pixels.
+constexpr int ReaderColumnWidth = 110;
 
 QPushButton* Button(QWidget* parent, const char* name, const QString& caption)
 {
@@ -93,7 +97,7 @@ FrmZwjXitong::FrmZwjXitong(QWidget* parent, std::unique_ptr<platform::SerialPort
     m_readerFrame->setObjectName(QStringLiteral("Frame4"));
     auto* reader = new QGridLayout(m_readerFrame);
     for (int column = 0; column < 4; ++column)
-        reader->setColumnMinimumWidth(column, 110);
+        reader->setColumnMinimumWidth(column, ReaderColumnWidth);
     for (int row = 0; row < 4; ++row)
         reader->setRowMinimumHeight(row, 26);
     auto* fontKey = Button(m_readerFrame, "Command11", QStringLiteral("苟눈俚욋"));
@@ -120,7 +124,8 @@ FrmZwjXitong::FrmZwjXitong(QWidget* parent, std::unique_ptr<platform::SerialPort
     note->setObjectName(QStringLiteral("Label7"));
     note->setStyleSheet(QStringLiteral("color: #FF0000"));
     note->setWordWrap(true);
-    note->setMinimumHeight(44);
+    // Tall enough for every line of the note in the narrowest column.
+    note->setMinimumHeight(std::max(44, note->heightForWidth(ReaderColumnWidth)));
     note->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* clockWrite = Button(m_readerFrame, "Command4", QStringLiteral("叫珂"));
     auto* endSession = Button(m_readerFrame, "Command9", QStringLiteral("써監繫祇"));
@@ -215,8 +220,16 @@ FrmZwjXitong::FrmZwjXitong(QWidget* parent, std::unique_ptr<platform::SerialPort
     for (int n = 1; n <= 12; ++n)
         m_portText->addItem(QStringLiteral("COM%1").arg(n));
     LoadSettings();
-    if (Program().CurrentSeries.trimmed() != Series::Thorn)
+    if (Program().CurrentSeries.trimmed() != Series::Thorn) {
         m_readerFrame->hide(); // the window then ends below the buttons
+    } else {
+        // The window keeps the font transfer's bar room while it is hidden:
+        // showing the bar must not squeeze the frame above (its red note
+        // lost its last line).
+        QSizePolicy keepRoom = m_progress->sizePolicy();
+        keepRoom.setRetainSizeWhenHidden(true);
+        m_progress->setSizePolicy(keepRoom);
+    }
     m_port->setSettings(QStringLiteral("57600,n,8,1"));
     m_port->setPortNumber(Program().ComPort.toInt());
     if (!m_port->isOpen())

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTime>
@@ -120,6 +121,14 @@ TEST(FrmZwjXzda, ListsThePlansPersonsEventsAndThePlacesOfTickedPlans)
     ASSERT_EQ(plans->count(), 4);
     EXPECT_EQ(plans->item(0)->text(), "07\t본관");
     EXPECT_EQ(Child<QListWidget>(*w.window, "List3")->item(1)->text(), "0007\tAB");
+    // Number and name show side by side within the narrow lists, whole.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.window.get()));
+    for (const char* name : {"List1", "List3"}) {
+        auto* list = Child<QListWidget>(*w.window, name);
+        list->doItemsLayout();
+        EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0) << name;
+    }
+    EXPECT_EQ(plans->item(2)->toolTip(), "12  ABCDEFGH");
     EXPECT_EQ(LabelText(*w.window, "Label5"), "鑒좆：4");
     EXPECT_EQ(LabelText(*w.window, "Label6"), "鑒좆：");
     EXPECT_EQ(LabelText(*w.window, "Label7"), "鑒좆：2");

@@ -24,7 +24,9 @@ QStringList Fields(FrmDtys& w)
     QStringList fields;
     for (const char* name : {"Text1", "Text2", "Text3", "Text4", "Text5"}) {
         auto* field = w.findChild<QLineEdit*>(QString::fromLatin1(name));
-        EXPECT_FALSE(field->isEnabled()) << name;
+        // Read-only, yet enabled: drawn in the normal text colour.
+        EXPECT_TRUE(field->isReadOnly()) << name;
+        EXPECT_TRUE(field->isEnabled()) << name;
         fields << field->text();
     }
     return fields;

@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QListWidget>
+#include <QScrollBar>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -71,6 +73,11 @@ TEST(FrmDtjhsz, OpensOnJanuaryWithTheMonthsOfTheCurrentYear)
         EXPECT_EQ(months->itemText(11), QStringLiteral(" 12월"));
         EXPECT_EQ(Days(w).count(), 31);
         EXPECT_EQ(Days(w).item(0)->text(), QStringLiteral(" 1"));
+        // Every day shows in the four columns, none behind a scroll bar.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        for (int row = 0; row < Days(w).count(); ++row)
+            EXPECT_TRUE(Days(w).viewport()->rect().contains(Days(w).visualItemRect(Days(w).item(row)))) << row + 1;
+        EXPECT_FALSE(Days(w).horizontalScrollBar()->isVisible());
         Choose(w, "Combo1", 1);
         EXPECT_EQ(Days(w).count(), year == 2024 ? 29 : 28);
         EXPECT_TRUE(w.findChild<QComboBox*>("Combo2")->currentText().isEmpty());

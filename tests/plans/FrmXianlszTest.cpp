@@ -2,6 +2,7 @@
 #include "plans/FrmXianlsz.h"
 #include "platform/EditableTableModel.h"
 #include "platform/GridView.h"
+#include "platform/Twips.h"
 #include "shell/ProgramState.h"
 #include "support/ModelText.h"
 #include "support/TestEnvironment.h"
@@ -378,4 +379,29 @@ TEST(RoutesWindow, ARefusedDeletionIsReportedAndDeletesNothing)
     EXPECT_EQ(f.env.messages().shown()[1].icon, platform::MsgIcon::Warning);
     EXPECT_EQ(f.Rows(f.StopModel(w)), QStringList{"North|gate|8|1"});
     EXPECT_EQ(f.Plans(), QStringList{"North"});
+}
+
+TEST(RoutesWindow, APreviewShowsWholeAboveTheStopGrid)
+{
+    RoutesWindowFixture f;
+    QStringList places;
+    for (int i = 1; i <= 12; ++i)
+        places << QStringLiteral("설정 지점 %1").arg(i);
+    f.AddRoute(QStringLiteral("본관노선"), places);
+    FrmXianlsz w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QListWidget& preview = f.Preview(w);
+    // The window opens with the list as it was laid out, four lines high.
+    EXPECT_EQ(preview.height(), platform::Px(1140));
+
+    f.Choose(w, QStringLiteral("본관노선"));
+    f.Click(w, "Command6");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    ASSERT_GT(preview.count(), 10);
+    for (int row = 0; row < preview.count(); ++row)
+        EXPECT_TRUE(preview.viewport()->rect().contains(preview.visualItemRect(preview.item(row))))
+            << preview.item(row)->text().toStdString();
+    // The stop grid keeps rows of its own below.
+    EXPECT_GT(f.Grid(w, "DataGrid1").height(), platform::Px(5715) / 4);
 }

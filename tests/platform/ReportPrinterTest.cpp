@@ -4,10 +4,14 @@
 #include <QApplication>
 #include <QLocale>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QScreen>
 #include <QTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace platform;
 
@@ -142,18 +146,30 @@ TEST(ReportPrinter, FieldsWithoutTheirColumnAreNamed)
               QStringList{QStringLiteral("이 름")});
 }
 
-TEST(ReportPrinter, PreviewIsTheModalDataReport1Window)
+TEST(ReportPrinter, PreviewIsTheModalDataReport1WindowOpenedLargeAtPageWidth)
 {
     QString title;
     bool modal = false;
+    QSize size;
+    std::optional<QPrintPreviewWidget::ZoomMode> zoom;
     QTimer::singleShot(0, [&] {
         auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
         ASSERT_TRUE(preview);
         title = preview->windowTitle();
         modal = preview->isModal();
+        size = preview->size();
+        if (const auto* pages = preview->findChild<QPrintPreviewWidget*>())
+            zoom = pages->zoomMode();
         preview->reject();
     });
     ShowReport(nullptr, ListLayout(), Rows(3));
     EXPECT_EQ(title, QStringLiteral("DataReport1"));
     EXPECT_TRUE(modal);
+    // Most of the screen, not the dialog's small default.
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    EXPECT_GE(size.width(), screen.width() * 8 / 10);
+    EXPECT_GE(size.height(), screen.height() * 8 / 10);
+    EXPECT_LE(size.width(), screen.width());
+    EXPECT_LE(size.height(), screen.height());
+    EXPECT_EQ(zoom, QPrintPreviewWidget::FitToWidth);
 }

@@ -2,6 +2,7 @@
 // grouping over the handed query, the day chart's limits, and the window.
 
 #include "platform/Clock.h"
+#include "records/ChartAxes.h"
 #include "records/ChartTexts.h"
 #include "records/FrmTxFx.h"
 #include "records/RecordCharts.h"
@@ -10,12 +11,18 @@
 #include "support/QtPrinters.h"
 #include "support/TestEnvironment.h"
 
+#include <QBarCategoryAxis>
+#include <QChart>
+#include <QChartView>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QLineSeries>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QValueAxis>
 
 #include <gtest/gtest.h>
 
@@ -257,4 +264,83 @@ TEST(ChartsWindow, PagesTypesAndTheDayChart)
     EXPECT_EQ(w.Labels(), QStringList(8, QStringLiteral(" ")));
     QTest::mouseClick(w.Key("e"), Qt::LeftButton);
     EXPECT_FALSE(w.window->isVisible());
+}
+
+TEST(ChartAxes, RoundValueSteps)
+{
+    const std::pair<qint64, ValueScale> cases[] = {
+        {0, {1, 1}},      {1, {1, 1}},       {7, {1, 7}},         {10, {1, 10}},     {11, {2, 12}},
+        {69, {10, 70}},   {99, {10, 100}},   {101, {20, 120}},    {230, {50, 250}},  {690, {100, 700}},
+        {1001, {200, 1200}}, {4999, {500, 5000}}, {10000, {1000, 10000}},
+    };
+    for (const auto& [highest, scale] : cases) {
+        SCOPED_TRACE(highest);
+        const ValueScale got = ValueAxisScale(highest);
+        EXPECT_EQ(got.step, scale.step);
+        EXPECT_EQ(got.top, scale.top);
+    }
+}
+
+TEST(ChartAxes, LabelsWrapAtBlanksAndLongNamesBetweenCharacters)
+{
+    // Ten pixels a character.
+    const auto measure = [](const QString& text) { return static_cast<int>(text.size()) * 10; };
+    const std::tuple<const char*, int, QStringList> cases[] = {
+        {"11 Dec 2026", 110, {"11 Dec 2026"}},
+        {"11 Dec 2026", 80, {"11 Dec", "2026"}},
+        {"설정 지점 본관 리더기", 60, {"설정 지점", "본관 리더기"}},
+        {"설정지점본관리더기", 40, {"설정지점", "본관리더", "기"}},
+        {"A 설정지점본관리더기 B", 40, {"A", "설정지점", "본관리더", "기 B"}},
+        {" ", 40, {" "}},
+        {"정문", 0, {"정문"}},
+    };
+    for (const auto& [label, width, lines] : cases) {
+        SCOPED_TRACE(label);
+        EXPECT_EQ(WrapLabel(QString::fromUtf8(label), width, measure), lines);
+    }
+}
+
+TEST(ChartsWindow, WholeLabelsRoundStepsAndAMarkerOnEveryPoint)
+{
+    ChartsWindow w;
+    // 690 records of a person and a place whose names are longer than a bar is wide.
+    w.db->exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 690) "
+                              "INSERT INTO gtmain (nh, ry, dd, xjsj, bhsx, sblb) SELECT '0', '설정 지점 본관 인원 홍길동', "
+                              "'설정지점본관주차장입구에서가까운곳', '2024-05-17 08:00:00', '본관', '0' FROM n"));
+    QTest::mouseClick(w.Key("b"), Qt::LeftButton);
+    auto* chart = w.window->findChild<QChartView*>(QStringLiteral("MSChart1"))->chart();
+    const auto* categories = qobject_cast<QBarCategoryAxis*>(chart->axes(Qt::Horizontal).value(0));
+    ASSERT_TRUE(categories);
+    const auto* values = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).value(0));
+    ASSERT_TRUE(values);
+    EXPECT_EQ(values->tickInterval(), 100);
+    EXPECT_EQ(values->max(), 700);
+
+    // Once the chart is laid out, every line of every label fits the room of a bar.
+    const QFontMetrics metrics(categories->labelsFont());
+    const auto lines = [&](int bar) { return categories->at(bar).split(QStringLiteral("<br>")); };
+    const auto fits = [&] {
+        const qreal room = chart->plotArea().width() / BarsPerPage;
+        for (int bar = 0; bar < categories->count(); ++bar)
+            for (const QString& line : lines(bar))
+                if (metrics.horizontalAdvance(line) > room)
+                    return false;
+        return !chart->plotArea().isEmpty();
+    };
+    ASSERT_TRUE(QTest::qWaitFor(fits, 10000));
+    EXPECT_FALSE(categories->truncateLabels());
+    QStringList shown;
+    for (int bar = 0; bar < categories->count(); ++bar) {
+        shown << lines(bar).join(QString());
+    }
+    EXPECT_TRUE(shown.contains(QStringLiteral("설정지점본관주차장입구에서가까운곳"))) << shown.join(QLatin1Char('|')).toStdString();
+
+    // A line of one day is one point, drawn with its marker.
+    w.window->findChild<QComboBox*>(QStringLiteral("Combo1"))->setCurrentIndex(1);
+    w.window->findChild<QDateEdit*>(QStringLiteral("DTPicker1"))->setDate(QDate(2024, 5, 17));
+    QTest::mouseClick(w.Key("d"), Qt::LeftButton);
+    const auto* line = qobject_cast<QLineSeries*>(chart->series().value(0));
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->count(), 1);
+    EXPECT_TRUE(line->pointsVisible());
 }

@@ -15,12 +15,13 @@ namespace {
 struct ExportFixture {
     TestEnvironment env;
     QStringList opened;
+    bool applicationOpens = true; // the desktop's answer
     ExportFixture()
     {
         OpenDatabase();
         platform::SetDesktopOpener([this](const QString& path) {
             opened << path;
-            return true;
+            return applicationOpens;
         });
     }
     ~ExportFixture() { platform::SetDesktopOpener({}); }
@@ -122,6 +123,20 @@ TEST(ExportToExcel, EachExportIsANewFileInAnOwnerOnlyFolder)
     EXPECT_EQ(QFileInfo(QFileInfo(first).absolutePath()).permissions() & 0x0777, 0x0700);
     EXPECT_EQ(QFileInfo(first).permissions() & 0x0077, 0);
     EXPECT_EQ(f.opened, (QStringList{first, second}));
+}
+
+TEST(ExportToExcel, WithoutAnApplicationForTheFileANoticeSaysWhereItIs)
+{
+    ExportFixture f;
+    f.applicationOpens = false;
+    const QString path = ExportToExcel({QStringLiteral("SELECT 'a' AS x"), {}}, 0);
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(path));
+    ASSERT_EQ(f.env.messages().shown().size(), 1u);
+    const auto& box = f.env.messages().shown().front();
+    EXPECT_TRUE(box.text.contains(QDir::toNativeSeparators(path))) << box.text.toStdString();
+    EXPECT_EQ(box.title, platform::InfoTitle);
+    EXPECT_EQ(box.icon, platform::MsgIcon::Information);
 }
 
 TEST(ExportToExcel, StatementThatCannotRunEndsSilently)

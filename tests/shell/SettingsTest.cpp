@@ -15,6 +15,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -393,8 +394,15 @@ TEST(ReaderSetupWindow, TheFontLibraryReachesTheReaderWhole)
     WriteFile(QDir(w.env.programFolder()).filePath("Hzk16JT.bin"), font);
     auto* progress = Child<QProgressBar>(*w.window, "ProgressBar1");
 
+    const QRect frame = Child<QWidget>(*w.window, "Frame4")->geometry();
     Click(*w.window, "Command11");
     EXPECT_TRUE(progress->isVisible());
+    // The bar takes the room kept for it: the frame above keeps its place
+    // and the red note every line.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_EQ(Child<QWidget>(*w.window, "Frame4")->geometry(), frame);
+    const auto* note = Child<QLabel>(*w.window, "Label7");
+    EXPECT_GE(note->height(), note->heightForWidth(note->width()));
     for (const char* key : {"Command4", "Command5", "Command6", "Command7", "Command8", "Command9", "Command10",
                             "Command11"})
         EXPECT_FALSE(Child<QPushButton>(*w.window, key)->isEnabled()) << key;

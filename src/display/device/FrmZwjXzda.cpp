@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -75,6 +76,19 @@ void FillGrid(QTableWidget* grid, const QStringList& headers, const std::vector<
             grid->setItem(r, c, new QTableWidgetItem(rows[r].value(c).toString()));
 }
 
+// The items keep their number, a tab and the name as the upload reads them
+// back; a tab would push the name out of the narrow list, so they show with
+// a short gap, and whole in the tooltip.
+class ArchiveItemDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& value, const QLocale& locale) const override
+    {
+        return Shown(QStyledItemDelegate::displayText(value, locale));
+    }
+    static QString Shown(QString text) { return text.replace(QLatin1Char('\t'), QStringLiteral("  ")); }
+};
+
 void FillList(QListWidget* list, const QList<ArchiveItem>& items)
 {
     // Filling is no click: the places stay as they are.
@@ -82,6 +96,7 @@ void FillList(QListWidget* list, const QList<ArchiveItem>& items)
     list->clear();
     for (const ArchiveItem& item : items) {
         auto* row = new QListWidgetItem(item.ListText(), list);
+        row->setToolTip(ArchiveItemDelegate::Shown(item.ListText()));
         row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
         row->setCheckState(Qt::Unchecked);
     }
@@ -118,6 +133,8 @@ FrmZwjXzda::FrmZwjXzda(QWidget* parent, std::unique_ptr<platform::SerialPort> po
     m_plans = Named<QListWidget>("List1", frame);
     m_places = LockedGrid("DataGrid1", frame);
     m_persons = Named<QListWidget>("List3", frame);
+    for (QListWidget* list : {m_plans, m_persons})
+        list->setItemDelegate(new ArchiveItemDelegate(list));
     m_events = LockedGrid("DataGrid2", frame);
     m_planCount = Label("Label5", CountText, frame);
     m_placeCount = Label("Label6", CountText, frame);

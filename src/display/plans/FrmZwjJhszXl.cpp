@@ -3,6 +3,7 @@
 #include "display/plans/DisplayPlanStore.h"
 #include "display/plans/DisplayPlanTexts.h"
 #include "display/plans/PlanDialogFace.h"
+#include "platform/DateTimeBox.h"
 #include "platform/MessageBox.h"
 #include "shell/ProgramState.h"
 
@@ -21,9 +22,8 @@ namespace displayplans {
 namespace {
 QTimeEdit* TimePicker(const char* name, QTime time, QWidget* parent)
 {
-    auto* picker = new QTimeEdit(time, parent);
-    picker->setObjectName(QString::fromLatin1(name));
-    picker->setDisplayFormat(TimeOfDayFormat);
+    QTimeEdit* picker = platform::NewTimeBox(QString::fromLatin1(name), TimeOfDayFormat, parent);
+    picker->setTime(time);
     return picker;
 }
 } // namespace
