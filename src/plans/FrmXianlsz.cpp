@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QToolBar>
 
 #include <cstdio>
 
@@ -45,7 +46,7 @@ bool AnsweredYes(QWidget* parent, const QString& question)
 
 } // namespace
 
-FrmXianlsz::FrmXianlsz(QWidget* parent) : platform::FixedDialog(parent)
+FrmXianlsz::FrmXianlsz(QWidget* parent) : platform::GrowingDialog(parent)
 {
     setObjectName(QStringLiteral("FrmXianlsz"));
     setWindowTitle(QStringLiteral("노선선택"));
@@ -66,7 +67,7 @@ void FrmXianlsz::BuildControls()
         {QStringLiteral("b"), QStringLiteral("기록삭제"), QStyle::SP_DialogDiscardButton},
         {QStringLiteral("d"), QStringLiteral("전부 삭제"), QStyle::SP_TrashIcon},
         {QStringLiteral("e"), QStringLiteral("돌아가기"), QStyle::SP_DialogCloseButton}};
-    platform::MakeToolbar(this, Px(420), keys, [this, keys](int position) { RunKey(keys[position - 1].key); });
+    QToolBar* toolbar = platform::MakeToolbar(this, Px(420), keys, [this, keys](int position) { RunKey(keys[position - 1].key); });
 
     auto* chooserFrame = new QGroupBox(this);
     chooserFrame->setObjectName(QStringLiteral("Frame1"));
@@ -93,7 +94,6 @@ void FrmXianlsz::BuildControls()
     m_routeGrid->setObjectName(QStringLiteral("DataGrid2"));
     m_routeGrid->setGeometry(Px(90, 270, 2100, 2130));
     m_routeGrid->verticalHeader()->setDefaultSectionSize(Px(300));
-    m_routeGrid->horizontalHeader()->setStretchLastSection(true);
     auto* add = new QPushButton(QStringLiteral("추가"), nameFrame);
     add->setObjectName(QStringLiteral("Command8"));
     add->setGeometry(Px(90, 2475, 1005, 375));
@@ -115,6 +115,16 @@ void FrmXianlsz::BuildControls()
     m_stopGrid->setObjectName(QStringLiteral("DataGrid1"));
     m_stopGrid->setGeometry(Px(2445, 1995, StopGridWidth, 5715));
     m_stopGrid->verticalHeader()->setDefaultSectionSize(Px(300));
+
+    // The stop grid takes the room; the checkpoint list gets the extra height.
+    Grows(toolbar, Wider);
+    Grows(m_preview, Wider);
+    Grows(preview, KeepsRight);
+    Grows(m_stopGrid, TakesRoom);
+    Grows(chooserFrame, Taller);
+    Grows(m_checkpoints, Taller);
+    Grows(m_tickAll, {0, 1, 0, 0});
+    Grows(nameFrame, {0, 1, 0, 0});
 }
 
 QVariant FrmXianlsz::CurrentStopId() const
@@ -200,7 +210,7 @@ void FrmXianlsz::LoadStopGrid()
     source.lockedColumns = {0, 1};
     source.columnChecks.insert(2, platform::NumberColumn(QStringLiteral("다음순찰장소까지 시간에는 숫자를 입력하세요")));
     source.columnChecks.insert(3, platform::WholeNumberColumn(QStringLiteral("순서에는 정수를 입력하세요")));
-    m_stopGrid->ShowList(Program().DbConnection, source, Px(StopGridWidth / 4 - 100));
+    m_stopGrid->ShowList(Program().DbConnection, source, platform::EveryColumn(StopGridWidth / 4 - 100, StopGridWidth));
 }
 
 void FrmXianlsz::LoadRouteNameGrid()
@@ -209,7 +219,9 @@ void FrmXianlsz::LoadRouteNameGrid()
     source.query = Store().RouteListQuery();
     source.table = QStringLiteral("gtxlmc");
     source.sourceColumns = {QStringLiteral("xlmc"), QStringLiteral("id")};
-    m_routeGrid->ShowList(Program().DbConnection, source);
+    platform::ColumnStarts columns;
+    columns.lastFills = true;
+    m_routeGrid->ShowList(Program().DbConnection, source, columns);
     // A renamed route is written at once; the chooser then offers the new name.
     connect(m_routeGrid->list(), &QAbstractItemModel::dataChanged, this, &FrmXianlsz::LoadRoutesAndCheckpoints);
 }

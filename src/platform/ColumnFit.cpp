@@ -1,0 +1,230 @@
+#include "platform/ColumnFit.h"
+
+#include "platform/Twips.h"
+
+#include <QAbstractItemModel>
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QTableView>
+#include <QToolTip>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+// What a cell takes beside its text: the item delegate draws the text inside
+// a margin on each side and elides what does not fit; the grid line takes
+// one pixel of the column.
+int CellPadding(const QWidget* view)
+{
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    return 2 * margin + 1;
+}
+
+} // namespace
+
+int CellWidthFor(const QWidget* view, const QFont& font, const QString& text)
+{
+    return int(std::ceil(QFontMetricsF(font).horizontalAdvance(text))) + CellPadding(view);
+}
+
+ColumnFit::ColumnFit(QTableView* view)
+    : QObject(view)
+    , m_view(view)
+{
+    view->viewport()->installEventFilter(this);
+    QHeaderView* header = view->horizontalHeader();
+    header->viewport()->installEventFilter(this);
+    connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+        // Only a drag (or a double-click on a divider) is the user's; the
+        // grid's own resizes come while no button is down over the heading.
+        if (m_applying || !m_headerPressed || size <= 0 || column < 0)
+            return;
+        if (column >= int(m_userWidths.size()))
+            m_userWidths.resize(size_t(column) + 1, 0);
+        m_userWidths[size_t(column)] = size;
+    });
+    ModelChanged();
+}
+
+void ColumnFit::SetStarts(ColumnStarts starts)
+{
+    m_starts = std::move(starts);
+    Apply();
+}
+
+bool ColumnFit::userSized(int column) const
+{
+    return column >= 0 && column < int(m_userWidths.size()) && m_userWidths[size_t(column)] > 0;
+}
+
+void ColumnFit::ModelChanged()
+{
+    if (m_model)
+        disconnect(m_model, nullptr, this, nullptr);
+    m_model = m_view->model();
+    if (m_model) {
+        connect(m_model, &QAbstractItemModel::modelReset, this, &ColumnFit::Refit);
+        connect(m_model, &QAbstractItemModel::headerDataChanged, this, &ColumnFit::Apply);
+        connect(m_model, &QAbstractItemModel::columnsInserted, this, &ColumnFit::Refit);
+        connect(m_model, &QAbstractItemModel::columnsRemoved, this, &ColumnFit::Refit);
+        connect(m_model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first, int last) {
+            if (parent.isValid())
+                return;
+            Measure(first, last);
+            Apply();
+        });
+        connect(m_model, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                    Measure(topLeft.row(), bottomRight.row());
+                    Apply();
+                });
+    }
+    Refit();
+}
+
+void ColumnFit::Refit()
+{
+    m_content.assign(m_model ? size_t(m_model->columnCount()) : 0, -1);
+    Apply();
+}
+
+void ColumnFit::Measure(int firstRow, int lastRow)
+{
+    if (!m_model)
+        return;
+    for (int column = 0; column < int(m_content.size()); ++column)
+        if (m_content[size_t(column)] >= 0)
+            MeasureColumn(column, firstRow, lastRow);
+}
+
+void ColumnFit::MeasureColumn(int column, int firstRow, int lastRow)
+{
+    const QFontMetricsF metrics(m_view->font());
+    qreal widest = 0;
+    for (int row = std::max(firstRow, 0); row <= lastRow; ++row) {
+        const QString text = m_model->index(row, column).data(Qt::DisplayRole).toString();
+        if (!text.isEmpty())
+            widest = std::max(widest, metrics.horizontalAdvance(text));
+    }
+    const int needed = widest > 0 ? int(std::ceil(widest)) + CellPadding(m_view) : 0;
+    m_content[size_t(column)] = std::max(m_content[size_t(column)], needed);
+}
+
+void ColumnFit::Apply()
+{
+    if (!m_model)
+        return;
+    QHeaderView* header = m_view->horizontalHeader();
+    const int columns = m_model->columnCount();
+
+    // The designed widths, and which columns show.
+    std::vector<int> start(size_t(columns), 0);
+    for (int column = 0; column < columns; ++column) {
+        const bool listed = column < int(m_starts.twips.size());
+        const int twips = listed ? m_starts.twips[size_t(column)] : m_starts.othersTwips;
+        if (listed) {
+            m_applying = true;
+            m_view->setColumnHidden(column, twips == 0);
+            m_applying = false;
+        }
+        if (!m_view->isColumnHidden(column))
+            start[size_t(column)] = twips > 0 ? Px(twips) : header->defaultSectionSize();
+    }
+
+    // Designed for a grid of another width: the columns keep their shares of
+    // the room, and fit into it when they would overflow the designed grid.
+    const int room = m_view->viewport()->width();
+    int sum = 0;
+    for (int width : start)
+        sum += width;
+    if (m_starts.designRoomTwips > 0 && sum > 0 && room > 0) {
+        const int base = std::max(Px(m_starts.designRoomTwips), sum);
+        double scale = 1.0;
+        if (room >= base)
+            scale = double(room) / base;
+        else if (sum > room)
+            scale = double(room) / sum;
+        for (int& width : start)
+            width = int(width * scale);
+    }
+
+    // Columns shown for the first time since the grid was filled are measured now.
+    if (int(m_content.size()) < columns)
+        m_content.resize(size_t(columns), -1);
+    for (int column = 0; column < columns; ++column)
+        if (m_content[size_t(column)] < 0 && !m_view->isColumnHidden(column)) {
+            m_content[size_t(column)] = 0;
+            MeasureColumn(column, 0, m_model->rowCount() - 1);
+        }
+
+    std::vector<int> width(size_t(columns), 0);
+    const int cap = room * 3 / 4;
+    int lastShown = -1;
+    int used = 0;
+    for (int column = 0; column < columns; ++column) {
+        if (m_view->isColumnHidden(column))
+            continue;
+        lastShown = column;
+        const int content = std::max(m_content[size_t(column)], header->sectionSizeHint(column));
+        int w = std::max(start[size_t(column)], std::min(content, std::max(cap, start[size_t(column)])));
+        if (userSized(column))
+            w = m_userWidths[size_t(column)];
+        width[size_t(column)] = w;
+        used += w;
+    }
+    if (m_starts.lastFills && lastShown >= 0 && !userSized(lastShown) && used < room)
+        width[size_t(lastShown)] += room - used;
+
+    m_applying = true;
+    for (int column = 0; column < columns; ++column)
+        if (width[size_t(column)] > 0 && m_view->columnWidth(column) != width[size_t(column)])
+            m_view->setColumnWidth(column, width[size_t(column)]);
+    m_applying = false;
+}
+
+bool ColumnFit::ShowWholeText(QEvent* event)
+{
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = m_view->indexAt(help->pos());
+    if (!index.isValid() || index.data(Qt::ToolTipRole).isValid())
+        return false;
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const QRect cell = m_view->visualRect(index);
+    if (text.isEmpty() || CellWidthFor(m_view, m_view->font(), text) <= cell.width())
+        return false;
+    QToolTip::showText(help->globalPos(), text, m_view->viewport(), cell);
+    return true;
+}
+
+bool ColumnFit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_view->viewport()) {
+        if (event->type() == QEvent::Resize)
+            Apply();
+        else if (event->type() == QEvent::ToolTip && ShowWholeText(event))
+            return true;
+    } else if (watched == m_view->horizontalHeader()->viewport()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            m_headerPressed = true;
+            break;
+        case QEvent::MouseButtonRelease:
+            m_headerPressed = static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton;
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace platform
