@@ -38,6 +38,8 @@ int CellWidthFor(const QWidget* view, const QFont& font, const QString& text)
 ColumnFit::ColumnFit(QTableView* view)
     : QObject(view)
     , m_view(view)
+    , m_viewport(view->viewport())
+    , m_header(view->horizontalHeader())
 {
     view->viewport()->installEventFilter(this);
     QHeaderView* header = view->horizontalHeader();
@@ -92,13 +94,15 @@ void ColumnFit::ModelChanged()
 
 void ColumnFit::Refit()
 {
+    if (!m_viewport || !m_header)
+        return;
     m_content.assign(m_model ? size_t(m_model->columnCount()) : 0, -1);
     Apply();
 }
 
 void ColumnFit::Measure(int firstRow, int lastRow)
 {
-    if (!m_model)
+    if (!m_model || !m_viewport || !m_header)
         return;
     for (int column = 0; column < int(m_content.size()); ++column)
         if (m_content[size_t(column)] >= 0)
@@ -120,7 +124,7 @@ void ColumnFit::MeasureColumn(int column, int firstRow, int lastRow)
 
 void ColumnFit::Apply()
 {
-    if (!m_model)
+    if (!m_model || !m_viewport || !m_header)
         return;
     QHeaderView* header = m_view->horizontalHeader();
     const int columns = m_model->columnCount();
@@ -206,7 +210,9 @@ bool ColumnFit::ShowWholeText(QEvent* event)
 
 bool ColumnFit::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_view->viewport()) {
+    if (!m_viewport || !m_header)
+        return QObject::eventFilter(watched, event);
+    if (watched == m_viewport) {
         if (event->type() == QEvent::Resize)
             Apply();
         else if (event->type() == QEvent::ToolTip && ShowWholeText(event))

@@ -73,6 +73,9 @@ private:
     bool ShowWholeText(QEvent* event);
 
     QTableView* m_view;
+    // Gone before the model while the view is destroyed: nothing is fitted then.
+    QPointer<QWidget> m_viewport;
+    QPointer<QWidget> m_header;
     QPointer<QAbstractItemModel> m_model;
     ColumnStarts m_starts;
     // The width the widest text of each column needs, in pixels; -1 for a

@@ -48,7 +48,7 @@ QStringList DistinctLabels(const ChartPage& bars)
 } // namespace
 
 FrmTxFx::FrmTxFx(QWidget* parent)
-    : platform::FixedDialog(parent)
+    : platform::GrowingDialog(parent)
 {
     setObjectName(QStringLiteral("FrmTxFx"));
     setWindowTitle(ChartText::Caption);
@@ -117,6 +117,8 @@ void FrmTxFx::BuildControls()
     m_view->setGeometry(Px(105, 1155, 10755, 6735));
     m_view->setRenderHint(QPainter::Antialiasing);
     m_view->hide();
+    Grows(m_toolbar, Wider);
+    Grows(m_view, TakesRoom);
 }
 
 void FrmTxFx::RunKey(const QString& key)
