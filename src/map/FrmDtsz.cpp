@@ -82,11 +82,11 @@ FrmDtsz::FrmDtsz(QWidget* parent)
     m_grid = new platform::GridView(this);
     m_grid->setObjectName(QStringLiteral("DataGrid1"));
     m_grid->setGeometry(Px(9360, 400, GridWidth, 7440));
-    // The map takes the room; the list keeps to the right edge and grows down.
+    // The map takes most of the room, the list the rest at the right edge.
     Grows(m_toolbar, Wider);
-    Grows(frame, Wider);
-    Grows(m_map, TakesRoom);
-    Grows(m_grid, {1, 0, 0, 1});
+    Grows(frame, {0, 0, 0.75, 0});
+    Grows(m_map, {0, 0, 0.75, 1});
+    Grows(m_grid, {0.75, 0, 0.25, 1});
     m_model = new platform::EditableTableModel(Program().DbConnection, m_checkpoints.GridSource(), this);
     m_grid->setModel(m_model);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, &FrmDtsz::RowColChange);

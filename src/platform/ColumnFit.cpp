@@ -5,7 +5,9 @@
 #include <QAbstractItemModel>
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QHeaderView>
+#include <QSet>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QStyle>
@@ -26,6 +28,46 @@ int CellPadding(const QWidget* view)
 {
     const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
     return 2 * margin + 1;
+}
+
+// The advance of the widest of `texts`. Long lists are ranked by the sum of
+// their characters' advances, which differs from the laid-out text only by
+// kerning (which mostly narrows it); the few texts at the top are laid out
+// to catch a pair that kerning widens.
+qreal WidestAdvance(const QFontMetricsF& metrics, const QSet<QString>& texts)
+{
+    constexpr qsizetype LaidOutAll = 64;
+    constexpr size_t LaidOutTop = 16;
+    qreal widest = 0;
+    if (texts.size() <= LaidOutAll) {
+        for (const QString& text : texts)
+            widest = std::max(widest, metrics.horizontalAdvance(text));
+        return widest;
+    }
+    QHash<char16_t, qreal> advances;
+    std::vector<std::pair<qreal, const QString*>> ranked;
+    ranked.reserve(size_t(texts.size()));
+    for (const QString& text : texts) {
+        qreal sum = 0;
+        for (const QChar ch : text) {
+            if (ch.isSurrogate()) {
+                sum = metrics.horizontalAdvance(text);
+                break;
+            }
+            auto known = advances.constFind(ch.unicode());
+            if (known == advances.constEnd())
+                known = advances.insert(ch.unicode(), metrics.horizontalAdvance(ch));
+            sum += *known;
+        }
+        ranked.emplace_back(sum, &text);
+    }
+    const size_t top = std::min(LaidOutTop, ranked.size());
+    std::partial_sort(ranked.begin(), ranked.begin() + qsizetype(top), ranked.end(),
+                      [](const auto& a, const auto& b) { return a.first > b.first; });
+    widest = ranked.front().first;
+    for (size_t i = 0; i < top; ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(*ranked[i].second));
+    return widest;
 }
 
 } // namespace
@@ -111,13 +153,11 @@ void ColumnFit::Measure(int firstRow, int lastRow)
 
 void ColumnFit::MeasureColumn(int column, int firstRow, int lastRow)
 {
-    const QFontMetricsF metrics(m_view->font());
-    qreal widest = 0;
-    for (int row = std::max(firstRow, 0); row <= lastRow; ++row) {
-        const QString text = m_model->index(row, column).data(Qt::DisplayRole).toString();
-        if (!text.isEmpty())
-            widest = std::max(widest, metrics.horizontalAdvance(text));
-    }
+    QSet<QString> texts;
+    for (int row = std::max(firstRow, 0); row <= lastRow; ++row)
+        texts.insert(m_model->index(row, column).data(Qt::DisplayRole).toString());
+    texts.remove(QString());
+    const qreal widest = WidestAdvance(QFontMetricsF(m_view->font()), texts);
     const int needed = widest > 0 ? int(std::ceil(widest)) + CellPadding(m_view) : 0;
     m_content[size_t(column)] = std::max(m_content[size_t(column)], needed);
 }
@@ -170,7 +210,8 @@ void ColumnFit::Apply()
         }
 
     std::vector<int> width(size_t(columns), 0);
-    const int cap = room * 3 / 4;
+    // One column at most fills the grid; a longer text shows in the tooltip.
+    const int cap = room;
     int lastShown = -1;
     int used = 0;
     for (int column = 0; column < columns; ++column) {

@@ -43,7 +43,7 @@ int CellWidthFor(const QWidget* view, const QFont& font, const QString& text);
 
 // The column widths of one grid: a column starts at its designed width and
 // grows to hold its heading and every text it shows (measured with the
-// font's metrics, up to three quarters of the grid); a width the user drags
+// font's metrics, up to the grid's width); a width the user drags
 // stays for the grid's life, whatever is listed later. A cell too narrow
 // for its text shows the text whole in a tooltip.
 class ColumnFit : public QObject {
