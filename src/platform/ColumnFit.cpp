@@ -183,22 +183,16 @@ void ColumnFit::Apply()
             start[size_t(column)] = twips > 0 ? Px(twips) : header->defaultSectionSize();
     }
 
-    // Designed for a grid of another width: the columns keep their shares of
-    // the room, and fit into it when they would overflow the designed grid.
+    // Designed for a grid of another width: columns that would overflow the
+    // grid's room share it in their designed proportions.
     const int room = m_view->viewport()->width();
     int sum = 0;
     for (int width : start)
         sum += width;
-    if (m_starts.designRoomTwips > 0 && sum > 0 && room > 0) {
-        const int base = std::max(Px(m_starts.designRoomTwips), sum);
-        double scale = 1.0;
-        if (room >= base)
-            scale = double(room) / base;
-        else if (sum > room)
-            scale = double(room) / sum;
+    const bool shares = m_starts.designRoomTwips > 0 && sum > 0 && room > 0;
+    if (shares && sum > room && room < Px(m_starts.designRoomTwips))
         for (int& width : start)
-            width = int(width * scale);
-    }
+            width = int(width * (double(room) / sum));
 
     // Columns shown for the first time since the grid was filled are measured now.
     if (int(m_content.size()) < columns)
@@ -214,6 +208,7 @@ void ColumnFit::Apply()
     const int cap = room;
     int lastShown = -1;
     int used = 0;
+    int sharing = 0; // the designed widths of the columns the user has not sized
     for (int column = 0; column < columns; ++column) {
         if (m_view->isColumnHidden(column))
             continue;
@@ -222,8 +217,21 @@ void ColumnFit::Apply()
         int w = std::max(start[size_t(column)], std::min(content, std::max(cap, start[size_t(column)])));
         if (userSized(column))
             w = m_userWidths[size_t(column)];
+        else
+            sharing += start[size_t(column)];
         width[size_t(column)] = w;
         used += w;
+    }
+    // What a grid enlarged past its design has left over goes to the columns
+    // in their designed proportions, so they spread over the grid.
+    const int spare = shares ? std::min(room - used, room - Px(m_starts.designRoomTwips)) : 0;
+    if (spare > 0 && sharing > 0) {
+        for (int column = 0; column < columns; ++column)
+            if (width[size_t(column)] > 0 && !userSized(column)) {
+                const int more = int(double(spare) * start[size_t(column)] / sharing);
+                width[size_t(column)] += more;
+                used += more;
+            }
     }
     if (m_starts.lastFills && lastShown >= 0 && !userSized(lastShown) && used < room)
         width[size_t(lastShown)] += room - used;
