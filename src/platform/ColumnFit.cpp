@@ -7,9 +7,9 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QHeaderView>
-#include <QSet>
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QSet>
 #include <QStyle>
 #include <QTableView>
 #include <QToolTip>
