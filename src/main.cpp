@@ -21,11 +21,12 @@ int main(int argc, char** argv)
     // exit question), not when the login window gives way to the main window.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    std::optional<platform::SingleInstance> instance(std::in_place);
+    std::optional<platform::SingleInstance> instance(std::in_place, platform::DatabaseFile());
     if (!CheckSingleInstance(*instance))
         return 0;
-    // No other copy runs: what a killed restore left beside the database goes.
-    DatabaseBackup::RemoveStaleCopies(platform::DatabaseFile());
+    // No other copy runs on this database: what a killed restore left beside
+    // it goes.
+    DatabaseBackup::RemoveStaleCopies(platform::DatabaseFile(), *instance);
     // Every ending releases the lock before the process goes.
     SetEndProgramHandler([&instance](int code) {
         instance.reset();
@@ -34,6 +35,7 @@ int main(int argc, char** argv)
     });
 
     QApplication::setWindowIcon(QIcon(ProgramEmblem(64)));
+    ReadShownMenusAtStart();
     auto* login = new FrmLogin;
     login->show();
     return QApplication::exec();

@@ -28,7 +28,7 @@ const ReportLayout& DReYxjhss()
                           {ReportLabel(QStringLiteral("계획실시 기록정보"), 2415, 225, 2835, 555, TitleFont),
                            ReportLabel(QStringLiteral("일자: %d"), 300, 735, 1830, 240),
                            ReportHLine(180, 1050, 7935), ReportHLine(180, 1155, 7935)}};
-        Append(l.reportHeader.items, ReportSignOffBox(5130, 75, 2895, 930, 555, 5130 + 870, 5130 + 1950, {5250, 6060, 7110}));
+        Append(l.reportHeader.items, ReportSignOffBox(5130, 75, 2895, 930, 480, 5130 + 870, 5130 + 1950, {5250, 6060, 7110}));
         l.pageHeader = {450,
                         {ReportLabel(QStringLiteral("노선"), 180, 90, 1245, 255, ColumnFont),
                          ReportLabel(QStringLiteral("계획시간"), 1530, 90, 2370, 255, ColumnFont),
@@ -97,7 +97,7 @@ const ReportLayout& DReDtjhss()
         l.pageHeader.height = 315;
         for (const auto& [caption, place] : captions)
             l.pageHeader.items.push_back(ReportLabel(QString::fromUtf8(caption), place.first, 30, place.second, 255, ColumnFont));
-        l.pageHeader.items.push_back(ReportHLine(45, 300, 7905));
+        l.pageHeader.items.push_back(ReportHLine(45, 315, 7905));
         l.detail.height = 285;
         for (const auto& [field, place] : fields)
             l.detail.items.push_back(ReportField(QString::fromUtf8(field), place.first, 15, place.second, 255, ColumnFont));

@@ -20,6 +20,8 @@ using platform::Px;
 namespace {
 
 const QString Table = QStringLiteral("gtyxjhss");
+// The time filter selects by planned time.
+const QString PlannedTimeColumn = QStringLiteral("jhsj");
 constexpr int GridWidth = 12015;
 
 ResultWindowSpec Spec()
@@ -81,6 +83,12 @@ const std::vector<ResultColumnAlias>& ExportColumns()
     return columns;
 }
 
+// The filter part of the kept FilterClause.
+platform::SqlQuery KeptWhere()
+{
+    return WhereClause(Program().OrderedCheckFilter);
+}
+
 } // namespace
 
 FrmYxXlss::FrmYxXlss(QWidget* parent) : ResultWindow(Spec(), parent)
@@ -89,6 +97,7 @@ FrmYxXlss::FrmYxXlss(QWidget* parent) : ResultWindow(Spec(), parent)
     BuildParameters();
     BuildFilters();
     LoadFilterLists();
+    ShowKeptFilter();
     ReloadGrid();
     DisableForGeneralAdmin({1});
 }
@@ -137,6 +146,14 @@ void FrmYxXlss::LoadFilterLists()
     m_filters->SetTimeRange(today.addDays(-1), today, QTime(16, 54, 55));
 }
 
+void FrmYxXlss::ShowKeptFilter()
+{
+    // The filter left by the last opening stays in force; the boxes show it,
+    // and what they cannot show (a name gone since) is no longer in force.
+    m_filters->Show(Program().OrderedCheckFilter, PlannedTimeColumn);
+    Program().OrderedCheckFilter = m_filters->Conditions(PlannedTimeColumn);
+}
+
 void FrmYxXlss::OnButton(int position)
 {
     switch (position) {
@@ -175,7 +192,7 @@ void FrmYxXlss::RunPlanCheck()
 
 void FrmYxXlss::BuildFilterClause()
 {
-    Program().OrderedCheckFilter = WhereClause(m_filters->Conditions(QStringLiteral("jhsj")));
+    Program().OrderedCheckFilter = m_filters->Conditions(PlannedTimeColumn);
     Program().OrderedCheckOrder = {QStringLiteral("jhsj")};
 }
 
@@ -187,7 +204,7 @@ void FrmYxXlss::ApplyFilter()
 
 void FrmYxXlss::ReloadGrid()
 {
-    LoadResultGrid(GridQuery(Program().OrderedCheckFilter, Program().OrderedCheckOrder));
+    LoadResultGrid(GridQuery(KeptWhere(), Program().OrderedCheckOrder));
 }
 
 void FrmYxXlss::OnColumnSorted(int column)
@@ -199,12 +216,12 @@ void FrmYxXlss::OnColumnSorted(int column)
 void FrmYxXlss::PrintReport()
 {
     PrintRows(CheckReports::DReYxjhss(),
-              ResultSelect(Table, PrintColumns(), Program().OrderedCheckFilter, Program().OrderedCheckOrder));
+              ResultSelect(Table, PrintColumns(), KeptWhere(), Program().OrderedCheckOrder));
 }
 
 void FrmYxXlss::Export()
 {
-    ExportRows(ResultSelect(Table, ExportColumns(), Program().OrderedCheckFilter, Program().OrderedCheckOrder), 0);
+    ExportRows(ResultSelect(Table, ExportColumns(), KeptWhere(), Program().OrderedCheckOrder), 0);
 }
 
 } // namespace checks

@@ -25,6 +25,7 @@ private:
     void BuildParameters();
     void BuildFilters();
     void LoadFilterLists();
+    void ShowKeptFilter();
     void RunPlanCheck();
     void BuildFilterClause();
     void ApplyFilter();

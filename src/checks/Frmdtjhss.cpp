@@ -23,7 +23,9 @@ ResultWindowSpec Spec()
     s.buttons = {QStringLiteral("계획실시"), QStringLiteral("출력하기"), QStringLiteral("엑셀전환"),
                  QStringLiteral("돌아가기")};
     s.table = Table;
-    s.gridTwips = {0, 420, GridWidth, 7065};
+    // The grid fills the window below its toolbar.
+    s.toolbarTwips = 375;
+    s.gridTwips = {0, 375, GridWidth, 7110};
     auto column = [seventh](const char* caption, const char* name, CellForm form) {
         ResultGridColumn c;
         c.caption = QString::fromUtf8(caption);
@@ -107,11 +109,12 @@ void Frmdtjhss::OnButton(int position)
 
 void Frmdtjhss::OnColumnSorted(int column)
 {
-    // A column that names no result column leaves print and export as they were.
-    if (!spec().columns[column].namesSortColumn)
-        return;
-    Program().MultiDayCheckSortColumn = spec().columns[column].column;
-    m_order = OrderByColumn(Program().MultiDayCheckSortColumn);
+    if (spec().columns[column].namesSortColumn)
+        Program().MultiDayCheckSortColumn = spec().columns[column].column;
+    // Every double-click orders print and export by the name kept, also one
+    // from an earlier opening; before any name was kept they stay unordered.
+    if (!Program().MultiDayCheckSortColumn.isEmpty())
+        m_order = OrderByColumn(Program().MultiDayCheckSortColumn);
 }
 
 } // namespace checks

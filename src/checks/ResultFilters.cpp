@@ -99,15 +99,50 @@ std::vector<ResultCondition> ResultFilters::Conditions(const QString& timeColumn
     std::vector<ResultCondition> conditions;
     if (m_byTime->isChecked())
         conditions.push_back({timeColumn, {at(m_fromDay, m_fromTime), at(m_toDay, m_toTime)}});
-    const std::pair<QCheckBox*, std::pair<QComboBox*, const char*>> lists[] = {
-        {m_byRoute, {m_routes, "xlmc"}},
-        {m_byPlace, {m_places, "dd"}},
-        {m_byPerson, {m_persons, "ry"}},
-        {m_byState, {m_states, "khzt"}}};
-    for (const auto& [box, list] : lists)
-        if (box->isChecked() && !list.first->currentText().trimmed().isEmpty())
-            conditions.push_back({QString::fromLatin1(list.second), {list.first->currentText()}});
+    for (const ListFilter& filter : ListFilters())
+        if (filter.box->isChecked() && !filter.list->currentText().trimmed().isEmpty())
+            conditions.push_back({QString::fromLatin1(filter.column), {filter.list->currentText()}});
     return conditions;
+}
+
+void ResultFilters::Show(const std::vector<ResultCondition>& conditions, const QString& timeColumn)
+{
+    m_byTime->setChecked(false);
+    for (const ListFilter& filter : ListFilters())
+        filter.box->setChecked(false);
+    for (const ResultCondition& condition : conditions) {
+        if (condition.column == timeColumn && condition.values.size() == 2) {
+            // The bounds as Conditions writes them, "yyyy-MM-dd HH:mm:ss".
+            const QString fromText = condition.values[0].toString(), toText = condition.values[1].toString();
+            const QDateTime from = CheckDateTime(QDate::fromString(fromText.left(10), QStringLiteral("yyyy-MM-dd")),
+                                                 QTime::fromString(fromText.mid(11), QStringLiteral("HH:mm:ss")));
+            const QDateTime to = CheckDateTime(QDate::fromString(toText.left(10), QStringLiteral("yyyy-MM-dd")),
+                                               QTime::fromString(toText.mid(11), QStringLiteral("HH:mm:ss")));
+            if (!from.isValid() || !to.isValid())
+                continue;
+            m_fromDay->setDate(from.date());
+            m_fromTime->setTime(from.time());
+            m_toDay->setDate(to.date());
+            m_toTime->setTime(to.time());
+            m_byTime->setChecked(true);
+            continue;
+        }
+        for (const ListFilter& filter : ListFilters()) {
+            if (condition.column != QLatin1String(filter.column) || condition.values.size() != 1)
+                continue;
+            const int entry = filter.list->findText(condition.values[0].toString());
+            if (entry >= 0) {
+                filter.list->setCurrentIndex(entry);
+                filter.box->setChecked(true);
+            }
+        }
+    }
+}
+
+std::vector<ResultFilters::ListFilter> ResultFilters::ListFilters() const
+{
+    return {{m_byRoute, m_routes, "xlmc"}, {m_byPlace, m_places, "dd"}, {m_byPerson, m_persons, "ry"},
+            {m_byState, m_states, "khzt"}};
 }
 
 } // namespace checks

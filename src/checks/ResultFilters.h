@@ -66,8 +66,20 @@ public:
     // the two bounds "yyyy-MM-dd HH:mm:ss", then route, place, person and
     // state equal to their list's text where it is not blank.
     std::vector<ResultCondition> Conditions(const QString& timeColumn) const;
+    // Shows conditions such as Conditions gives: ticks and fills their
+    // filters and unticks the others. A value its list does not hold (a name
+    // gone since) cannot be shown and leaves its filter unticked.
+    void Show(const std::vector<ResultCondition>& conditions, const QString& timeColumn);
 
 private:
+    struct ListFilter {
+        QCheckBox* box;
+        QComboBox* list;
+        const char* column;
+    };
+    // Route, place, person and state, in the order of their conditions.
+    std::vector<ListFilter> ListFilters() const;
+
     QCheckBox* m_byRoute = nullptr;
     QComboBox* m_routes = nullptr;
     QCheckBox* m_byPlace = nullptr;

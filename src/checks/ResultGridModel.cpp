@@ -1,5 +1,7 @@
 #include "checks/ResultGridModel.h"
 
+#include "platform/GridSort.h"
+
 #include <QDateTime>
 
 #include <algorithm>
@@ -25,13 +27,6 @@ std::optional<QDateTime> ReadStoredTime(const QString& stored)
     if (!day.isValid() || !time.isValid())
         return std::nullopt;
     return QDateTime(day, time, Qt::UTC);
-}
-
-std::optional<double> Number(const QString& text)
-{
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
 }
 
 } // namespace
@@ -92,34 +87,16 @@ void ResultGridModel::SortBy(int column)
     if (m_rows.empty())
         return;
     beginResetModel();
-    struct Key {
-        std::optional<double> number;
-        QString text;
-    };
-    std::vector<std::pair<Key, std::size_t>> keys;
-    keys.reserve(m_rows.size());
-    for (std::size_t i = 0; i < m_rows.size(); ++i) {
-        const QString text = m_rows[i].cells.value(column);
-        keys.push_back({{Number(text), text}, i});
+    QStringList keys;
+    std::vector<qint64> ids;
+    for (const Row& row : m_rows) {
+        keys << row.cells.value(column);
+        ids.push_back(row.id);
     }
-    std::sort(keys.begin(), keys.end(), [this](const auto& a, const auto& b) {
-        const Key& x = a.first;
-        const Key& y = b.first;
-        if (x.number.has_value() != y.number.has_value())
-            return x.number.has_value();
-        if (x.number && *x.number != *y.number)
-            return *x.number < *y.number;
-        if (!x.number) {
-            const int order = x.text.compare(y.text);
-            if (order != 0)
-                return order < 0;
-        }
-        return m_rows[a.second].id < m_rows[b.second].id;
-    });
     std::vector<Row> sorted;
     sorted.reserve(m_rows.size());
-    for (const auto& key : keys)
-        sorted.push_back(std::move(m_rows[key.second]));
+    for (const std::size_t i : platform::AscendingOrder(keys, ids))
+        sorted.push_back(std::move(m_rows[i]));
     m_rows = std::move(sorted);
     endResetModel();
 }

@@ -14,10 +14,7 @@
 namespace checks {
 
 // A condition on a result column: equal to one value, or between two (both included).
-struct ResultCondition {
-    QString column;
-    QVariantList values;
-};
+using ResultCondition = platform::ColumnCondition;
 
 // " where a = ? and b between ? and ?" with its values; empty without conditions.
 platform::SqlQuery WhereClause(const std::vector<ResultCondition>& conditions);

@@ -45,7 +45,7 @@ ResultWindow::ResultWindow(ResultWindowSpec spec, QWidget* parent)
     std::vector<platform::ToolbarButton> buttons;
     for (int position = 1; position <= m_spec.buttons.size(); ++position)
         buttons.push_back({QString(), m_spec.buttons[position - 1], IconAt(position, m_spec.buttons.size())});
-    m_toolbar = platform::MakeToolbar(this, Px(420), buttons, [this](int position) { PressButton(position); });
+    m_toolbar = platform::MakeToolbar(this, Px(m_spec.toolbarTwips), buttons, [this](int position) { PressButton(position); });
     for (QAction* action : m_toolbar->actions())
         m_buttons.push_back(action);
 

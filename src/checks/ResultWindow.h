@@ -44,6 +44,7 @@ struct ResultWindowSpec {
     QString caption; // its title
     QSize sizeTwips;
     QStringList buttons; // toolbar captions, by position from 1
+    int toolbarTwips = 420; // the toolbar's height
     QString table;       // the result table
     QRect gridTwips;
     std::vector<ResultGridColumn> columns;

@@ -163,11 +163,12 @@ void FrmDtjhsz::AddPlan()
     const int year = platform::Now().date().year();
     const int month = m_months->currentIndex() + 1;
     QStringList days;
-    for (QListWidgetItem* item : ticked) {
+    for (QListWidgetItem* item : ticked)
         days << MultiDayText(QDate(year, month, item->text().trimmed().toInt()));
-        item->setCheckState(Qt::Unchecked);
-    }
-    AddPlanOrSay(this, MultiDay(), days, route);
+    // A refused add keeps the two days ticked for another try.
+    if (AddPlanOrSay(this, MultiDay(), days, route))
+        for (QListWidgetItem* item : ticked)
+            item->setCheckState(Qt::Unchecked);
     LoadGrid();
 }
 

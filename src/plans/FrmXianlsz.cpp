@@ -209,7 +209,8 @@ void FrmXianlsz::LoadStopGrid()
                             QStringLiteral("sx"), QStringLiteral("id")};
     source.lockedColumns = {0, 1};
     source.columnChecks.insert(2, platform::NumberColumn(QStringLiteral("다음순찰장소까지 시간에는 숫자를 입력하세요")));
-    source.columnChecks.insert(3, platform::WholeNumberColumn(QStringLiteral("순서에는 정수를 입력하세요")));
+    // The check counts the route from the stop numbered 1: orders start there.
+    source.columnChecks.insert(3, platform::WholeNumberColumn(QStringLiteral("순서에는 정수를 입력하세요"), 1));
     m_stopGrid->ShowList(Program().DbConnection, source, platform::EveryColumn(StopGridWidth / 4 - 100, StopGridWidth));
 }
 
@@ -219,6 +220,12 @@ void FrmXianlsz::LoadRouteNameGrid()
     source.query = Store().RouteListQuery();
     source.table = QStringLiteral("gtxlmc");
     source.sourceColumns = {QStringLiteral("xlmc"), QStringLiteral("id")};
+    // A new name takes the route's stops, plans and plan lines along.
+    source.cellWriters.insert(RouteNameColumn, [](const QVariant& id, const QVariant& name) -> std::optional<QString> {
+        if (RouteStore(Program().DbConnection, Program().CurrentSeries).RenameRoute(id, name.toString()))
+            return std::nullopt;
+        return QStringLiteral("같은 노선명칭이 이미 있습니다");
+    });
     platform::ColumnStarts columns;
     columns.lastFills = true;
     m_routeGrid->ShowList(Program().DbConnection, source, columns);

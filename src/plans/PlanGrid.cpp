@@ -68,13 +68,15 @@ bool RouteHasStops(const QString& route)
     }
 }
 
-void AddPlanOrSay(QWidget* parent, const PlanTable& table, const QStringList& others, const QString& route)
+bool AddPlanOrSay(QWidget* parent, const PlanTable& table, const QStringList& others, const QString& route)
 {
     try {
         InsertPlan(Program().DbConnection, table, others, route);
     } catch (const platform::DbError&) {
         Say(parent, QStringLiteral("계획을 저장하지 못했습니다"));
+        return false;
     }
+    return true;
 }
 
 void AskAndDeletePlan(QWidget* parent, const PlanTable& table, const QVariant& id)

@@ -24,8 +24,9 @@ QStringList SeriesRouteNames();
 // Whether the route has a stop in the current series; not when that cannot be read.
 bool RouteHasStops(const QString& route);
 
-// Adds a plan, reporting a refusal ("계획을 저장하지 못했습니다").
-void AddPlanOrSay(QWidget* parent, const PlanTable& table, const QStringList& others, const QString& route);
+// Adds a plan, reporting a refusal ("계획을 저장하지 못했습니다"); false
+// when it was refused.
+bool AddPlanOrSay(QWidget* parent, const PlanTable& table, const QStringList& others, const QString& route);
 // Asks "이 기록을 삭제하시겠습니까?" (No the default); on Yes deletes the plan
 // with the id (nothing without one). A refusal is reported.
 void AskAndDeletePlan(QWidget* parent, const PlanTable& table, const QVariant& id);

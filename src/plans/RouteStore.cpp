@@ -1,5 +1,7 @@
 #include "plans/RouteStore.h"
 
+#include "shell/ProgramState.h"
+
 namespace plans {
 
 namespace {
@@ -92,67 +94,102 @@ void RouteStore::SaveStops(const QString& route, const QStringList& places)
     tx.commit();
 }
 
+bool RouteStore::RenameRoute(const QVariant& routeId, const QString& name)
+{
+    platform::Transaction tx(m_db);
+    std::optional<QString> from;
+    QStringList othersHere; // the other routes of the series, trimmed
+    {
+        platform::Statement st = m_db->prepare(QStringLiteral("SELECT id, xlmc FROM gtxlmc WHERE sblb = ?"));
+        st.bind(1, m_series);
+        while (st.step()) {
+            if (st.value(0).toLongLong() == routeId.toLongLong())
+                from = st.text(1).trimmed();
+            else
+                othersHere << st.text(1).trimmed();
+        }
+    }
+    if (!from)
+        return true; // gone meanwhile: nothing to rename
+    const QString to = name.trimmed();
+    if (to != *from && othersHere.contains(to))
+        return false;
+    m_db->exec(QStringLiteral("UPDATE gtxlmc SET xlmc = ? WHERE id = ?"), {name, routeId});
+    // A route that still bears the old name keeps what the old name links.
+    if (*from != to && !othersHere.contains(*from)) {
+        m_db->exec(QStringLiteral("UPDATE gtxlsz SET xlmc = ? WHERE xlmc = ? AND sblb = ?"), {to, *from, m_series});
+        // Plans are shared by name: while another series uses the old name they stay with it.
+        if (!UsedInOtherSeries(*from))
+            for (const char* table : PlanTables)
+                m_db->exec(QStringLiteral("UPDATE %1 SET xlmc = ? WHERE xlmc = ?").arg(QLatin1String(table)),
+                           {to, *from});
+        if (m_series == Series::Thorn)
+            m_db->exec(QStringLiteral("UPDATE gtjhxl SET xlmc = ? WHERE xlmc = ?"), {to, *from});
+    }
+    tx.commit();
+    return true;
+}
+
+bool RouteStore::UsedInOtherSeries(const QString& route) const
+{
+    if (m_db->scalar(QStringLiteral("SELECT 1 FROM gtxlsz WHERE xlmc = ? AND sblb IS NOT ? LIMIT 1"), {route, m_series})
+            .isValid())
+        return true;
+    platform::Statement st = m_db->prepare(QStringLiteral("SELECT xlmc FROM gtxlmc WHERE sblb IS NOT ?"));
+    st.bind(1, m_series);
+    while (st.step())
+        if (st.text(0).trimmed() == route)
+            return true;
+    return false;
+}
+
 void RouteStore::DeleteStop(const QVariant& stopId, const QString& route)
 {
     platform::Transaction tx(m_db);
-    // The count ignores the series: a stop of the same name elsewhere keeps the plans.
-    const int named = m_db->scalar(QStringLiteral("SELECT count(*) FROM gtxlsz WHERE xlmc = ?"), {route}).toInt();
-    if (named < 2)
-        DeletePlansAndPlanLinesOf(route);
     m_db->exec(QStringLiteral("DELETE FROM gtxlsz WHERE id = ?"), {stopId});
+    DropWhatNoStopServes(route, PlanLines::FollowStops);
     tx.commit();
 }
 
 void RouteStore::DeleteRouteStops(const QString& route)
 {
     platform::Transaction tx(m_db);
-    DeletePlansAndPlanLinesOf(route);
     m_db->exec(QStringLiteral("DELETE FROM gtxlsz WHERE xlmc = ? AND sblb = ?"), {route, m_series});
+    DropWhatNoStopServes(route, PlanLines::FollowStops);
     tx.commit();
 }
 
 void RouteStore::DeleteSeriesStops()
 {
     platform::Transaction tx(m_db);
-    QStringList routes;
-    {
-        platform::Statement st = m_db->prepare(
-            QStringLiteral("SELECT DISTINCT xlmc FROM gtxlsz WHERE sblb = ? AND xlmc IS NOT NULL"));
-        st.bind(1, m_series);
-        while (st.step())
-            routes << st.text(0);
-    }
     m_db->exec(QStringLiteral("DELETE FROM gtxlsz WHERE sblb = ?"), {m_series});
-    DeletePlansOfRoutesWithoutStops(routes);
+    DropWhatNoStopServes(std::nullopt, PlanLines::FollowStops);
     tx.commit();
 }
 
 void RouteStore::DeleteRoute(const QVariant& routeId, const QString& route)
 {
     platform::Transaction tx(m_db);
-    DeletePlansOf(route);
     m_db->exec(QStringLiteral("DELETE FROM gtxlsz WHERE xlmc = ? AND sblb = ?"), {route, m_series});
     m_db->exec(QStringLiteral("DELETE FROM gtxlmc WHERE id = ?"), {routeId});
+    DropWhatNoStopServes(route, PlanLines::Stay);
     tx.commit();
 }
 
-void RouteStore::DeletePlansOf(const QString& route)
+void RouteStore::DropWhatNoStopServes(const std::optional<QString>& route, PlanLines lines)
 {
+    const QString ofRoute = route ? QStringLiteral(" AND xlmc = ?") : QString();
+    const QVariantList params = route ? QVariantList{*route} : QVariantList{};
     for (const char* table : PlanTables)
-        m_db->exec(QStringLiteral("DELETE FROM %1 WHERE xlmc = ?").arg(QLatin1String(table)), {route});
-}
-
-void RouteStore::DeletePlansAndPlanLinesOf(const QString& route)
-{
-    DeletePlansOf(route);
-    m_db->exec(QStringLiteral("DELETE FROM gtjhxl WHERE xlmc = ?"), {route});
-}
-
-void RouteStore::DeletePlansOfRoutesWithoutStops(const QStringList& routes)
-{
-    for (const QString& route : routes)
-        if (!m_db->scalar(QStringLiteral("SELECT 1 FROM gtxlsz WHERE xlmc = ? LIMIT 1"), {route}).isValid())
-            DeletePlansAndPlanLinesOf(route);
+        m_db->exec(QStringLiteral("DELETE FROM %1 WHERE NOT EXISTS (SELECT 1 FROM gtxlsz WHERE gtxlsz.xlmc = %1.xlmc)%2")
+                       .arg(QLatin1String(table), ofRoute),
+                   params);
+    // Plan lines serve the display reader alone: only its stops keep them.
+    if (lines == PlanLines::FollowStops && m_series == Series::Thorn)
+        m_db->exec(QStringLiteral("DELETE FROM gtjhxl WHERE NOT EXISTS (SELECT 1 FROM gtxlsz WHERE gtxlsz.xlmc = "
+                                  "gtjhxl.xlmc AND gtxlsz.sblb = ?)%1")
+                       .arg(ofRoute),
+                   QVariantList{Series::Thorn} + params);
 }
 
 } // namespace plans

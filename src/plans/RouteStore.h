@@ -21,12 +21,17 @@ struct RouteStopRow {
 
 // The routes (gtxlmc) and their stops (gtxlsz) of one series, and what
 // changing them does to the plans and display-reader plan lines that name a
-// route. Routes, stops, plans and plan lines are linked by name only; no name
-// is unique, so routes of one name and series share one set of stops.
+// route. Routes, stops, plans and plan lines are linked by name only. Names
+// need not be unique (every new route has the same name), so routes of one
+// name and series share one set of stops; a rename refuses a name in use.
+//
+// A plan (ordered, unordered, multi-day) carries no series and serves the
+// route of its name in every series; a display-reader plan line serves it in
+// Thorn시리즈 only. So a plan goes once no stop of its route name is left in
+// any series, a plan line once none is left in Thorn시리즈.
 //
 // The operations each run in one transaction and throw platform::DbError when
-// any step is refused, leaving the tables as they were. The cascade methods
-// only delete; they run inside the caller's transaction.
+// any step is refused, leaving the tables as they were.
 class RouteStore {
 public:
     // The name a new route gets until it is renamed.
@@ -59,31 +64,38 @@ public:
     // --- Operations
     // Adds a route named NewRouteName; returns its id.
     qint64 AddRoute();
+    // Renames a route row to `name` (stored as typed) and carries the new name
+    // over to what named the route by its old name: its stops in the series,
+    // its plans unless another series still uses the old name (plans are
+    // shared by name), and under Thorn시리즈 its display-reader plan lines.
+    // When another route of the series keeps the old name, that route keeps
+    // them all. Gives false, changing nothing, when the name is new to the
+    // route and another route of the series already bears it.
+    bool RenameRoute(const QVariant& routeId, const QString& name);
     // Replaces the route's stops in the series by the given places in the
     // given order, numbered from 1, each with DefaultMinutes. No plan changes.
     void SaveStops(const QString& route, const QStringList& places);
-    // Deletes one stop of the route. When no other stop of that name is left
-    // in any series, the route's plans and plan lines go first.
+    // Deletes one stop of the route, then what no stop serves any more.
     void DeleteStop(const QVariant& stopId, const QString& route);
-    // Deletes the route's stops in the series, with its plans and plan lines.
+    // Deletes the route's stops in the series, then what no stop serves any more.
     void DeleteRouteStops(const QString& route);
-    // Deletes every stop of the series, with the plans and plan lines of the
-    // route names that are then left without a stop in any series.
+    // Deletes every stop of the series, then every plan and plan line that no
+    // stop serves any more.
     void DeleteSeriesStops();
-    // Deletes a route row, its stops in the series and its plans; its plan
-    // lines stay.
+    // Deletes a route row and its stops in the series, then the plans that no
+    // stop serves any more; its plan lines stay.
     void DeleteRoute(const QVariant& routeId, const QString& route);
 
-    // --- Cascades (no transaction of their own)
-    // The route's ordered, unordered and multi-day plans.
-    void DeletePlansOf(const QString& route);
-    // The route's plans and its display-reader plan lines.
-    void DeletePlansAndPlanLinesOf(const QString& route);
-    // The plans and plan lines of each of these route names that has no stop
-    // left in any series.
-    void DeletePlansOfRoutesWithoutStops(const QStringList& routes);
-
 private:
+    // Whether a route or a stop of another series bears the name.
+    bool UsedInOtherSeries(const QString& route) const;
+    enum class PlanLines { FollowStops, Stay };
+    // What a deletion of stops takes along, after the stops are gone: the
+    // plans of the route (every plan: none given) that no stop of their route
+    // name serves in any series, and, when stops of Thorn시리즈 were deleted,
+    // the plan lines whose route has no stop left in Thorn시리즈.
+    void DropWhatNoStopServes(const std::optional<QString>& route, PlanLines lines);
+
     std::shared_ptr<platform::Database> m_db;
     QString m_series;
 };

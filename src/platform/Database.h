@@ -32,6 +32,13 @@ struct SqlQuery {
     QVariantList params;
 };
 
+// A condition on a column that the program names (never the user): equal to
+// one value, or between two (both included); the values are bound.
+struct ColumnCondition {
+    QString column;
+    QVariantList values;
+};
+
 class Database;
 
 // One prepared statement. Values are bound by position (1-based, as SQLite

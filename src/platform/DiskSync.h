@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace platform {
@@ -9,5 +10,16 @@ namespace platform {
 bool SyncFolder(const QString& folder);
 // The same for the folder that holds the file.
 bool SyncFolderOf(const QString& file);
+
+// Creates a file owner-only from its first byte, writes the data whole and
+// flushes the file and its folder entry to disk. Never replaces a file:
+// Exists when there is one of that name. When the file was made but could not
+// be written whole (CutShort), it is removed again.
+enum class NewFile { Written, Exists, CannotCreate, CutShort };
+NewFile WriteNewPrivateFile(const QString& path, const QByteArray& data);
+
+// Removes a file and flushes its folder, so that the removal survives a
+// power cut. False when the file is still there.
+bool RemoveFileSynced(const QString& path);
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/EditableTableModel.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <QTime>
 
@@ -7,24 +8,78 @@
 
 namespace platform {
 
-ColumnCheck NumberColumn(const QString& refusal)
+namespace {
+
+bool OnlyDigits(const QString& text)
 {
-    return {[](const QString& typed) -> std::optional<QVariant> {
-                bool ok = false;
-                const double value = typed.trimmed().toDouble(&ok);
-                if (!ok || !std::isfinite(value))
-                    return std::nullopt;
-                return QVariant(value);
-            },
-            refusal};
+    for (const QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
 }
 
-ColumnCheck WholeNumberColumn(const QString& refusal)
+// The shortest text that reads back as the same number, without exponent or group separator.
+QString ShortestText(double value, const QLocale& locale)
 {
-    return {[](const QString& typed) -> std::optional<QVariant> {
+    return locale.toString(value, 'f', QLocale::FloatingPointShortest);
+}
+
+std::optional<QVariant> ReadPlainDecimal(const QString& typed, const QLocale& locale)
+{
+    QString text = typed.trimmed();
+    const bool negative = text.startsWith(locale.negativeSign());
+    if (negative)
+        text.remove(0, locale.negativeSign().size());
+    const qsizetype sign = text.indexOf(locale.decimalPoint());
+    QString whole = sign < 0 ? text : text.left(sign);
+    QString fraction = sign < 0 ? QString() : text.mid(sign + locale.decimalPoint().size());
+    if ((whole.isEmpty() && fraction.isEmpty()) || !OnlyDigits(whole) || !OnlyDigits(fraction))
+        return std::nullopt;
+    while (whole.size() > 1 && whole.front() == u'0')
+        whole.remove(0, 1);
+    if (whole.isEmpty())
+        whole = QStringLiteral("0");
+    while (fraction.endsWith(u'0'))
+        fraction.chop(1);
+    const QString plain = fraction.isEmpty() ? whole : whole + u'.' + fraction;
+    bool ok = false;
+    const double value = plain.toDouble(&ok);
+    // More digits than a stored number keeps would change the value: refused.
+    if (!ok || !std::isfinite(value) || ShortestText(value, QLocale::c()) != plain)
+        return std::nullopt;
+    return QVariant(negative ? -value : value);
+}
+
+QString PlainDecimalText(const QVariant& stored, const QLocale& locale)
+{
+    QLocale plain = locale;
+    plain.setNumberOptions(QLocale::OmitGroupSeparator);
+    switch (stored.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return plain.toString(stored.toLongLong());
+    case QMetaType::Double:
+        return ShortestText(stored.toDouble(), plain);
+    default:
+        return stored.toString();
+    }
+}
+
+} // namespace
+
+ColumnCheck NumberColumn(const QString& refusal)
+{
+    // The system's decimal sign, both ways.
+    return {[](const QString& typed) { return ReadPlainDecimal(typed, QLocale()); }, refusal,
+            [](const QVariant& stored) { return PlainDecimalText(stored, QLocale()); }};
+}
+
+ColumnCheck WholeNumberColumn(const QString& refusal, std::optional<qlonglong> minimum)
+{
+    return {[minimum](const QString& typed) -> std::optional<QVariant> {
                 bool ok = false;
                 const qlonglong value = typed.trimmed().toLongLong(&ok);
-                if (!ok)
+                if (!ok || (minimum && value < *minimum))
                     return std::nullopt;
                 return QVariant(value);
             },
@@ -162,7 +217,19 @@ QVariant EditableTableModel::data(const QModelIndex& index, int role) const
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     const QVariant value = m_rows[index.row()].value(index.column());
-    return value.isNull() ? QVariant(QString()) : value;
+    if (value.isNull())
+        return QString();
+    if (m_source.columnChecks.contains(index.column()))
+        return cellText(index.column(), value);
+    return value;
+}
+
+QString EditableTableModel::cellText(int column, const QVariant& value) const
+{
+    const auto check = m_source.columnChecks.constFind(column);
+    if (check != m_source.columnChecks.constEnd() && check->shown)
+        return check->shown(value);
+    return value.toString();
 }
 
 QVariant EditableTableModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -191,7 +258,7 @@ bool EditableTableModel::setData(const QModelIndex& index, const QVariant& value
         return false;
     QVariant& cell = m_rows[index.row()][index.column()];
     const QString text = value.toString();
-    if (!cell.isNull() && cell.toString() == text)
+    if (!cell.isNull() && cellText(index.column(), cell) == text)
         return true; // the editor committed without a change
     QVariant stored = text;
     const auto check = m_source.columnChecks.constFind(index.column());
@@ -204,10 +271,18 @@ bool EditableTableModel::setData(const QModelIndex& index, const QVariant& value
         stored = *accepted;
     }
     try {
-        m_db->exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
-                       .arg(QuotedName(m_source.table), QuotedName(m_source.sourceColumns.at(index.column())),
-                            QuotedName(m_source.idColumn)),
-                   {stored, rowId(index.row())});
+        const auto writer = m_source.cellWriters.constFind(index.column());
+        if (writer != m_source.cellWriters.constEnd()) {
+            if (const std::optional<QString> refusal = (*writer)(rowId(index.row()), stored)) {
+                emit editRefused(*refusal);
+                return false;
+            }
+        } else {
+            m_db->exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                           .arg(QuotedName(m_source.table), QuotedName(m_source.sourceColumns.at(index.column())),
+                                QuotedName(m_source.idColumn)),
+                       {stored, rowId(index.row())});
+        }
     } catch (const DbError&) {
         emit editRefused(QStringLiteral("변경한 내용을 저장하지 못했습니다."));
         return false; // the cell keeps what the table holds

@@ -17,16 +17,29 @@
 namespace platform {
 
 // What a column accepts: the typed text turned into the value to store, or
-// std::nullopt when it is refused with `refusal`.
+// std::nullopt when it is refused with `refusal`. A checked column is shown
+// and edited as text (`shown`, or the stored value as text), so what the
+// user types reaches the check unchanged.
 struct ColumnCheck {
     std::function<std::optional<QVariant>(const QString& typed)> accept;
     QString refusal;
+    std::function<QString(const QVariant& stored)> shown;
 };
 
 // Checks for the common kinds of column. An empty text is refused too.
-ColumnCheck NumberColumn(const QString& refusal);      // any decimal number
-ColumnCheck WholeNumberColumn(const QString& refusal); // an integer
+// A plain decimal number: digits with at most one decimal sign of the
+// system's locale and a leading minus, no exponent, base prefix or group
+// separator; one that a stored number cannot hold exactly is refused. Shown
+// in the same form.
+ColumnCheck NumberColumn(const QString& refusal);
+// An integer, not below `minimum` when one is given.
+ColumnCheck WholeNumberColumn(const QString& refusal, std::optional<qlonglong> minimum = std::nullopt);
 ColumnCheck TimeOfDayColumn(const QString& refusal);   // "H:m" or "H:m:s", stored "HH:mm:ss"
+
+// Writes an accepted edit of a cell in place of the plain update of its
+// column: gives the refusal to tell when it wrote nothing; throws DbError
+// when the database refuses.
+using CellWriter = std::function<std::optional<QString>(const QVariant& id, const QVariant& value)>;
 
 // What an editable list shows and where its edits go: the list query (its
 // column aliases head the grid; it must carry its own ORDER BY), the table its
@@ -41,6 +54,8 @@ struct GridSource {
     QSet<int> lockedColumns;
     // Query columns whose typed values are checked before they are written.
     QHash<int, ColumnCheck> columnChecks;
+    // Query columns whose accepted edits are written by their own writer.
+    QHash<int, CellWriter> cellWriters;
 };
 
 // An editable list over a query with bound values. Rows are read in batches
@@ -81,6 +96,8 @@ signals:
 private:
     // Appends up to BatchSize rows from m_rows.size() on; false when the list cannot be read.
     std::vector<QVariantList> readBatch();
+    // A cell's text as the view shows and edits it.
+    QString cellText(int column, const QVariant& value) const;
 
     std::shared_ptr<Database> m_db;
     GridSource m_source;

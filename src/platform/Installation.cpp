@@ -119,26 +119,14 @@ QByteArray EnsureDatabaseKey(QString* problem)
     const QByteArray text = QByteArray(reinterpret_cast<const char*>(random), sizeof random).toHex() + '\n';
 
     // Owner-only from the first byte: the mode is given when the file is made.
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        if (errno == EEXIST) // made meanwhile by another copy: that one holds
-            return ReadDatabaseKey(problem).value_or(QByteArray());
+    switch (WriteNewPrivateFile(path, text)) {
+    case NewFile::Written:
+        break;
+    case NewFile::Exists: // made meanwhile by another copy: that one holds
+        return ReadDatabaseKey(problem).value_or(QByteArray());
+    case NewFile::CannotCreate:
         return fail(QStringLiteral("데이터베이스 키 파일 %1 을(를) 만들 수 없습니다.").arg(path));
-    }
-    qsizetype written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.constData() + written, static_cast<size_t>(text.size() - written));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        written += n;
-    }
-    const bool whole = written == text.size() && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!whole || !closed || !SyncFolder(folder)) {
-        ::unlink(native.constData());
+    case NewFile::CutShort:
         return fail(QStringLiteral("데이터베이스 키 파일 %1 을(를) 끝까지 쓰지 못했습니다.").arg(path));
     }
     return text.trimmed();
@@ -161,44 +149,20 @@ void SetInstallationValue(const QString& key, const QVariant& value)
     settings.setValue(key, value);
 }
 
-namespace {
-
-// A real folder (no link to one) that this user owns and nobody else may enter.
-bool IsPrivateFolder(const QString& path)
+ShownMenus ReadShownMenus(QString* unknown)
 {
-    struct stat info {};
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode)
-        && info.st_uid == ::geteuid() && (info.st_mode & (S_IRWXG | S_IRWXO)) == 0;
-}
-
-// The folder at path made (or found) owner-only; false when someone else owns it.
-bool MakePrivateFolder(const QString& path)
-{
-    const QByteArray native = QFile::encodeName(path);
-    ::mkdir(native.constData(), 0700);
-    struct stat info {};
-    if (::lstat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
-        return false;
-    if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0)
-        ::chmod(native.constData(), 0700);
-    return IsPrivateFolder(path);
-}
-
-} // namespace
-
-QString RuntimeFolder()
-{
-    const QString runtime = EnvPath("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && IsPrivateFolder(runtime))
-        return runtime;
-    const QString name = QStringLiteral("guardtour-%1").arg(::geteuid());
-    const QString shared = QDir(QDir::tempPath()).filePath(name);
-    if (MakePrivateFolder(shared))
-        return shared;
-    // Another user made the shared one first: the user's own home has room.
-    const QString own = QDir(ConfigFolder()).filePath(name);
-    MakePrivateFolder(own);
-    return own;
+    // A value with a comma reads as a list; it is named whole.
+    const QVariant raw = InstallationValue(QStringLiteral("menus/shown"));
+    const QString value = (raw.typeId() == QMetaType::QStringList ? raw.toStringList().join(QStringLiteral(", "))
+                                                                   : raw.toString())
+                              .trimmed();
+    if (value.isEmpty() || value.compare(QLatin1String("delivered"), Qt::CaseInsensitive) == 0)
+        return ShownMenus::Delivered;
+    if (value.compare(QLatin1String("all"), Qt::CaseInsensitive) == 0)
+        return ShownMenus::All;
+    if (unknown)
+        *unknown = value;
+    return ShownMenus::Delivered;
 }
 
 } // namespace platform

@@ -50,11 +50,15 @@ QString InstallationFilePath();
 QVariant InstallationValue(const QString& key, const QVariant& defaultValue = {});
 void SetInstallationValue(const QString& key, const QVariant& value);
 
-// The user's own runtime folder, for the single-instance lock: one nobody
-// else can create first or write into. XDG_RUNTIME_DIR when it is a folder of
-// this user's closed to others; otherwise "guardtour-<user id>" in the
-// temporary folder, made owner-only; when another user owns that one, a
-// folder of the same name in the user's configuration folder.
-QString RuntimeFolder();
+// Which of the built menu entries the windows show, "[menus] shown=" of the
+// installation file: "delivered" (the default) keeps the routes, plans,
+// checks, charts, display-reader windows and the series chooser behind
+// hidden entries, as the product is delivered; "all" shows every entry that
+// has a command.
+enum class ShownMenus { Delivered, All };
+
+// Reads the setting. Any other value gives Delivered, and unknown, when
+// given, receives the value as written; it stays null for a known value.
+ShownMenus ReadShownMenus(QString* unknown = nullptr);
 
 } // namespace platform

@@ -61,6 +61,16 @@ lxw_format* ColumnDateFormat(int column, SheetDateFormats mode, const Formats& f
     return nullptr;
 }
 
+// The format a date text of a time column is written with: its column's, or,
+// in a column the sheet leaves general, the format of the text's own shape,
+// so a first and a last day of the same form come out alike.
+lxw_format* CellDateFormat(int column, SheetDateFormats mode, const Formats& f, const QString& text)
+{
+    if (lxw_format* format = ColumnDateFormat(column, mode, f))
+        return format;
+    return text.trimmed().size() == 10 ? f.dateCell : f.dateTimeCell;
+}
+
 lxw_format* NewFormat(lxw_workbook* book)
 {
     lxw_format* format = workbook_add_format(book);
@@ -111,12 +121,12 @@ bool WriteSpreadsheet(const QString& path, const QueryRows& rows, SheetDateForma
             const auto col = static_cast<lxw_col_t>(c);
             const QVariant value = row.value(c);
             const bool times = c < static_cast<int>(holdsTimes.size()) && holdsTimes[c];
-            lxw_format* dateFormat = times ? ColumnDateFormat(c, mode, f) : nullptr;
             if (value.isNull() || !value.isValid()) {
                 worksheet_write_blank(sheet, sheetRow, col, f.cell);
                 continue;
             }
-            if (const auto when = dateFormat ? DateText(value) : std::nullopt) {
+            if (const auto when = times ? DateText(value) : std::nullopt) {
+                lxw_format* dateFormat = CellDateFormat(c, mode, f, value.toString());
                 lxw_datetime dt{when->date().year(), when->date().month(), when->date().day(),
                                 when->time().hour(), when->time().minute(),
                                 static_cast<double>(when->time().second())};

@@ -7,11 +7,14 @@
 #include "platform/BusyPanel.h"
 #include "platform/Clock.h"
 #include "platform/GridView.h"
+#include "platform/Installation.h"
 #include "platform/MessageBox.h"
 #include "platform/SerialDevice.h"
 #include "platform/ReportPrinter.h"
 #include "platform/Twips.h"
 #include "platform/WindowToolbar.h"
+#include "records/KeptDownloadNotices.h"
+#include "records/KeptDownloads.h"
 #include "records/LiulanReport.h"
 #include "records/RecordFilterLists.h"
 #include "records/RecordGridModel.h"
@@ -33,6 +36,8 @@
 #include <QLabel>
 #include <QStyle>
 #include <QToolBar>
+
+#include <algorithm>
 
 namespace records {
 
@@ -62,7 +67,8 @@ QString NotStoredText(int count)
 constexpr int GridWidthTwips = 11670;
 constexpr int PumpMilliseconds = 50;
 
-// In toolbar order; "i" (the charts) is hidden as delivered.
+// In toolbar order; "i" (the charts) is hidden as delivered, and shown
+// where the installation shows every menu.
 const std::vector<platform::ToolbarButton>& ToolKeys()
 {
     static const std::vector<platform::ToolbarButton> keys = {
@@ -152,7 +158,14 @@ void FrmLiuLan::BuildControls()
     for (QAction* action : m_toolbar->actions()) {
         // The button shows the caption as it stands, blanks included.
         action->setIconText(action->text());
-        action->setVisible(action->objectName() != QLatin1String("i"));
+        action->setVisible(action->objectName() != QLatin1String("i") || EveryMenuShown());
+    }
+    // With the charts key shown the keys may need a little more than the
+    // window's width; the window grows rather than putting "돌아가기" out
+    // of sight behind the toolbar's overflow.
+    if (const int needed = m_toolbar->sizeHint().width(); needed > width()) {
+        resize(needed, height());
+        m_toolbar->resize(needed, m_toolbar->height());
     }
 
     auto* filters = new QFrame(this);
@@ -262,6 +275,8 @@ void FrmLiuLan::showEvent(QShowEvent* event)
     if (!m_shownOnce) {
         m_shownOnce = true;
         Activated();
+        // Asked once the window stands on the screen.
+        QMetaObject::invokeMethod(this, &FrmLiuLan::OfferKeptDownloads, Qt::QueuedConnection);
     }
 }
 
@@ -329,26 +344,28 @@ void FrmLiuLan::DeleteAllRows()
 void FrmLiuLan::SortByColumn(int modelColumn)
 {
     const QString field = SortFieldOfGridColumn(modelColumn + 1);
-    if (field.isEmpty() || !m_selection)
+    if (field.isEmpty())
         return;
     SortField = field;
-    // The rows the query's cap chose, in the new order, then by id: print,
-    // export and the grid list the same rows alike.
-    const QString series = Program().CurrentSeries.trimmed();
-    PrintQuery = records::PrintQuery(*m_selection, series, SortField);
-    if (m_model->dataRows() == 0)
-        return;
-    m_model->Fill(Program().DbConnection, GridQuery(*m_selection, SortField), false);
-    SetGridWidths();
+    // The rows listed, never read anew: a row deleted or beyond the cap
+    // cannot come in. Print and export follow the grid's new order.
+    m_model->SortBy(modelColumn);
+    m_printIds = m_model->rowIds();
     SetCurrentRow(0);
+}
+
+platform::QueryRows FrmLiuLan::printRows() const
+{
+    if (!Program().DbConnection)
+        return {};
+    return ListedRecords(Program().DbConnection, m_printIds, Program().CurrentSeries);
 }
 
 void FrmLiuLan::PrintReport()
 {
     platform::QueryRows rows;
     try {
-        if (Program().DbConnection)
-            rows = platform::ReadAll(Program().DbConnection, PrintQuery);
+        rows = printRows();
     } catch (const platform::DbError&) {
         rows = {};
     }
@@ -358,7 +375,11 @@ void FrmLiuLan::PrintReport()
 
 void FrmLiuLan::ExportListToExcel()
 {
-    ExportToExcel(PrintQuery, 0, this);
+    try {
+        ExportToExcel(printRows(), 0, this);
+    } catch (const platform::DbError&) {
+        // A list that cannot be read ends the export without a word, as any export step.
+    }
 }
 
 void FrmLiuLan::ShowMapReplay()
@@ -489,11 +510,58 @@ void FrmLiuLan::StoreLines(LinePath path, const QString& readerNumber, const QSt
     m_busyText->setText(SavingText);
     m_busyText->adjustSize();
     SetKeys(Keys::None);
-    TourRecordStore store(Program().DbConnection, Program().CurrentSeries);
-    const StoreOutcome outcome = store.StoreLines(path, readerNumber, lines, m_keyed, PumpEventsEvery(PumpMilliseconds));
+    // The reader's clock has been written and whether it still holds these
+    // records is not known: they wait in a file until their rows are committed.
+    const KeptDownloads kept(platform::ProgramFolder());
+    const KeptStore result =
+        kept.StoreDownload(Program().DbConnection,
+                           {path, readerNumber, Program().CurrentSeries.trimmed(), platform::Now(), lines, {}}, m_keyed,
+                           PumpEventsEvery(PumpMilliseconds));
     m_busyText->setText(path == LinePath::Polled ? PolledClosingText : StreamClosingText);
     m_busyText->adjustSize();
-    Stored(outcome, InfoTitle);
+    if (result.outcome.kind != StoreOutcome::Kind::Stored) {
+        ShowBusy(false);
+        SetKeys(Keys::All);
+        NotifyDownloadNotStored(this, static_cast<int>(lines.size()), result.file);
+        return;
+    }
+    Stored(result.outcome, InfoTitle);
+    if (result.fileLeft)
+        NotifyKeptFileLeft(this, result.file);
+}
+
+void FrmLiuLan::OfferKeptDownloads()
+{
+    // Not while a download runs; the next opening asks.
+    const auto* downloadKey = m_toolbar->findChild<QAction*>(QStringLiteral("a"));
+    if (m_polled.running || (downloadKey && !downloadKey->isEnabled()))
+        return;
+    const KeptDownloads kept(platform::ProgramFolder());
+    const KeptScan scan = kept.Scan();
+    NotifyUnreadableKept(this, scan.unreadable);
+    if (scan.downloads.empty() || !AskToStoreKept(this, scan.downloads))
+        return;
+
+    // The busy text of the downloads is theirs again afterwards.
+    const QString busyText = m_busyText->text();
+    m_busyText->setText(SavingText);
+    m_busyText->adjustSize();
+    ShowBusy(true);
+    SetKeys(Keys::None);
+    const KeptStoreRun run = kept.StoreAll(Program().DbConnection, scan.downloads, Program().CurrentSeries, m_keyed,
+                                           PumpEventsEvery(PumpMilliseconds));
+    m_busyText->setText(busyText);
+    m_busyText->adjustSize();
+    ShowBusy(false);
+    SetKeys(Keys::All);
+    // The rows of the series in force are listed as after a download.
+    if (run.rowsOfSeries > 0) {
+        StoredCount = run.rowsOfSeries;
+        QueryRecords(1);
+    }
+    NotifyKeptStored(this, run.results);
+    if (run.notStored > 0)
+        platform::ShowMessage(this, NotStoredText(run.notStored), InfoTitle, platform::MsgIcon::Information);
 }
 
 void FrmLiuLan::StoreFrames(const QString& readerNumber, const QStringList& records)
@@ -553,14 +621,19 @@ void FrmLiuLan::QueryRecords(int Mode)
         return;
 
     const QString series = state.CurrentSeries.trimmed();
-    m_selection = Mode == 0 ? SearchSelection(Filters(), series) : StoredSelection(StoredCount, series);
-    PrintQuery = records::PrintQuery(*m_selection, series);
-    const platform::SqlQuery gridQuery = GridQuery(*m_selection);
+    const RecordSelection selection =
+        Mode == 0 ? SearchSelection(Filters(), series) : StoredSelection(StoredCount, series);
+    const platform::SqlQuery gridQuery = GridQuery(selection);
     SortField.clear();
     if (m_model->Fill(state.DbConnection, gridQuery, true) > 0) {
         state.HandOverQuery = gridQuery;
         SetCurrentRow(0);
     }
+    // Print and export deliver the rows listed in the query's order by id.
+    m_printIds = m_model->rowIds();
+    std::sort(m_printIds.begin(), m_printIds.end());
+    if (selection.newestFirst)
+        std::reverse(m_printIds.begin(), m_printIds.end());
     SetGridWidths();
 }
 

@@ -45,8 +45,9 @@ public:
 
     platform::SerialPort& port() { return *m_port; }
     RecordGridModel& grid() { return *m_model; }
-    // The print and export query of the rows listed.
-    const platform::SqlQuery& printQuery() const { return PrintQuery; }
+    // What print and export deliver: the rows listed, in the query's order by
+    // id, or after a column double-click in the grid's order.
+    platform::QueryRows printRows() const;
     int storedCount() const { return StoredCount; }
     // The gtmain column of the last column double-click, empty before one.
     const QString& sortField() const { return SortField; }
@@ -97,6 +98,9 @@ private:
     void StoreLines(LinePath path, const QString& readerNumber, const QStringList& lines);
     void StoreFrames(const QString& readerNumber, const QStringList& records);
     void Stored(const StoreOutcome& outcome, const std::optional<QString>& title);
+    // When the window opens: downloads kept because they could not be stored
+    // are offered for storing, or left for a later opening.
+    void OfferKeptDownloads();
 
     void ShowBusy(bool shown);
     // While a transfer runs only the close key stays usable; while records
@@ -110,9 +114,8 @@ private:
     // The rows the last download stored; reset when the window becomes active.
     int StoredCount = 0;
     KeyedEventTable m_keyed;
-    // What the grid lists, and its print and export query.
-    std::optional<RecordSelection> m_selection;
-    platform::SqlQuery PrintQuery;
+    // The ids of the rows listed, in the order print and export deliver them.
+    std::vector<qint64> m_printIds;
     QString SortField;
     // "일반관리자" may not delete.
     bool m_deleteLocked = false;

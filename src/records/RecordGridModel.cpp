@@ -1,5 +1,6 @@
 #include "records/RecordGridModel.h"
 
+#include "platform/GridSort.h"
 #include "shell/ProgramState.h"
 
 #include <algorithm>
@@ -79,6 +80,33 @@ QVariant RecordGridModel::rowId(int row) const
     if (m_layout != Layout::Result || row < 0 || row >= static_cast<int>(m_rows.size()) || m_idColumn < 0)
         return {};
     return m_rows[static_cast<size_t>(row)].value(m_idColumn);
+}
+
+std::vector<qint64> RecordGridModel::rowIds() const
+{
+    std::vector<qint64> ids;
+    for (int row = 0; row < dataRows(); ++row)
+        ids.push_back(rowId(row).toLongLong());
+    return ids;
+}
+
+void RecordGridModel::SortBy(int column)
+{
+    if (m_layout != Layout::Result || column < 0 || column >= static_cast<int>(m_headers.size()))
+        return;
+    const int keyColumn = column == 0 ? RawTimeColumn : column;
+    QStringList keys;
+    for (const QVariantList& row : m_rows)
+        keys << row.value(keyColumn).toString();
+    const std::vector<std::size_t> order = platform::AscendingOrder(keys, rowIds());
+    beginResetModel();
+    std::vector<QVariantList> sorted;
+    sorted.reserve(m_rows.size());
+    for (const std::size_t i : order)
+        sorted.push_back(std::move(m_rows[i]));
+    m_rows = std::move(sorted);
+    std::iota(m_numbers.begin(), m_numbers.end(), 1);
+    endResetModel();
 }
 
 void RecordGridModel::RemoveDataRow(int row)

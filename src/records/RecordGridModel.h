@@ -37,8 +37,14 @@ public:
     int dataRows() const { return m_layout == Layout::Result ? static_cast<int>(m_rows.size()) : 0; }
     // The hidden id of a data row; invalid outside the rows.
     QVariant rowId(int row) const;
+    // The hidden ids of the data rows, top to bottom.
+    std::vector<qint64> rowIds() const;
     // Takes a row out of the list; the other rows keep their numbers.
     void RemoveDataRow(int row);
+    // Sorts the listed rows ascending by a model column (the tour time by its
+    // hidden raw copy), numbers by their value, equal keys by id, and numbers
+    // them 1 to n again. Nothing is read anew.
+    void SortBy(int column);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -2,7 +2,10 @@
 
 #include "shell/ProgramState.h"
 
+#include <QHash>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace records {
 
@@ -55,35 +58,13 @@ const QString& PrintColumns(const QString& series)
     return series.trimmed() == Series::Thorn ? display : others;
 }
 
-// The columns a grid double-click may order by, by grid column.
+// The gtmain columns of grid columns 1 to 7, as a double-click names them.
 const QString SortFields[] = {QStringLiteral("xjsj"), QStringLiteral("ry"), QStringLiteral("nh"),
                               QStringLiteral("dd"),   QStringLiteral("bhsx"), QStringLiteral("sj"),
                               QStringLiteral("sjsz")};
 
-bool IsSortField(const QString& field)
-{
-    for (const QString& known : SortFields)
-        if (known == field)
-            return true;
-    return false;
-}
-
-platform::SqlQuery Build(const QString& columns, const RecordSelection& selection, const QString& sortField)
-{
-    const QString where = selection.conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + selection.conditions;
-    const QString capped = QStringLiteral("FROM gtmain%1 ORDER BY id%2 LIMIT ?")
-                               .arg(where, selection.newestFirst ? QStringLiteral(" DESC") : QString());
-    platform::SqlQuery query;
-    query.params = selection.params;
-    query.params << selection.limit;
-    if (IsSortField(sortField)) {
-        // The cap chooses the rows first; the chosen column orders them.
-        query.sql = QStringLiteral("SELECT %1 FROM (SELECT * %2) ORDER BY %3, id").arg(columns, capped, sortField);
-    } else {
-        query.sql = QStringLiteral("SELECT %1 %2").arg(columns, capped);
-    }
-    return query;
-}
+// Ids read per statement: the database takes at most 999 bound values.
+constexpr std::size_t IdsPerRead = 500;
 
 } // namespace
 
@@ -118,14 +99,46 @@ RecordSelection StoredSelection(int storedCount, const QString& series)
     return selection;
 }
 
-platform::SqlQuery GridQuery(const RecordSelection& selection, const QString& sortField)
+platform::SqlQuery GridQuery(const RecordSelection& selection)
 {
-    return Build(GridColumns(), selection, sortField);
+    const QString where = selection.conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + selection.conditions;
+    platform::SqlQuery query;
+    query.sql = QStringLiteral("SELECT %1 FROM gtmain%2 ORDER BY id%3 LIMIT ?")
+                    .arg(GridColumns(), where, selection.newestFirst ? QStringLiteral(" DESC") : QString());
+    query.params = selection.params;
+    query.params << selection.limit;
+    return query;
 }
 
-platform::SqlQuery PrintQuery(const RecordSelection& selection, const QString& series, const QString& sortField)
+platform::QueryRows ListedRecords(const std::shared_ptr<platform::Database>& db, const std::vector<qint64>& ids,
+                                  const QString& series)
 {
-    return Build(PrintColumns(series), selection, sortField);
+    const QString select = QStringLiteral("SELECT %1, id FROM gtmain WHERE id IN (%2)");
+    const QString columns = PrintColumns(series);
+    platform::QueryRows listed;
+    listed.columns = platform::ReadAll(db, {select.arg(columns, QStringLiteral("NULL")), {}}).columns;
+    listed.columns.removeLast();
+    QHash<qint64, QVariantList> byId;
+    for (std::size_t first = 0; first < ids.size(); first += IdsPerRead) {
+        const std::size_t count = std::min(IdsPerRead, ids.size() - first);
+        platform::SqlQuery chunk;
+        QStringList marks;
+        for (std::size_t i = first; i < first + count; ++i) {
+            marks << QStringLiteral("?");
+            chunk.params << ids[i];
+        }
+        chunk.sql = select.arg(columns, marks.join(QLatin1Char(',')));
+        for (QVariantList& row : platform::ReadAll(db, chunk).rows) {
+            const qint64 id = row.takeLast().toLongLong();
+            byId.insert(id, std::move(row));
+        }
+    }
+    for (const qint64 id : ids) {
+        const auto found = byId.constFind(id);
+        if (found != byId.constEnd())
+            listed.rows.push_back(*found);
+    }
+    return listed;
 }
 
 QString SortFieldOfGridColumn(int gridColumn)

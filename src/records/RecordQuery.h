@@ -5,7 +5,9 @@
 #include <QDateTime>
 #include <QString>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 // The records query: the one place where the queries over gtmain that the
 // records window lists, prints, exports and hands on are built. Every value
@@ -62,16 +64,14 @@ RecordSelection StoredSelection(int storedCount, const QString& series);
 // The grid query: "순찰시간", "인원", "센서번호", "장소", "리더기 속성",
 // "순찰내역", "수치", then id and xjsj. This is the query handed on to the
 // map replay and the charts.
-//
-// sortField, a gtmain column chosen by a column double-click (see
-// SortFieldOfGridColumn), orders the rows the cap has chosen by that column,
-// then by id; empty keeps the order by id.
-platform::SqlQuery GridQuery(const RecordSelection& selection, const QString& sortField = {});
+platform::SqlQuery GridQuery(const RecordSelection& selection);
 
-// The print and export query: the same rows with the columns of the series
-// (eight under "Thorn시리즈", among them "계획명칭" and "수치"; six otherwise).
-platform::SqlQuery PrintQuery(const RecordSelection& selection, const QString& series,
-                              const QString& sortField = {});
+// What print and export deliver: the rows listed, by their ids in the order
+// given, with the columns of the series (eight under "Thorn시리즈", among
+// them "계획명칭" and "수치"; six otherwise). A row deleted since it was
+// listed is left out, and no other row takes its place.
+platform::QueryRows ListedRecords(const std::shared_ptr<platform::Database>& db, const std::vector<qint64>& ids,
+                                  const QString& series);
 
 // The gtmain column behind grid column 1 to 7 ("순찰시간" xjsj, "인원" ry,
 // "센서번호" nh, "장소" dd, "리더기 속성" bhsx, "순찰내역" sj, "수치" sjsz);

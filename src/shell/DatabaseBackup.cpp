@@ -11,6 +11,7 @@
 #include <QTemporaryFile>
 
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -57,17 +58,48 @@ QString KeptName(const QString& databasePath)
     return path;
 }
 
+// A descriptor closed when it goes.
+struct OpenFile {
+    int fd = -1;
+    ~OpenFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// Copies every byte of in to out and flushes out to disk.
+bool CopyBytes(QFile& in, QFile& out)
+{
+    bool ok = out.resize(0);
+    while (ok && !in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 20);
+        ok = !chunk.isEmpty() && out.write(chunk) == chunk.size();
+    }
+    return ok && out.flush() && ::fsync(out.handle()) == 0;
+}
+
 // Keeps the database under the new name: a second link to the same file
 // where the file system allows it, a copy otherwise. Owner-only either way.
-bool KeepDatabase(const QString& databasePath, const QString& keptPath)
+// The copy reads through source, which the caller closes only after giving up
+// its lock on the database: closing any descriptor of a file drops every lock
+// the process holds on it.
+bool KeepDatabase(const QString& databasePath, const QString& keptPath, OpenFile& source)
 {
     const QByteArray from = QFile::encodeName(databasePath);
     const QByteArray to = QFile::encodeName(keptPath);
     if (::link(from.constData(), to.constData()) != 0) {
-        std::error_code error;
-        std::filesystem::copy_file(from.toStdString(), to.toStdString(), error);
-        if (error)
+        source.fd = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
+        QFile in;
+        QFile out(keptPath);
+        const bool copied = source.fd >= 0 && in.open(source.fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)
+            && out.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+            && out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) && CopyBytes(in, out);
+        if (!copied) {
+            if (out.isOpen())
+                out.remove();
             return false;
+        }
     }
     if (!QFile::setPermissions(keptPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         QFile::remove(keptPath);
@@ -82,12 +114,7 @@ bool CopyInto(const QString& source, QTemporaryFile& target)
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly) || !target.open())
         return false;
-    bool ok = target.resize(0);
-    while (ok && !in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 20);
-        ok = !chunk.isEmpty() && target.write(chunk) == chunk.size();
-    }
-    ok = ok && target.flush() && ::fsync(target.handle()) == 0;
+    const bool ok = CopyBytes(in, target);
     target.close();
     return ok;
 }
@@ -106,78 +133,160 @@ bool IsSameFile(const QString& a, const QString& b)
     return !first.isEmpty() && first == QFileInfo(b).canonicalFilePath();
 }
 
-void WriteBackup(const std::shared_ptr<platform::Database>& db, const QByteArray& key, const QString& path)
+void WriteBackup(const std::shared_ptr<platform::Database>& db, const QString& path)
 {
     auto temp = FileBeside(path);
     if (!temp)
         throw platform::DbError(QStringLiteral("%1: cannot write there").arg(path));
-    {
-        // Keyed like the database, so the copy opens with the installation's key.
-        auto copy = platform::Database::create(temp->fileName(), key);
-        sqlite3_backup* backup = sqlite3_backup_init(copy->handle(), "main", db->handle(), "main");
-        if (!backup)
-            throw platform::DbError(copy->lastErrorText(), sqlite3_errcode(copy->handle()));
-        const int stepped = sqlite3_backup_step(backup, -1);
-        const int rc = sqlite3_backup_finish(backup);
-        if (stepped != SQLITE_DONE)
-            throw platform::DbError(QStringLiteral("backup of %1 stopped").arg(db->path()), stepped);
-        if (rc != SQLITE_OK)
-            throw platform::DbError(copy->lastErrorText(), rc);
+    const QString copy = temp->fileName();
+    // Attached without a key, the copy is keyed with the key the database was
+    // opened with, whatever the key file holds by now.
+    db->exec(QStringLiteral("ATTACH DATABASE ? AS backup"), {copy});
+    try {
+        // One read transaction: every table copied as of one moment.
+        db->exec(QStringLiteral("BEGIN"));
+        db->scalar(QStringLiteral("SELECT sqlcipher_export('backup')"));
+        db->exec(QStringLiteral("COMMIT"));
+        db->exec(QStringLiteral("DETACH DATABASE backup"));
+    } catch (const platform::DbError&) {
+        try {
+            if (!sqlite3_get_autocommit(db->handle()))
+                db->exec(QStringLiteral("ROLLBACK"));
+            db->exec(QStringLiteral("DETACH DATABASE backup"));
+        } catch (const platform::DbError&) {
+            // Nothing more can be done about it here.
+        }
+        // A copy cut short (a full disk) may leave its journal beside it.
+        QFile::remove(copy + QStringLiteral("-journal"));
+        throw;
     }
-    if (!RenameOver(temp->fileName(), path))
+    if (!RenameOver(copy, path))
         throw platform::DbError(QStringLiteral("%1: cannot replace it").arg(path));
     temp->setAutoRemove(false);
 }
 
-RestoreOutcome RestoreBackup(const QString& backupPath, const QString& databasePath, const QByteArray& key,
-                             const std::function<void()>& closeDatabase)
+namespace {
+
+// Checks the copy of a backup and rebuilds it, from the schema, into
+// restoredPath. Restored when the rebuilt database may replace the database.
+RestoreResult CheckAndRebuild(const QString& copyPath, const QString& restoredPath, const QByteArray& key)
 {
     using R = RestoreResult;
+    try {
+        {
+            std::shared_ptr<platform::Database> candidate;
+            try {
+                candidate = platform::Database::open(copyPath, key);
+            } catch (const platform::DbError& error) {
+                // A wrong key and a file that is no database read alike; a
+                // damaged one of ours fails further in.
+                return error.code() == SQLITE_NOTADB ? R::NotOurs : R::Damaged;
+            }
+            for (const QString& table : RequiredTables)
+                if (!candidate->hasTable(table))
+                    return R::NotOurs;
+            if (candidate->scalar(QStringLiteral("PRAGMA quick_check")).toString() != QStringLiteral("ok"))
+                return R::Damaged;
+            if (!DatabaseSetup::ShapeProblems(candidate).isEmpty())
+                return R::WrongShape;
+        }
+        // The rows go into a database made from the schema: whatever else the
+        // backup's tables declare (checks, NOT NULL, keys, indexes) stays behind.
+        auto restored = platform::Database::create(restoredPath, key);
+        try {
+            DatabaseSetup::RebuildFrom(restored, copyPath, key);
+        } catch (const platform::DbError& error) {
+            return (error.code() & 0xff) == SQLITE_CONSTRAINT ? R::WrongShape : R::CopyFailed;
+        }
+        switch (DatabaseSetup::CheckRoleLogins(restored)) {
+        case DatabaseSetup::RoleLogins::Usable:
+            return R::Restored;
+        case DatabaseSetup::RoleLogins::Missing:
+            return R::NoLogins;
+        case DatabaseSetup::RoleLogins::UnacceptedCost:
+            return R::UnacceptedHashes;
+        }
+        return R::NoLogins;
+    } catch (const platform::DbError&) {
+        return R::Damaged;
+    }
+}
+
+// Removes the journals SQLite may leave beside the restore's temporary
+// files when something fails on the way.
+struct JournalSweep {
+    QStringList files;
+    ~JournalSweep()
+    {
+        for (const QString& file : files)
+            QFile::remove(file + QStringLiteral("-journal"));
+    }
+};
+
+} // namespace
+
+RestoreOutcome RestoreBackup(const QString& backupPath, const std::shared_ptr<platform::Database>& database,
+                             const QByteArray& key, const std::function<void()>& closeDatabase)
+{
+    using R = RestoreResult;
+    // Held here: closeDatabase releases the caller's.
+    const std::shared_ptr<platform::Database> current = database;
+    if (!current)
+        return {R::CopyFailed, {}};
+    const QString databasePath = current->path();
     if (IsSameFile(backupPath, databasePath))
         return {R::SameFile, {}};
-    auto temp = FileBeside(databasePath, RestoringInfix);
-    if (!temp || !CopyInto(backupPath, *temp))
+    auto copy = FileBeside(databasePath, RestoringInfix);
+    auto restored = FileBeside(databasePath, RestoringInfix);
+    if (!copy || !restored)
         return {R::CopyFailed, {}};
+    JournalSweep sweep{{copy->fileName(), restored->fileName()}};
+    if (!CopyInto(backupPath, *copy))
+        return {R::CopyFailed, {}};
+    const R checked = CheckAndRebuild(copy->fileName(), restored->fileName(), key);
+    if (checked != R::Restored)
+        return {checked, {}};
+    copy.reset();
 
+    // Nobody else may read or write the database while it is replaced: a row
+    // written meanwhile would land in the kept file, not in the restored one.
+    OpenFile keptSource; // closed only after the lock is given up
     try {
-        std::shared_ptr<platform::Database> candidate;
-        try {
-            candidate = platform::Database::open(temp->fileName(), key);
-        } catch (const platform::DbError& error) {
-            // A wrong key and a file that is no database read alike; a
-            // damaged one of ours fails further in.
-            return {error.code() == SQLITE_NOTADB ? R::NotOurs : R::Damaged, {}};
-        }
-        for (const QString& table : RequiredTables)
-            if (!candidate->hasTable(table))
-                return {R::NotOurs, {}};
-        if (candidate->scalar(QStringLiteral("PRAGMA quick_check")).toString() != QStringLiteral("ok"))
-            return {R::Damaged, {}};
-        if (!DatabaseSetup::ShapeProblems(candidate).isEmpty())
-            return {R::WrongShape, {}};
-        DatabaseSetup::ApplySchema(candidate);
-        if (!DatabaseSetup::HasRoleLogins(candidate))
-            return {R::NoLogins, {}};
-    } catch (const platform::DbError&) {
-        return {R::Damaged, {}};
+        current->exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    } catch (const platform::DbError& error) {
+        const int code = error.code() & 0xff;
+        return {code == SQLITE_BUSY || code == SQLITE_LOCKED ? R::DatabaseBusy : R::CopyFailed, {}};
     }
-
-    QFile::setPermissions(temp->fileName(), QFile::permissions(databasePath) | QFile::ReadOwner | QFile::WriteOwner);
+    const auto unlock = [&current] {
+        try {
+            current->exec(QStringLiteral("ROLLBACK"));
+        } catch (const platform::DbError&) {
+            // The lock goes with the connection at the latest.
+        }
+    };
+    QFile::setPermissions(restored->fileName(),
+                          QFile::permissions(databasePath) | QFile::ReadOwner | QFile::WriteOwner);
     if (closeDatabase)
         closeDatabase();
     const QString kept = KeptName(databasePath);
-    if (!KeepDatabase(databasePath, kept))
+    if (!KeepDatabase(databasePath, kept, keptSource)) {
+        unlock();
         return {R::CopyFailed, {}};
-    if (!RenameOver(temp->fileName(), databasePath)) {
+    }
+    if (!RenameOver(restored->fileName(), databasePath)) {
+        unlock();
         QFile::remove(kept);
         return {R::CopyFailed, {}};
     }
-    temp->setAutoRemove(false);
+    restored->setAutoRemove(false);
+    unlock();
     return {R::Restored, kept};
 }
 
-void RemoveStaleCopies(const QString& databasePath)
+void RemoveStaleCopies(const QString& databasePath, const platform::SingleInstance& lock)
 {
+    if (!lock.guards(databasePath))
+        return;
     const QFileInfo info(databasePath);
     // QTemporaryFile fills the six places with letters and digits.
     const QRegularExpression stale(QStringLiteral("^%1\\.%2[A-Za-z0-9]{6}(-journal)?$")

@@ -17,8 +17,8 @@ const std::vector<TableGroup>& Groups()
         {QStringLiteral("Check8"), QStringLiteral("노선 명칭"), {QStringLiteral("gtxlmc")}},
         {QStringLiteral("Check9"), QStringLiteral("노선 설치"), {QStringLiteral("gtxlsz")}},
         {QStringLiteral("Check10"), QStringLiteral("이상발생"), {QStringLiteral("gtsjsz")}},
-        {QStringLiteral("Check11"), {}, {QStringLiteral("gtjhkh")}},
-        {QStringLiteral("Check12"), {}, {QStringLiteral("gtjhsz"), QStringLiteral("gtjhxl")}},
+        {QStringLiteral("Check11"), QStringLiteral("櫓匡샙옘뵙"), {QStringLiteral("gtjhkh")}},
+        {QStringLiteral("Check12"), QStringLiteral("櫓匡샙셕뺍"), {QStringLiteral("gtjhsz"), QStringLiteral("gtjhxl")}},
     };
     return groups;
 }

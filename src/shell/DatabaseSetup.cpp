@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace DatabaseSetup {
 
 QString SchemaText()
@@ -29,16 +31,23 @@ QStringList SchemaTables()
 
 namespace {
 
-// The columns of a table as the database has them; none when it has no such
-// table. The name is one of the schema's (a pragma takes no bound values).
-std::vector<Column> ColumnsOf(platform::Database& db, const QString& table)
+// The columns of a table as the database (or its attached database schema)
+// has them; none when it has no such table. The names are the program's own
+// (a pragma takes no bound values).
+std::vector<Column> ColumnsOf(platform::Database& db, const QString& table, const QString& schema = QStringLiteral("main"))
 {
     std::vector<Column> columns;
-    platform::Statement st = db.prepare(QStringLiteral("PRAGMA table_info(%1)").arg(platform::QuotedName(table)));
+    platform::Statement st = db.prepare(
+        QStringLiteral("PRAGMA %1.table_info(%2)").arg(platform::QuotedName(schema), platform::QuotedName(table)));
     // cid, name, type, notnull, dflt_value, pk
     while (st.step())
         columns.push_back({st.text(1), st.text(2), st.text(4), st.value(5).toInt() != 0});
     return columns;
+}
+
+bool Keyed(const std::vector<Column>& columns)
+{
+    return std::any_of(columns.begin(), columns.end(), [](const Column& column) { return column.primaryKey; });
 }
 
 const Column* Find(const std::vector<Column>& columns, const QString& name)
@@ -145,24 +154,65 @@ QStringList ShapeProblems(const std::shared_ptr<platform::Database>& db)
     return problems;
 }
 
-void ApplySchema(const std::shared_ptr<platform::Database>& db)
+void RebuildFrom(const std::shared_ptr<platform::Database>& db, const QString& sourcePath, const QByteArray& key)
 {
-    platform::Transaction transaction(db);
-    UpgradeSchema(*db);
-    transaction.commit();
+    db->execScript(SchemaText());
+    db->exec(QStringLiteral("ATTACH DATABASE ? AS source KEY ?"), {sourcePath, key});
+    try {
+        platform::Transaction transaction(db);
+        for (const auto& [table, wanted] : SchemaShape()) {
+            const std::vector<Column> present = ColumnsOf(*db, table, QStringLiteral("source"));
+            if (present.empty())
+                continue;
+            QStringList names;
+            for (const Column& column : wanted)
+                if (Find(present, column.name))
+                    names << platform::QuotedName(column.name);
+            // Tables without a key of their own keep their row order and ids too.
+            if (!Keyed(wanted))
+                names.prepend(QStringLiteral("rowid"));
+            const QString list = names.join(QStringLiteral(", "));
+            db->exec(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM source.%1 ORDER BY rowid")
+                         .arg(platform::QuotedName(table), list));
+        }
+        // The counters of the keyed tables, so ids of deleted rows stay unused.
+        if (db->scalar(QStringLiteral("SELECT count(*) FROM source.sqlite_master WHERE name = 'sqlite_sequence'")).toInt() > 0) {
+            platform::Statement counters = db->prepare(QStringLiteral("SELECT name, seq FROM source.sqlite_sequence"));
+            while (counters.step()) {
+                const QString table = counters.text(0).toLower();
+                const auto shape = SchemaShape().find(table);
+                if (shape == SchemaShape().end() || !Keyed(shape->second))
+                    continue;
+                const QVariant seq = counters.value(1).toLongLong();
+                if (db->exec(QStringLiteral("UPDATE main.sqlite_sequence SET seq = max(seq, ?) WHERE name = ?"),
+                             {seq, table}) == 0)
+                    db->exec(QStringLiteral("INSERT INTO main.sqlite_sequence (name, seq) VALUES (?, ?)"), {table, seq});
+            }
+        }
+        transaction.commit();
+    } catch (const platform::DbError&) {
+        db->exec(QStringLiteral("DETACH DATABASE source"));
+        throw;
+    }
+    db->exec(QStringLiteral("DETACH DATABASE source"));
 }
 
-bool HasRoleLogins(const std::shared_ptr<platform::Database>& db)
+RoleLogins CheckRoleLogins(const std::shared_ptr<platform::Database>& db)
 {
     if (!db->hasTable(QStringLiteral("gtlogin")))
-        return false;
+        return RoleLogins::Missing;
+    RoleLogins found = RoleLogins::Usable;
     for (const QString& role : Roles::All()) {
         // The row the login reads.
         const QVariant stored = db->scalar(QStringLiteral("SELECT psw FROM gtlogin WHERE name = ?"), {role});
-        if (!stored.isValid() || !platform::IsPasswordHash(stored.toString()))
-            return false;
+        const auto kind = stored.isValid() ? platform::CheckStoredPassword(stored.toString())
+                                           : platform::StoredPassword::NotAHash;
+        if (kind == platform::StoredPassword::NotAHash)
+            return RoleLogins::Missing;
+        if (kind == platform::StoredPassword::UnacceptedCost)
+            found = RoleLogins::UnacceptedCost;
     }
-    return true;
+    return found;
 }
 
 bool CreateOrUpgrade(const QString& path, const QByteArray& key)

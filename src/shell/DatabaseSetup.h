@@ -39,13 +39,23 @@ const std::map<QString, std::vector<Column>>& SchemaShape();
 // Empty when there is nothing.
 QStringList ShapeProblems(const std::shared_ptr<platform::Database>& db);
 
-// Adds every missing column, table and index, in one transaction; changes
-// nothing else. Throws DbError when something cannot be added.
-void ApplySchema(const std::shared_ptr<platform::Database>& db);
+// Makes db, a new database, from the schema and fills it, in one transaction,
+// with the rows of the program's tables in the database at sourcePath (opened
+// with key): the columns the schema knows, with their ids and row order, and
+// the tables' id counters. Tables and columns the source lacks stay empty or
+// take the schema's default. db has the schema's own table definitions,
+// whatever the source declared (checks, NOT NULL, keys, indexes of its own).
+// Throws DbError, also when the rows do not fit (two rows with one id).
+void RebuildFrom(const std::shared_ptr<platform::Database>& db, const QString& sourcePath, const QByteArray& key);
 
 // Whether each of the three roles has a row whose password is a hash the
 // login can verify: without them nobody could log in.
-bool HasRoleLogins(const std::shared_ptr<platform::Database>& db);
+enum class RoleLogins {
+    Usable,
+    Missing,        // a role without a row, or whose password is no hash
+    UnacceptedCost, // a hash of a cost the program does not accept
+};
+RoleLogins CheckRoleLogins(const std::shared_ptr<platform::Database>& db);
 
 // Creates or upgrades the database at path, in one transaction: the schema,
 // and for a database without the settings row (a new file, an empty one, or

@@ -3,6 +3,7 @@
 #include "platform/FileDialog.h"
 #include "platform/Installation.h"
 #include "platform/MessageBox.h"
+#include "platform/PasswordHash.h"
 #include "shell/DatabaseBackup.h"
 #include "shell/ProgramState.h"
 
@@ -26,8 +27,9 @@ void Notice(QWidget* parent, const QString& text, platform::MsgIcon icon)
     platform::ShowMessage(parent, text, InfoTitle, icon);
 }
 
-// The installation's key, or nothing after telling why (nothing is ever
-// backed up or restored without it: the copy would be readable by anyone).
+// The installation's key, or nothing after telling why: nothing is restored
+// without it, and nothing backed up while it is not kept soundly, since a
+// backup opens only with its key.
 std::optional<QByteArray> KeyOrNotice(QWidget* parent, const QString& refused)
 {
     QString problem;
@@ -48,11 +50,10 @@ void BackupDatabase(QWidget* parent)
         Notice(parent, QStringLiteral("사용 중인 데이터베이스 파일에는 백업할 수 없습니다."), platform::MsgIcon::Warning);
         return;
     }
-    const auto key = KeyOrNotice(parent, QStringLiteral("데이터베이스 키가 없어 백업하지 않았습니다."));
-    if (!key || !OpenDatabase())
+    if (!KeyOrNotice(parent, QStringLiteral("데이터베이스 키가 없어 백업하지 않았습니다.")) || !OpenDatabase())
         return;
     try {
-        DatabaseBackup::WriteBackup(Program().DbConnection, *key, path);
+        DatabaseBackup::WriteBackup(Program().DbConnection, path);
     } catch (const platform::DbError& error) {
         std::fprintf(stderr, "guardtour: backup: %s\n", error.what());
         Notice(parent, QStringLiteral("백업하지 못했습니다. 저장할 위치와 디스크 공간을 확인하세요."),
@@ -68,9 +69,10 @@ void RestoreDatabase(QWidget* parent)
     if (path.isEmpty())
         return;
     const auto key = KeyOrNotice(parent, QStringLiteral("데이터베이스 키가 없어 복원하지 않았습니다."));
-    if (!key)
+    if (!key || !OpenDatabase())
         return;
-    const auto outcome = DatabaseBackup::RestoreBackup(path, platform::DatabaseFile(), *key, [] { CloseDatabase(); });
+    const auto outcome =
+        DatabaseBackup::RestoreBackup(path, Program().DbConnection, *key, [] { CloseDatabase(); });
     // Whatever happened, the program goes on with an open database.
     OpenDatabase();
     using Result = DatabaseBackup::RestoreResult;
@@ -103,6 +105,19 @@ void RestoreDatabase(QWidget* parent)
         Notice(parent,
                QStringLiteral("세 관리자 계정의 비밀번호가 모두 들어 있지 않은 백업입니다. 복원하면 아무도 로그인할 수 "
                               "없으므로 복원하지 않았습니다."),
+               platform::MsgIcon::Warning);
+        return;
+    case Result::UnacceptedHashes:
+        Notice(parent,
+               QStringLiteral("관리자 계정의 비밀번호가 이 프로그램이 받지 않는 비용으로 저장된 백업입니다(받는 범위: %1). "
+                              "복원하지 않았습니다.")
+                   .arg(platform::AcceptedHashCostText()),
+               platform::MsgIcon::Warning);
+        return;
+    case Result::DatabaseBusy:
+        Notice(parent,
+               QStringLiteral("다른 프로그램이 데이터베이스를 사용하고 있어 복원하지 않았습니다. 데이터베이스는 "
+                              "그대로입니다. 그 프로그램을 닫은 뒤 다시 복원하세요."),
                platform::MsgIcon::Warning);
         return;
     case Result::CopyFailed:

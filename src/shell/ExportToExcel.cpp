@@ -20,7 +20,8 @@ const QStringList TimeColumns = {
     QStringLiteral("xjsj"), QStringLiteral("jhsj"), QStringLiteral("sdsj"), QStringLiteral("kssj"),
     QStringLiteral("jssj"), QStringLiteral("ksrq"), QStringLiteral("jsrq"),
     QStringLiteral("순찰시간"), QStringLiteral("도착시간"), QStringLiteral("계획시간"), QStringLiteral("시작시간"),
-    QStringLiteral("마감시간"), QStringLiteral("셕뺍돕댐珂쇌"), QStringLiteral("茄셥돕댐珂쇌"),
+    QStringLiteral("마감시간"), QStringLiteral("마감일자"), QStringLiteral("셕뺍돕댐珂쇌"),
+    QStringLiteral("茄셥돕댐珂쇌"),
 };
 
 std::vector<bool> TimeColumnsOf(const QStringList& columns)
@@ -54,6 +55,11 @@ QString ExportToExcel(const platform::SqlQuery& query, int DateColumns, QWidget*
     } catch (const platform::DbError&) {
         return {};
     }
+    return ExportToExcel(rows, DateColumns, parent);
+}
+
+QString ExportToExcel(const platform::QueryRows& rows, int DateColumns, QWidget* parent)
+{
     if (rows.rows.empty()) {
         platform::ShowMessage(parent, QStringLiteral("기록없음!"), std::nullopt, platform::MsgIcon::None);
         return {};

@@ -16,6 +16,8 @@ class QWidget;
 //
 // Returns the file written (empty when none was), for the callers' tests.
 QString ExportToExcel(const platform::SqlQuery& query, int DateColumns, QWidget* parent = nullptr);
+// The same for rows already read (a list that exports what it shows).
+QString ExportToExcel(const platform::QueryRows& rows, int DateColumns, QWidget* parent = nullptr);
 
 // The private folder (owner-only) that the exported files go to.
 QString ExportFolder();

@@ -69,7 +69,7 @@ const std::vector<MenuGroup>& MenuTree()
           {"YSXXLSS", "순서별 계획실시", true},
           {"WSXXLSS", "무순서별 계획실시", true}}},
         {"SJCZ", "DB(&X)", true, {{"BFSJK", "백업", true}, {"HYSJK", "복원", true}, {"CSH", "초기화", true}}},
-        {"gy", "도움(&G)", false, {{"menuhelp", "꾸鱗寧켓", false}, {"Gy1", "관하여", true}}},
+        {"gy", "도움(&G)", false, {{"menuhelp", "꾸鱗\uF95F켓", false}, {"Gy1", "관하여", true}}},
     };
     return tree;
 }
@@ -174,16 +174,20 @@ FrmMain::FrmMain(QWidget* parent) : QMainWindow(parent)
 
 void FrmMain::BuildMenus()
 {
+    // An installation that shows every menu starts from all entries shown;
+    // the switches and the series still hide theirs at the load and the
+    // activation.
+    const bool all = EveryMenuShown();
     for (const MenuGroup& group : MenuTree()) {
         QMenu* menu = menuBar()->addMenu(QString::fromUtf8(group.caption));
         menu->setObjectName(QString::fromLatin1(group.name));
         menu->menuAction()->setObjectName(QString::fromLatin1(group.name));
-        menu->menuAction()->setVisible(group.shown);
+        menu->menuAction()->setVisible(group.shown || all);
         for (const MenuEntry& entry : group.items) {
             const QString name = QString::fromLatin1(entry.name);
             QAction* item = menu->addAction(QString::fromUtf8(entry.caption));
             item->setObjectName(name);
-            item->setVisible(entry.shown);
+            item->setVisible(entry.shown || all);
             connect(item, &QAction::triggered, this,
                     [this, name] { Run(MainCommands::ForMenuItem(name, Program().CurrentSeries)); });
             m_menuItems[name] = item;
@@ -197,7 +201,7 @@ void FrmMain::BuildToolbars()
 {
     auto* noToolTip = new NoToolTip(this);
     const auto fill = [this, noToolTip](QToolBar* toolbar, const std::vector<ToolButton>& buttons,
-                                        MainCommands::Toolbar which) {
+                                        MainCommands::Toolbar which, bool showEveryCommand) {
         toolbar->setMovable(false);
         toolbar->setFloatable(false);
         toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -208,7 +212,11 @@ void FrmMain::BuildToolbars()
             QAction* action = new QAction(ButtonIcon(style(), button.icon), QString::fromUtf8(button.caption), toolbar);
             action->setObjectName(key);
             action->setData(key);
-            action->setVisible(button.shown);
+            // Keys without a command stay hidden whatever the installation shows.
+            action->setVisible(button.shown ||
+                               (showEveryCommand &&
+                                MainCommands::ForToolbarKey(which, key, Program().CurrentSeries).kind !=
+                                    MainCommands::Kind::None));
             toolbar->addAction(action);
             toolbar->widgetForAction(action)->installEventFilter(noToolTip);
             connect(action, &QAction::triggered, this, [this, action, which] {
@@ -218,14 +226,14 @@ void FrmMain::BuildToolbars()
     };
     m_toolbar1 = new QToolBar(this);
     m_toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    fill(m_toolbar1, CoveredToolbar, MainCommands::Toolbar::Covered);
+    fill(m_toolbar1, CoveredToolbar, MainCommands::Toolbar::Covered, false);
     addToolBar(Qt::TopToolBarArea, m_toolbar1);
     // The covered band is never seen; its buttons still follow the rules.
     m_toolbar1->hide();
 
     m_toolbar2 = new QToolBar(this);
     m_toolbar2->setObjectName(QStringLiteral("Toolbar2"));
-    fill(m_toolbar2, SeenToolbar, MainCommands::Toolbar::Seen);
+    fill(m_toolbar2, SeenToolbar, MainCommands::Toolbar::Seen, EveryMenuShown());
     addToolBar(Qt::TopToolBarArea, m_toolbar2);
 }
 
@@ -377,7 +385,7 @@ void FrmMain::Run(const MainCommands::Command& command)
 
 void FrmMain::Logout()
 {
-    if (platform::ShowMessage(this, QStringLiteral("퀭횅땍狼鬧饋찐？"), QStringLiteral("堂헙인포메이션"),
+    if (platform::ShowMessage(this, QStringLiteral("퀭횅땍\uF92B鬧饋찐？"), QStringLiteral("堂헙인포메이션"),
                               platform::MsgIcon::Information, platform::MsgButtons::OkCancel) !=
         platform::MsgAnswer::Ok)
         return;

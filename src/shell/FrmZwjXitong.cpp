@@ -88,8 +88,8 @@ FrmZwjXitong::FrmZwjXitong(QWidget* parent, std::unique_ptr<platform::SerialPort
     buttons->addWidget(close);
 
     // The display reader's set-up: four rows of a key beside its text box,
-    // in two columns.
-    m_readerFrame = new QGroupBox(basic);
+    // in two columns. Its caption reads "reader settings".
+    m_readerFrame = new QGroupBox(QStringLiteral("畿쇱포\uE047零"), basic);
     m_readerFrame->setObjectName(QStringLiteral("Frame4"));
     auto* reader = new QGridLayout(m_readerFrame);
     for (int column = 0; column < 4; ++column)
@@ -116,7 +116,7 @@ FrmZwjXitong::FrmZwjXitong(QWidget* parent, std::unique_ptr<platform::SerialPort
     auto* machineWrite = Button(m_readerFrame, "Command10", QStringLiteral("苟눈샙포斤口"));
     m_machineLine1 = LineEdit(m_readerFrame, "Text10");
     m_machineLine2 = LineEdit(m_readerFrame, "Text11");
-    auto* note = new QLabel(QStringLiteral("瓊刻：샙포斤口롸2契，첼契離뜩7몸볶俚"), m_readerFrame);
+    auto* note = new QLabel(QStringLiteral("瓊刻：샙포斤口롸2\uF909，첼\uF909離뜩7몸볶俚"), m_readerFrame);
     note->setObjectName(QStringLiteral("Label7"));
     note->setStyleSheet(QStringLiteral("color: #FF0000"));
     note->setWordWrap(true);
@@ -152,13 +152,17 @@ FrmZwjXitong::FrmZwjXitong(QWidget* parent, std::unique_ptr<platform::SerialPort
     basicLayout->addLayout(buttons);
     basicLayout->addWidget(m_readerFrame);
 
-    // The feature switches are kept but never shown.
-    auto* switches = new QGroupBox(this);
+    // The feature switches are always loaded and saved, but shown only where
+    // the installation shows every menu; each is named after the menu items
+    // it governs.
+    auto* switches = new QGroupBox(QStringLiteral("기능설정"), this);
     switches->setObjectName(QStringLiteral("Frame3"));
     auto* switchLayout = new QVBoxLayout(switches);
     const char* const switchNames[4] = {"Check1", "Check2", "Check3", "Check4"};
+    const QString switchCaptions[4] = {QStringLiteral("전자지도 설정"), QStringLiteral("순서별설정"),
+                                       QStringLiteral("무순서설정"), QStringLiteral("멀티데이계획설정")};
     for (size_t i = 0; i < m_switches.size(); ++i) {
-        m_switches[i] = new QCheckBox(switches);
+        m_switches[i] = new QCheckBox(switchCaptions[i], switches);
         m_switches[i]->setObjectName(QString::fromLatin1(switchNames[i]));
         switchLayout->addWidget(m_switches[i]);
     }
@@ -205,7 +209,7 @@ FrmZwjXitong::FrmZwjXitong(QWidget* parent, std::unique_ptr<platform::SerialPort
 
     // Load
     OpenDatabase();
-    switches->hide();
+    switches->setVisible(EveryMenuShown());
     m_progress->setValue(0);
     m_progress->hide();
     for (int n = 1; n <= 12; ++n)

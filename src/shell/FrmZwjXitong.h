@@ -20,9 +20,10 @@ namespace displaydevice {
 class ReaderSetupSession;
 }
 
-// "시스템설정": company name, serial port, role passwords and the hidden
-// feature switches; under "Thorn시리즈" also the display reader's set-up,
-// which talks to the reader on the window's own port.
+// "시스템설정": company name, serial port, role passwords and the feature
+// switches (hidden unless the installation shows every menu); under
+// "Thorn시리즈" also the display reader's set-up, which talks to the reader
+// on the window's own port.
 class FrmZwjXitong : public platform::FixedDialog {
     Q_OBJECT
 public:

@@ -47,6 +47,17 @@ LoginCheck::Result LoginCheck::Run(const QString& nameText, const QString& passw
         return Result::UnknownName;
     }
 
+    // Such a hash is never computed: a costly one would stall the login for
+    // minutes.
+    if (platform::CheckStoredPassword(*storedHash) == platform::StoredPassword::UnacceptedCost) {
+        platform::ShowMessage(messageParent,
+                              QStringLiteral("이 사용자의 비밀번호가 이 프로그램이 받지 않는 비용으로 저장되어 있어 "
+                                             "확인하지 않았습니다(받는 범위: %1). 최고관리자가 시스템설정에서 이 "
+                                             "사용자의 비밀번호를 다시 정해야 합니다.")
+                                  .arg(platform::AcceptedHashCostText()),
+                              InfoTitle, platform::MsgIcon::Warning);
+        return Result::UnacceptedHash;
+    }
     bool matches = false;
     try {
         matches = platform::VerifyPassword(*storedHash, passwordText.trimmed());

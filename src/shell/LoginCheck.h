@@ -18,6 +18,7 @@ public:
         NoName,        // nothing typed or chosen
         UnknownName,   // not a role, or no row for it
         WrongPassword, // the password box is to be emptied
+        UnacceptedHash, // the role's stored hash has a cost the program does not accept
         Failed,        // the check could not run; it ends silently
     };
 

@@ -66,3 +66,21 @@ void CloseDatabase()
 {
     Program().DbConnection.reset();
 }
+
+void ReadShownMenusAtStart()
+{
+    QString unknown;
+    Program().Menus = platform::ReadShownMenus(&unknown);
+    if (!unknown.isNull())
+        platform::ShowMessage(nullptr,
+                              QStringLiteral("%1 의 [menus] shown 설정 \"%2\" 을(를) 알 수 없어 배달된 메뉴로 "
+                                             "시작합니다. 숨겨진 메뉴까지 모두 보이려면 shown=all, 배달된 "
+                                             "그대로는 shown=delivered 로 고치세요.")
+                                  .arg(platform::InstallationFilePath(), unknown),
+                              InfoTitle, platform::MsgIcon::Warning);
+}
+
+bool EveryMenuShown()
+{
+    return Program().Menus == platform::ShownMenus::All;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Database.h"
+#include "platform/Installation.h"
 #include "platform/MessageBox.h"
 
 #include <QString>
@@ -8,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace platform {
 class SerialPort;
@@ -36,9 +38,10 @@ struct ProgramState {
     QStringList RecLines;
     int RecCount = 0;
     // The ordered check window's FilterClause, which outlives the window: its
-    // conditions (" where ..." on fixed column names, the values bound) and
-    // its order (column names; none: no order).
-    platform::SqlQuery OrderedCheckFilter;
+    // conditions (fixed column names with their values, bound when the
+    // clause is built), which the filter boxes show when the window opens
+    // again, and its order (column names; none: no order).
+    std::vector<platform::ColumnCondition> OrderedCheckFilter;
     QStringList OrderedCheckOrder;
     // The result column named by the last double-click in the unordered and
     // the multi-day check windows (SortColumnName), kept likewise; the
@@ -48,6 +51,9 @@ struct ProgramState {
     // The main window's serial port, on which every polled download runs,
     // whichever window starts it.
     std::shared_ptr<platform::SerialPort> MainPort;
+    // Which built menu entries the windows show: read once at start from the
+    // installation file (ReadShownMenusAtStart), the delivered ones until then.
+    platform::ShownMenus Menus = platform::ShownMenus::Delivered;
 };
 
 ProgramState& Program();
@@ -59,6 +65,13 @@ ProgramState& Program();
 bool OpenDatabase();
 // Closes and releases the connection; nothing happens when none is open.
 void CloseDatabase();
+
+// Takes the installation's "[menus] shown=" into Program().Menus, once at
+// start. An unknown value is named in a notice, and the delivered menus stay.
+void ReadShownMenusAtStart();
+// Whether the installation shows every built menu entry, not only the
+// delivered ones.
+bool EveryMenuShown();
 
 // How the program ends at once (after "DB접속 실패", the exit question...).
 // Tests replace it with one that throws.

@@ -36,4 +36,15 @@ void StoreChoice(const std::shared_ptr<platform::Database>& db, const QString& s
              {showAgain ? QString() : QStringLiteral("아니요"), series.trimmed()});
 }
 
+const QStringList& StorableSeries()
+{
+    static const QStringList series = {Series::Moss, Series::Fern, Series::Gorse, Series::Thorn, Series::Polled};
+    return series;
+}
+
+int StoreSeries(const std::shared_ptr<platform::Database>& db, const QString& series)
+{
+    return db->exec(QStringLiteral("UPDATE gtsys SET sblb = ?"), {series});
+}
+
 } // namespace SeriesChoice

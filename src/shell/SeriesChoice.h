@@ -3,6 +3,7 @@
 #include "platform/Database.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -30,5 +31,13 @@ int OptionForPanel(const QString& panelText);
 // Stores the series and the show-again answer ("" when ticked, "아니요" when
 // not) in every settings row; without a row nothing is stored. Throws DbError.
 void StoreChoice(const std::shared_ptr<platform::Database>& db, const QString& series, bool showAgain);
+
+// The values the database tool stores as the series: the four device series,
+// "Thorn시리즈" included, which the chooser never offers, and "0".
+const QStringList& StorableSeries();
+
+// Stores series in every settings row and leaves the rest of the row; returns
+// the rows changed, 0 when there is no settings row. Throws DbError.
+int StoreSeries(const std::shared_ptr<platform::Database>& db, const QString& series);
 
 } // namespace SeriesChoice

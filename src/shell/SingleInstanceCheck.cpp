@@ -4,11 +4,30 @@
 #include "platform/SingleInstance.h"
 #include "shell/ProgramState.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 bool CheckSingleInstance(platform::SingleInstance& instance)
 {
-    if (instance.acquire())
+    using Outcome = platform::SingleInstance::Outcome;
+    switch (instance.acquire()) {
+    case Outcome::Held:
+    case Outcome::NoFolder:
         return true;
-    platform::ShowMessage(nullptr, QStringLiteral("프로그램 운행중"), InfoTitle, platform::MsgIcon::Information);
-    EndProgram(0);
+    case Outcome::Running:
+        platform::ShowMessage(nullptr, QStringLiteral("프로그램 운행중"), InfoTitle, platform::MsgIcon::Information);
+        EndProgram(0);
+        return false;
+    case Outcome::Unavailable:
+        break;
+    }
+    // Without the lock a second copy could not be told apart: the program
+    // does not run unguarded.
+    platform::ShowMessage(nullptr,
+                          QStringLiteral("프로그램 폴더 %1 에 잠금 파일을 만들 수 없어 프로그램을 시작하지 않습니다. "
+                                         "이 폴더에 쓸 수 있는지 확인하세요.")
+                              .arg(QDir::toNativeSeparators(QFileInfo(instance.lockPath()).absolutePath())),
+                          InfoTitle, platform::MsgIcon::Warning);
+    EndProgram(1);
     return false;
 }

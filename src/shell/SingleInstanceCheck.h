@@ -4,7 +4,9 @@ namespace platform {
 class SingleInstance;
 }
 
-// The start-up check against a copy of the program that is already running.
-// Returns true when this copy may run (it now holds the lock); otherwise shows
-// "프로그램 운행중" and ends the program, before any window or database.
+// The start-up check against a copy of the program that already runs on the
+// same database. Returns true when this copy may go on: it holds the lock, or
+// there is no program folder (the login then reports the missing database).
+// Otherwise shows "프로그램 운행중" (or why the lock cannot be made) and ends
+// the program, before any window or database.
 bool CheckSingleInstance(platform::SingleInstance& instance);

@@ -4,6 +4,7 @@
 #include "checks/Frmdtjhss.h"
 #include "shell/Roles.h"
 #include "support/ModelText.h"
+#include "support/SheetText.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -115,6 +116,14 @@ TEST(CheckWindows, UnorderedResultsMergeByRouteAndWindowAndPrintInTheLastNamedOr
         EXPECT_EQ(Column(grid, 4), (QStringList{"정문", "정문", "창고", "창고", "후문", "후문"}));
         Press(w, 3);
         ASSERT_EQ(f.exported.size(), 1);
+        // The start and the end of each window are dates alike; the arrival where there is one.
+        const SheetCells book(f.exported.front());
+        EXPECT_EQ(book.at("B1").text, QStringLiteral("마감일자"));
+        EXPECT_EQ(book.columnKinds('A'), QStringList(6, QStringLiteral("datetime")));
+        EXPECT_EQ(book.columnKinds('B'), QStringList(6, QStringLiteral("datetime")));
+        EXPECT_EQ(book.columnKinds('F').count(QStringLiteral("datetime")), 2);
+        EXPECT_EQ(book.columnKinds('F').count(QStringLiteral("blank")), 4);
+        EXPECT_EQ(book.columnKinds('C'), QStringList(6, QStringLiteral("text")));
         Press(w, 4);
         EXPECT_TRUE(f.Rows("gtwxjhss", "id").isEmpty());
     }
@@ -162,5 +171,37 @@ TEST(CheckWindows, MultiDayResultsSortByTheHiddenDayKeysAndPrintInThatOrder)
     EXPECT_EQ(f.Printed("시작시간"), (QStringList{"2024-09-30", "2024-09-30", "2024-10-02", "2024-10-02"}));
     EXPECT_EQ(f.Printed("장소"), (QStringList{"정문", "창고", "정문", "창고"}));
     Press(w, 3);
-    EXPECT_EQ(f.exported.size(), 1);
+    ASSERT_EQ(f.exported.size(), 1);
+    // First and last day are dates alike, the arrival a date and time.
+    const SheetCells book(f.exported.front());
+    EXPECT_EQ(book.at("C1").text, QStringLiteral("마감시간"));
+    EXPECT_EQ(book.columnKinds('B'), QStringList(4, QStringLiteral("date")));
+    EXPECT_EQ(book.columnKinds('C'), QStringList(4, QStringLiteral("date")));
+    EXPECT_EQ(book.columnKinds('F'), (QStringList{"blank", "blank", "blank", "datetime"}));
+    EXPECT_EQ(book.columnKinds('A'), QStringList(4, QStringLiteral("text")));
+}
+
+// A double-click on 인원, which names no column, orders print and export by
+// the name kept from an earlier opening; with none kept they stay unordered.
+TEST(CheckWindows, MultiDayPrintFollowsTheNameKeptFromAnEarlierOpening)
+{
+    WindowsFixture f;
+    f.Stops("A", {{"정문", 8}, {"창고", 8}});
+    f.db->exec("INSERT INTO gtdtjhsz (xlmc, ksrq, jsrq) VALUES ('A', '2024-10-2', '2024-10-5'), ('A', '2024-9-30', '2024-10-1')");
+    const auto runAndSortByPerson = [&](Frmdtjhss& w) {
+        w.show();
+        Press(w, 1);
+        DoubleClick(*w.grid(), 0, 8);
+        Press(w, 2);
+        return f.Printed("장소");
+    };
+    {
+        Frmdtjhss w;
+        EXPECT_EQ(runAndSortByPerson(w), (QStringList{"정문", "창고", "정문", "창고"}));
+        DoubleClick(*w.grid(), 0, 3);
+        Press(w, 4);
+    }
+    Frmdtjhss again;
+    EXPECT_EQ(runAndSortByPerson(again), (QStringList{"정문", "정문", "창고", "창고"}));
+    EXPECT_EQ(f.Printed("시작시간"), (QStringList{"2024-10-02", "2024-09-30", "2024-10-02", "2024-09-30"}));
 }

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace checks;
 
 namespace {
@@ -51,6 +53,16 @@ void RunCheck(FrmYxXlss& w)
     w.findChild<QDateEdit*>("jsjh")->setDate(QDate(2024, 5, 2));
     w.findChild<QTimeEdit*>("wcsj")->setTime(QTime(0, 5));
     Button(w, 1)->trigger();
+}
+
+// Ticks "시간" with the planned times from `from` to `to`.
+void FilterByTime(FrmYxXlss& w, const QDateTime& from, const QDateTime& to)
+{
+    w.findChild<QCheckBox*>("sj")->setChecked(true);
+    w.findChild<QDateEdit*>("ksrq")->setDate(from.date());
+    w.findChild<QTimeEdit*>("kssjstr")->setTime(from.time());
+    w.findChild<QDateEdit*>("jsrq")->setDate(to.date());
+    w.findChild<QTimeEdit*>("jssjstr")->setTime(to.time());
 }
 
 } // namespace
@@ -134,11 +146,7 @@ TEST(FrmYxXlss, SearchFiltersByBoundValuesAndRunMessagesEndWithTheList)
 
     w.findChild<QCheckBox*>("dd")->setChecked(true);
     w.findChild<QComboBox*>("DataCombo2")->setCurrentText(QStringLiteral("정문"));
-    w.findChild<QCheckBox*>("sj")->setChecked(true);
-    w.findChild<QDateEdit*>("ksrq")->setDate(QDate(2024, 5, 1));
-    w.findChild<QTimeEdit*>("kssjstr")->setTime(QTime(8, 0));
-    w.findChild<QDateEdit*>("jsrq")->setDate(QDate(2024, 5, 1));
-    w.findChild<QTimeEdit*>("jssjstr")->setTime(QTime(9, 10));
+    FilterByTime(w, QDateTime(QDate(2024, 5, 1), QTime(8, 0)), QDateTime(QDate(2024, 5, 1), QTime(9, 10)));
     Button(w, 2)->trigger();
     EXPECT_EQ(OrderedWindowFixture::Column(*w.grid(), 1), (QStringList{"2024-05-01 08:00:00", "2024-05-01 09:10:00"}));
 
@@ -186,6 +194,11 @@ TEST(FrmYxXlss, ADoubleClickSortsTheGridAndPrintAndExportFollowWithTheFilterThat
         const QStringList sheet = SheetStrings(f.exported.front());
         EXPECT_EQ(sheet.mid(0, 6), (QStringList{"노선", "인원", "장소", "계획시간", "상태", "도착시간"}));
         EXPECT_FALSE(sheet.contains(QStringLiteral("미순찰")));
+        // 계획시간 and 도착시간 are dates; the names stay texts.
+        const SheetCells book(f.exported.front());
+        EXPECT_EQ(book.columnKinds('D'), QStringList(6, QStringLiteral("datetime")));
+        EXPECT_EQ(book.columnKinds('F'), QStringList(6, QStringLiteral("datetime")));
+        EXPECT_EQ(book.columnKinds('C'), QStringList(6, QStringLiteral("text")));
 
         Button(w, 5)->trigger();
         EXPECT_FALSE(w.isVisible());
@@ -199,4 +212,71 @@ TEST(FrmYxXlss, ADoubleClickSortsTheGridAndPrintAndExportFollowWithTheFilterThat
     EXPECT_EQ(again.grid()->model()->rowCount(), 1);
     Button(again, 3)->trigger();
     EXPECT_EQ(f.Printed("장소"), QStringList{"A"});
+}
+
+// The filter kept from the last opening is in force when the window opens
+// again, and its boxes show it; one they cannot show is not in force.
+TEST(FrmYxXlss, TheReopenedWindowShowsTheFilterInForce)
+{
+    OrderedWindowFixture f;
+    {
+        FrmYxXlss w;
+        w.show();
+        RunCheck(w);
+        w.findChild<QCheckBox*>("zt")->setChecked(true);
+        w.findChild<QComboBox*>("Combo1")->setCurrentText(QStringLiteral("미순찰"));
+        FilterByTime(w, QDateTime(QDate(2024, 5, 1), QTime(8, 0)), QDateTime(QDate(2024, 5, 2), QTime(8, 30)));
+        w.findChild<QCheckBox*>("xl")->setChecked(true); // a box with no route chosen filters nothing
+        Button(w, 2)->trigger();
+        EXPECT_EQ(w.grid()->model()->rowCount(), 2);
+        Button(w, 5)->trigger();
+    }
+    auto reopen = [&f] {
+        f.db->exec("DELETE FROM gtyxjhss");
+        f.db->exec("INSERT INTO gtyxjhss (xlmc, jhsj, dd, khzt, ry) VALUES"
+                   " ('정문순찰', '2024-05-01 08:10:00', '창고', '미순찰', '무인원체크'),"
+                   " ('정문순찰', '2024-05-01 08:00:00', '정문', '정시순찰', '김철수'),"
+                   " ('후문순찰', '2024-05-02 09:10:00', '정문', '미순찰', '무인원체크')");
+        return std::make_unique<FrmYxXlss>();
+    };
+    auto ticked = [](FrmYxXlss& w) {
+        QStringList boxes;
+        for (const char* box : {"sj", "xl", "dd", "ry", "zt"})
+            if (w.findChild<QCheckBox*>(box)->isChecked())
+                boxes << box;
+        return boxes;
+    };
+
+    std::unique_ptr<FrmYxXlss> w = reopen();
+    EXPECT_EQ(ticked(*w), (QStringList{"sj", "zt"}));
+    EXPECT_EQ(w->findChild<QComboBox*>("Combo1")->currentText(), QStringLiteral("미순찰"));
+    EXPECT_TRUE(w->findChild<QComboBox*>("Combo1")->isEnabled());
+    EXPECT_EQ(w->findChild<QDateEdit*>("ksrq")->date(), QDate(2024, 5, 1));
+    EXPECT_EQ(w->findChild<QTimeEdit*>("kssjstr")->time(), QTime(8, 0));
+    EXPECT_EQ(w->findChild<QDateEdit*>("jsrq")->date(), QDate(2024, 5, 2));
+    EXPECT_EQ(w->findChild<QTimeEdit*>("jssjstr")->time(), QTime(8, 30));
+    EXPECT_TRUE(w->findChild<QTimeEdit*>("jssjstr")->isEnabled());
+    EXPECT_EQ(OrderedWindowFixture::Column(*w->grid(), 3), QStringList{"창고"});
+    // Searching again without touching the boxes keeps the same rows.
+    Button(*w, 2)->trigger();
+    EXPECT_EQ(OrderedWindowFixture::Column(*w->grid(), 3), QStringList{"창고"});
+
+    // A place filter whose place is gone from the list cannot be shown: it is dropped.
+    w->findChild<QCheckBox*>("dd")->setChecked(true);
+    w->findChild<QComboBox*>("DataCombo2")->setCurrentText(QStringLiteral("정문"));
+    w->findChild<QCheckBox*>("sj")->setChecked(false);
+    Button(*w, 2)->trigger();
+    EXPECT_EQ(OrderedWindowFixture::Column(*w->grid(), 3), QStringList{"정문"});
+    w.reset();
+    f.db->exec("DELETE FROM gtnhdd WHERE dd = '정문'");
+    w = reopen();
+    EXPECT_EQ(ticked(*w), QStringList{"zt"});
+    EXPECT_EQ(OrderedWindowFixture::Column(*w->grid(), 3), (QStringList{"창고", "정문"}));
+
+    // After a run the filter in force is none, and so the boxes show none.
+    RunCheck(*w);
+    w.reset();
+    w = reopen();
+    EXPECT_TRUE(ticked(*w).isEmpty());
+    EXPECT_EQ(w->grid()->model()->rowCount(), 3);
 }

@@ -31,9 +31,10 @@ std::optional<ArchivePackets> Build(ArchiveFixture& f, QString* problem = nullpt
 
 // Every entry byte for byte: BCD plan and person numbers, binary event
 // numbers, names padded with zero bytes, a checkpoint name cut before a
-// Hangul character that would not fit, lines by their start time, two lines
-// with one route and start one after the other, due and notice times across
-// midnight, and every card of a place in the checkpoint list.
+// Hangul character that would not fit, a plan's routes in the order its
+// lines first name them, two lines with one route and start one after the
+// other, due and notice times across midnight, and every card of a place in
+// the checkpoint list.
 TEST(ArchiveBuilder, SevenSeriesOfASmallDatabaseByteForByte)
 {
     ArchiveFixture f;
@@ -47,8 +48,8 @@ TEST(ArchiveBuilder, SevenSeriesOfASmallDatabaseByteForByte)
                            "0000000000000000BA"});
     EXPECT_EQ(Hex(archive->CheckpointTimePackets),
               QStringList {"09F6005800010000A1B2C30730072500A1B2C407400735000000FF0755075000"
-                           "A1B2C30730072500A1B2C407400735000000FF0755075000A1B2C30600053000"
-                           "A1B2C406100540000000FF06250555001234562350232000A1B2C30000233000"
+                           "A1B2C30730072500A1B2C407400735000000FF07550750001234562350232000"
+                           "A1B2C30000233000A1B2C30600053000A1B2C406100540000000FF0625055500"
                            "EE"});
     EXPECT_EQ(Hex(archive->PersonPackets),
               QStringList {"05FA0020000100000012B1E8C3B6BCF600000000000000000007414200000000"
@@ -135,8 +136,12 @@ TEST(ArchiveBuilder, DataBeyondThePacketLimitsIsRefusedByName)
         {"person number of 5 digits", [](ArchiveFixture& f) { f.persons[0].number = "12345"; }, "12345"},
         {"person number with a letter", [](ArchiveFixture& f) { f.persons[0].number = "12a"; }, "12a"},
         {"plan number of 3 digits", [](ArchiveFixture& f) { f.plans[1].number = "120"; }, "120"},
-        {"event number 256", [](ArchiveFixture& f) { f.Event("256", "Over"); }, "256"},
-        {"event number 000", [](ArchiveFixture& f) { f.Event("000", "Zero"); }, "000"},
+        {"only events the reader cannot take",
+         [](ArchiveFixture& f) {
+             f.db->exec("DELETE FROM gtsjsz");
+             f.Event("256", "Over");
+         },
+         "1에서 255"},
         {"card code of 5 digits", [](ArchiveFixture& f) { f.db->exec("UPDATE gtnhdd SET nh = 'A1B2C' WHERE nh = 'a1b2c4'"); },
          "A1B2C"},
         {"card code not hex", [](ArchiveFixture& f) { f.db->exec("UPDATE gtnhdd SET nh = 'A1B2CG' WHERE nh = 'A1B2C9'"); },
@@ -164,4 +169,41 @@ TEST(ArchiveBuilder, DataBeyondThePacketLimitsIsRefusedByName)
         EXPECT_FALSE(archive);
         EXPECT_TRUE(problem.contains(named)) << problem.toStdString();
     }
+}
+
+// Of 300 events the reader takes those numbered 1 to 255; the others (and
+// a number 000) are left out and named for the question before the start.
+TEST(ArchiveBuilder, EventsBeyond255AreLeftOutAndNamed)
+{
+    ArchiveFixture f;
+    f.db->exec("DELETE FROM gtsjsz");
+    {
+        platform::Transaction tx(f.db);
+        f.Event("000", "Zero");
+        for (int n = 1; n <= 300; ++n)
+            f.Event(QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')), QStringLiteral("E%1").arg(n));
+        tx.commit();
+    }
+    QString problem;
+    const std::optional<ArchivePackets> archive = Build(f, &problem);
+    ASSERT_TRUE(archive) << problem.toStdString();
+    EXPECT_EQ(archive->EventsSent, 255);
+    QStringList leftOut {"000"};
+    for (int n = 256; n <= 300; ++n)
+        leftOut << QString::number(n);
+    EXPECT_EQ(archive->EventsLeftOut, leftOut);
+
+    // 255 entries of 16 bytes: fifteen full packets and one of 15 entries.
+    const QStringList events = Hex(archive->EventPackets);
+    ASSERT_EQ(events.size(), 16);
+    EXPECT_TRUE(events[0].startsWith("06F9010000100000" "01"));
+    EXPECT_TRUE(events[15].startsWith("06F900F00010000F" "F1"));
+    EXPECT_TRUE(events[15].mid(16 + 14 * 32, 2) == "FF");
+    EXPECT_EQ(readerlink::BytesToHex(archive->SummaryPacket).mid(16, 4), "02FF");
+
+    const QString question = EventsLeftOutQuestion(*archive);
+    EXPECT_TRUE(question.startsWith(QStringLiteral("사건 46개는 리더기에 보내지 않습니다: 000, 256, 257,"))) << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("264 외 36개"))) << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("1에서 255")));
+    EXPECT_TRUE(question.endsWith(QStringLiteral("나머지 사건 255개만 보내시겠습니까?")));
 }

@@ -176,7 +176,8 @@ TEST(FrmZwjXzda, TheReaderGetsWhatTheDatabaseHolds)
         EXPECT_EQ(Hex(entry.left(1)), planNumbers[i]);
         EXPECT_EQ(Text(entry.mid(1, 8)), w.Column("SELECT jhmc FROM gtjhsz WHERE bh = ?", {planNumbers[i]}).value(0));
         const QStringList stops = w.Column("SELECT s.dd FROM gtjhxl l JOIN gtxlsz s ON s.xlmc = l.xlmc "
-                                           "WHERE l.bh = ? AND s.sblb = ? ORDER BY l.kssj, l.id, s.sx",
+                                           "WHERE l.bh = ? AND s.sblb = ? ORDER BY (SELECT min(f.id) FROM gtjhxl f "
+                                           "WHERE f.bh = l.bh AND f.xlmc = l.xlmc), l.kssj, l.id, s.sx",
                                            {planNumbers[i], Series::Thorn});
         ASSERT_EQ(Word(entry, 11), stops.size());
         const int warning = w.Column("SELECT tssj FROM gtjhsz WHERE bh = ?", {planNumbers[i]}).value(0).toInt();
@@ -305,5 +306,51 @@ TEST(FrmZwjXzda, AnUploadThatCannotBeginIsTold)
         EXPECT_TRUE(w.env.messages().texts()[0].contains(QString::fromUtf8(c.told))) << w.env.messages().texts()[0].toStdString();
         EXPECT_FALSE(BusyShown(*w.window));
         EXPECT_TRUE(Child<QPushButton>(*w.window, "Command1")->isEnabled());
+    }
+}
+
+// 300 events: before anything goes out the user is told that those above
+// 255 stay behind. No sends nothing; yes sends the 255 others.
+TEST(FrmZwjXzda, EventsAbove255AreNamedAndTheUserChoosesToGoOn)
+{
+    for (const platform::MsgAnswer answer : {platform::MsgAnswer::No, platform::MsgAnswer::Yes}) {
+        const bool goOn = answer == platform::MsgAnswer::Yes;
+        SCOPED_TRACE(goOn ? "yes" : "no");
+        ArchiveWindow w;
+        w.db->exec("DELETE FROM gtsjsz");
+        {
+            platform::Transaction tx(w.db);
+            for (int n = 1; n <= 300; ++n)
+                w.Event(QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')), QStringLiteral("E%1").arg(n));
+            tx.commit();
+        }
+        w.env.messages().setNextAnswer(answer);
+        w.Upload();
+        const auto& question = w.env.messages().shown().front();
+        EXPECT_TRUE(question.text.startsWith(QStringLiteral("사건 45개는 리더기에 보내지 않습니다: 256, 257,")))
+            << question.text.toStdString();
+        EXPECT_EQ(question.buttons, platform::MsgButtons::YesNo);
+        EXPECT_EQ(question.title, std::optional<QString>(QStringLiteral("瓊刻")));
+        if (!goOn) {
+            QTest::qWait(100);
+            EXPECT_TRUE(w.sim->dumped().isEmpty());
+            EXPECT_EQ(w.env.messages().shown().size(), 1u);
+            EXPECT_FALSE(BusyShown(*w.window));
+            continue;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(w.env.messages().texts().size(), 2, 20000);
+        EXPECT_EQ(w.env.messages().texts().last(), QStringLiteral("苟潼냥묘！"));
+        QByteArray events;
+        QByteArray summary;
+        for (const Dumped& frame : Frames(w.sim->dumped())) {
+            if (frame.code == "06")
+                events += frame.payload;
+            if (frame.code == "03")
+                summary = frame.payload;
+        }
+        ASSERT_EQ(events.size(), 255 * EventEntryBytes);
+        EXPECT_EQ(quint8(events[254 * EventEntryBytes]), 255);
+        EXPECT_EQ(Text(events.mid(254 * EventEntryBytes + 1, 15)), QStringLiteral("E255"));
+        EXPECT_EQ(quint8(summary[1]), 255);
     }
 }

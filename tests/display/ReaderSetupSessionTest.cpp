@@ -109,10 +109,11 @@ TEST(ReaderSetupSession, AReaderNumberKeepsItsBlanks)
 }
 
 // A port that cannot be opened is told; nothing waits for a reply that cannot
-// come. The machine information is kept all the same.
+// come, and machine information that never went out is not kept.
 TEST(ReaderSetupSession, APortThatCannotBeOpenedIsTold)
 {
     TestEnvironment env;
+    env.open()->exec("UPDATE gtsys SET zwjm = '앞|뒤'");
     Session s;
     s.port.close();
     s.port.setOpenable(false);
@@ -120,7 +121,7 @@ TEST(ReaderSetupSession, APortThatCannotBeOpenedIsTold)
     EXPECT_TRUE(s.port.writes().isEmpty());
     EXPECT_EQ(Texts(s.notices), QStringList {"COM7 포트를 열 수 없습니다."});
     EXPECT_EQ(s.session.pending(), PendingOperation::None);
-    EXPECT_EQ(env.open()->scalar("SELECT zwjm FROM gtsys").toString(), "본관|2층");
+    EXPECT_EQ(env.open()->scalar("SELECT zwjm FROM gtsys").toString(), "앞|뒤");
 }
 
 // The font transfer reports its end only once the reader has taken the last
@@ -176,12 +177,15 @@ TEST(ReaderSetupSession, TheFontTransferEndsOnTheLastAcknowledgement)
 TEST(ReaderSetupSession, AnUnknownCodePageSendsNoText)
 {
     TestEnvironment env;
+    env.open()->exec("UPDATE gtsys SET zwjm = '앞|뒤'");
     platform::SetAnsiCodePage(QStringLiteral("NO-SUCH-CODEPAGE"));
     Session s;
     s.session.ReaderNumberWrite("3", "A1");
     s.session.ReaderNumberRead("3");
     s.session.MachineInfoWrite("3", "line", "two", env.open());
     EXPECT_TRUE(s.port.writes().isEmpty());
+    // Machine information that was not sent is not kept either.
+    EXPECT_EQ(env.open()->scalar("SELECT zwjm FROM gtsys").toString(), "앞|뒤");
     ASSERT_EQ(s.notices.size(), 3);
     for (const QString& text : Texts(s.notices))
         EXPECT_TRUE(text.contains(QStringLiteral("codepage 설정 \"NO-SUCH-CODEPAGE\""))) << text.toStdString();

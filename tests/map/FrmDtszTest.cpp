@@ -129,7 +129,7 @@ TEST(MapSetUp, ChangeMapGivesThePictureToTheCurrentAndTheWaitingCheckpoints)
     unchanged();
     EXPECT_EQ(dialog.filters, QStringList {"JPEG(*.jpg);;BMP(*.bmp)"});
 
-    // A file that is no picture, a missing one, and one whose header claims
+    // A file that is no picture, a missing one, and ones whose header claims
     // a picture too large to decode: told, and nothing is stored.
     QByteArray huge("BM");
     for (const qint32 v : {54, 0, 54, 40, 30000, 30000})
@@ -137,7 +137,7 @@ TEST(MapSetUp, ChangeMapGivesThePictureToTheCurrentAndTheWaitingCheckpoints)
     huge.append("\x01\x00\x20\x00", 4);
     huge.append(QByteArray(24, '\0'));
     for (const QString& path : {f.File("text.jpg", "not a picture"), f.File("huge.bmp", huge),
-                                f.env.programFolder() + "/missing.jpg"}) {
+                                f.HugeHeaderJpeg("huge.jpg"), f.env.programFolder() + "/missing.jpg"}) {
         SCOPED_TRACE(path.toStdString());
         f.env.messages().clear();
         dialog.answer = path;

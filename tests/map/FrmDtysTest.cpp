@@ -102,3 +102,15 @@ TEST(MapReplayWindow, ToolbarButtonsShowTheirCaptionsAsTheyStandAndRunTheirKeys)
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.result(), QDialog::Accepted);
 }
+
+TEST(MapReplayWindow, AMapWhoseHeaderClaimsAHugePictureIsNotDecoded)
+{
+    MapFixture f;
+    f.Checkpoint("정문", f.HugeHeaderJpeg("huge.jpg"), 1000, 2000);
+    f.Record("c1", "정문", "2024-05-17 08:00:00");
+    Program().HandOverQuery = records::GridQuery(records::SearchSelection({}, "0"));
+    FrmDtys w;
+    w.show();
+    EXPECT_EQ(Fields(w)[3], "c1");
+    EXPECT_EQ(w.map().shownPath(), "");
+}

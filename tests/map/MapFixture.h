@@ -3,6 +3,7 @@
 #include "shell/ProgramState.h"
 #include "support/TestEnvironment.h"
 
+#include <QBuffer>
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -61,6 +62,22 @@ struct MapFixture {
         const QString path = QDir(env.programFolder()).filePath(name);
         EXPECT_TRUE(image.save(path, format));
         return path;
+    }
+
+    // A small JPEG whose header claims 60,000 × 60,000 pixels: a few hundred
+    // bytes that would take minutes and gigabytes to decode.
+    QString HugeHeaderJpeg(const QString& name)
+    {
+        QImage image(16, 16, QImage::Format_RGB32);
+        image.fill(Qt::green);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(image.save(&buffer, "JPG"));
+        const qsizetype frame = bytes.indexOf(QByteArray("\xFF\xC0", 2)); // baseline frame: length, precision, height, width
+        EXPECT_GT(frame, 0);
+        bytes.replace(frame + 5, 4, QByteArray("\xEA\x60\xEA\x60", 4));
+        return File(name, bytes);
     }
 
     // A file in the program folder with these bytes.

@@ -104,7 +104,13 @@ TEST(FrmDtjhsz, TwoTickedDaysOfAMonthAndARouteMakeAPlan)
     // A refused add keeps the ticks.
     EXPECT_EQ(Ticked(w), 2);
 
+    // The database refusing the plan keeps the two days ticked, too.
     Choose(w, "Combo2", 0);
+    f.db->exec("CREATE TRIGGER refuse BEFORE INSERT ON gtdtjhsz BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    w.RunKey("a");
+    EXPECT_EQ(f.env.messages().texts().back(), QStringLiteral("계획을 저장하지 못했습니다"));
+    EXPECT_EQ(Ticked(w), 2);
+    f.db->exec("DROP TRIGGER refuse");
     w.RunKey("a");
     EXPECT_EQ(Ticked(w), 0);
     EXPECT_EQ(f.Rows("gtdtjhsz", "xlmc, ksrq, jsrq"),

@@ -1,3 +1,4 @@
+#include "checks/OrderedCheck.h"
 #include "plans/FrmXianlsz.h"
 #include "platform/EditableTableModel.h"
 #include "platform/GridView.h"
@@ -9,7 +10,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
@@ -186,27 +189,107 @@ TEST(RoutesWindow, AddRenameChooseTickSaveAndPreview)
     EXPECT_FALSE(w.CurrentStopId().isValid());
 }
 
-TEST(RoutesWindow, StopGridTakesOnlyNumbersForMinutesAndWholeNumbersForOrder)
+// What the user types in the stop grid's own editor is stored as it reads or
+// refused with the column's message: minutes are plain decimal numbers with
+// the system's decimal sign, orders whole numbers from 1.
+TEST(RoutesWindow, StopGridStoresTypedNumbersExactlyOrRefusesThem)
 {
     RoutesWindowFixture f;
     f.AddRoute("North", {"gate", "yard"});
     FrmXianlsz w;
+    w.show();
     f.Choose(w, "North");
-    QAbstractItemModel& stops = f.StopModel(w);
+    platform::GridView& grid = f.Grid(w, "DataGrid1");
+    QAbstractItemModel& stops = *grid.model();
     EXPECT_FALSE(stops.flags(stops.index(0, 0)) & Qt::ItemIsEditable);
     EXPECT_FALSE(stops.flags(stops.index(0, 1)) & Qt::ItemIsEditable);
+    const QVariant id = stops.index(0, 4).data();
+    auto type = [&](int column, const QString& text) {
+        grid.setCurrentIndex(stops.index(0, column));
+        grid.edit(grid.currentIndex());
+        auto* editor = qobject_cast<QLineEdit*>(grid.indexWidget(grid.currentIndex()));
+        if (!editor)
+            return false;
+        editor->clear();
+        QTest::keyClicks(editor, text);
+        grid.commitPendingEdit();
+        return true;
+    };
+    const QString minutesRefused = QStringLiteral("다음순찰장소까지 시간에는 숫자를 입력하세요");
+    const QString orderRefused = QStringLiteral("순서에는 정수를 입력하세요");
 
-    EXPECT_FALSE(stops.setData(stops.index(0, 2), "ten"));
-    EXPECT_FALSE(stops.setData(stops.index(0, 3), "2.5"));
-    EXPECT_EQ(f.env.messages().texts(),
-              (QStringList{"다음순찰장소까지 시간에는 숫자를 입력하세요", "순서에는 정수를 입력하세요"}));
+    struct Case {
+        int column;
+        QString typed;
+        QString stored; // empty: refused, the value before stays
+    };
+    const Case cases[] = {
+        {2, "7.777", "7.777"}, {2, "1e3", ""}, {2, "0x10", ""}, {2, "1,5", ""}, {2, "1.2.3", ""}, {2, "ten", ""},
+        {2, "", ""}, {2, "12345678901234567", ""}, {2, " 007.50 ", "7.5"}, {2, "10", "10"}, {2, "0", "0"},
+        {3, "2", "2"}, {3, "0", ""}, {3, "-1", ""}, {3, "2.5", ""}, {3, "1e3", ""}, {3, "", ""}, {3, "1", "1"},
+    };
+    QString stored[] = {{}, {}, "8", "1"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        f.env.messages().clear();
+        ASSERT_TRUE(type(c.column, c.typed));
+        if (!c.stored.isEmpty())
+            stored[c.column] = c.stored;
+        EXPECT_EQ(f.env.messages().texts(),
+                  c.stored.isEmpty() ? QStringList{c.column == 2 ? minutesRefused : orderRefused} : QStringList{});
+        const char* column = c.column == 2 ? "dxydsj" : "sx";
+        EXPECT_EQ(f.db->scalar(QStringLiteral("SELECT %1 FROM gtxlsz WHERE id = ?").arg(column), {id}).toString(),
+                  stored[c.column]);
+        EXPECT_EQ(stops.index(0, c.column).data().toString(), stored[c.column]);
+    }
+
+    // Under a system whose decimal sign is a comma, that comma is the sign.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_TRUE(type(2, "1,5"));
+    EXPECT_EQ(f.db->scalar("SELECT dxydsj FROM gtxlsz WHERE id = ?", {id}).toDouble(), 1.5);
+    EXPECT_EQ(stops.index(0, 2).data().toString(), "1,5");
+    f.env.messages().clear();
+    EXPECT_TRUE(type(2, "2.5"));
+    EXPECT_EQ(f.env.messages().texts(), QStringList{minutesRefused});
+    QLocale::setDefault(QLocale::system());
+    EXPECT_EQ(f.db->scalar("SELECT dxydsj FROM gtxlsz WHERE id = ?", {id}).toDouble(), 1.5);
+}
+
+// Under the display reader's series a rename takes the stops, plans and plan
+// lines along, so the checks still find the route; a name in use is refused.
+TEST(RoutesWindow, ARenameKeepsTheRoutesStopsPlansAndLinesTogether)
+{
+    RoutesWindowFixture f;
+    Program().CurrentSeries = QStringLiteral("Thorn시리즈");
+    for (const char* route : {"North", "South"}) {
+        f.db->exec("INSERT INTO gtxlmc (xlmc, sblb) VALUES (?, 'Thorn시리즈')", {route});
+        f.db->exec("INSERT INTO gtxlsz (xlmc, dd, dxydsj, sx, sblb) VALUES (?, 'gate', 8, 1, 'Thorn시리즈')", {route});
+    }
+    f.AddPlans({"North", "South"});
+    f.db->exec("INSERT INTO gtwxjhsz (kssj, jssj, xlmc) VALUES ('07:00:00', '08:00:00', 'North')");
+    f.db->exec("INSERT INTO gtdtjhsz (xlmc, ksrq, jsrq) VALUES ('North', '2024-5-1', '2024-5-2')");
+    FrmXianlsz w;
+    QAbstractItemModel& routes = f.RouteModel(w);
+
+    ASSERT_TRUE(routes.setData(routes.index(0, 0), "북문"));
+    EXPECT_TRUE(f.env.messages().shown().empty());
+    EXPECT_EQ(f.ChooserItems(w), (QStringList{"북문", "South"}));
+    EXPECT_EQ(f.Rows(f.StopModel(w)), (QStringList{"South|gate|8|1", "북문|gate|8|1"}));
+    for (const char* table : {"gtyxjhsz", "gtjhxl"})
+        EXPECT_EQ(f.Plans(table), (QStringList{"South", "북문"})) << table;
+    for (const char* table : {"gtwxjhsz", "gtdtjhsz"})
+        EXPECT_EQ(f.Plans(table), QStringList{"북문"}) << table;
+    const checks::CheckRun run =
+        checks::RunOrderedCheck(f.db, Program().CurrentSeries, QDate(2024, 5, 1), QDate(2024, 5, 1), 30);
+    EXPECT_EQ(run.end, checks::CheckEnd::Completed);
+    EXPECT_EQ(f.Plans("gtyxjhss"), (QStringList{"South", "북문"}));
+
+    ASSERT_FALSE(routes.setData(routes.index(0, 0), " South"));
+    EXPECT_EQ(f.env.messages().texts(), QStringList{"같은 노선명칭이 이미 있습니다"});
     EXPECT_EQ(f.env.messages().shown()[0].title, InfoTitle);
-    EXPECT_EQ(f.Rows(stops), (QStringList{"North|gate|8|1", "North|yard|8|2"}));
-
-    EXPECT_TRUE(stops.setData(stops.index(0, 2), "7.5"));
-    EXPECT_TRUE(stops.setData(stops.index(0, 3), "5"));
-    f.Choose(w, "North"); // sorted again only when the grid is reloaded
-    EXPECT_EQ(f.Rows(f.StopModel(w)), (QStringList{"North|yard|8|2", "North|gate|7.5|5"}));
+    EXPECT_EQ(routes.index(0, 0).data().toString(), "북문");
+    EXPECT_EQ(f.Plans("gtxlmc"), (QStringList{"South", "북문"}));
+    EXPECT_EQ(f.Plans("gtjhxl"), (QStringList{"South", "북문"}));
 }
 
 TEST(RoutesWindow, WithoutARouteOrItsStopsSaveAndPreviewSaySo)
@@ -259,7 +342,8 @@ TEST(RoutesWindow, DeletionsAskFirstAndTakeThePlansThatNameTheRoute)
     f.Key(w, "b"); // the last stop of North
     EXPECT_EQ(f.StopModel(w).rowCount(), 0);
     EXPECT_EQ(f.Plans(), QStringList{"South"});
-    EXPECT_EQ(f.Plans("gtjhxl"), QStringList{"South"});
+    // Plan lines follow the display reader's stops only.
+    EXPECT_EQ(f.Plans("gtjhxl"), (QStringList{"North", "South"}));
 
     f.AddPlans({"North"});
     f.Choose(w, "South");
@@ -269,7 +353,7 @@ TEST(RoutesWindow, DeletionsAskFirstAndTakeThePlansThatNameTheRoute)
     EXPECT_EQ(f.db->scalar("SELECT count(*) FROM gtxlsz").toInt(), 0);
     EXPECT_EQ(f.Plans(), QStringList{"North"});
 
-    // 삭제 asks nothing; the route's plan lines stay.
+    // 삭제 asks nothing.
     const size_t asked = f.env.messages().shown().size();
     f.Grid(w, "DataGrid2").setCurrentIndex(f.RouteModel(w).index(0, 0));
     f.Click(w, "Command9");
@@ -277,7 +361,7 @@ TEST(RoutesWindow, DeletionsAskFirstAndTakeThePlansThatNameTheRoute)
     EXPECT_EQ(f.ChooserItems(w), QStringList{"South"});
     EXPECT_EQ(f.Rows(f.RouteModel(w)), QStringList{"South"});
     EXPECT_EQ(f.Plans(), QStringList{});
-    EXPECT_EQ(f.Plans("gtjhxl"), QStringList{"North"});
+    EXPECT_EQ(f.Plans("gtjhxl"), (QStringList{"North", "North", "South"}));
 }
 
 TEST(RoutesWindow, ARefusedDeletionIsReportedAndDeletesNothing)
@@ -285,7 +369,7 @@ TEST(RoutesWindow, ARefusedDeletionIsReportedAndDeletesNothing)
     RoutesWindowFixture f;
     f.AddRoute("North", {"gate"});
     f.AddPlans({"North"});
-    f.db->exec("CREATE TRIGGER refuse BEFORE DELETE ON gtjhxl BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    f.db->exec("CREATE TRIGGER refuse BEFORE DELETE ON gtyxjhsz BEGIN SELECT RAISE(ABORT, 'refused'); END");
     FrmXianlsz w;
     f.env.messages().setNextAnswer(platform::MsgAnswer::Yes);
     f.Key(w, "d");

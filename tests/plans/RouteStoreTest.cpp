@@ -11,8 +11,9 @@ using plans::RouteStore;
 
 namespace {
 
+// Plan lines serve the display reader's series alone, so the other series is that one.
 const QString Series = QStringLiteral("0");
-const QString Other = QStringLiteral("Gorse시리즈");
+const QString Other = QStringLiteral("Thorn시리즈");
 const QString Quoted = QStringLiteral("O'Neil 50%");
 const QString LookAlike = QStringLiteral("O'Neil 500");
 
@@ -54,6 +55,7 @@ struct RouteFixture {
     TestEnvironment env;
     std::shared_ptr<platform::Database> db = env.open();
     RouteStore store{db, QStringLiteral(" 0 ")};
+    RouteStore other{db, Other};
 
     RouteFixture()
     {
@@ -112,7 +114,10 @@ TEST(RouteStore, SavingStopsReplacesTheRoutesStopsOfTheSeriesInListOrder)
     EXPECT_EQ(Read(f.db).plans, before.plans);
 }
 
-TEST(RouteStore, EachDeletionTakesWhatNamesItsRouteAndNothingElse)
+// A plan goes when no stop of its route name is left in any series, a plan
+// line when none is left in the display reader's series; deleting a route
+// keeps its plan lines.
+TEST(RouteStore, EachDeletionTakesWhatNoStopServesAnyMore)
 {
     struct Case {
         const char* name;
@@ -120,21 +125,37 @@ TEST(RouteStore, EachDeletionTakesWhatNamesItsRouteAndNothingElse)
         QStringList stopsGone, plansGone, linesGone, routesGone;
     };
     const QString quotedStop = Quoted + "|gate|0";
+    const QStringList allPlans = {"A", "B", "E", "F", Quoted, LookAlike};
     const Case cases[] = {
-        // The other series still has a stop named A: not the last stop.
         {"one stop, another of its name in the other series",
          [](RouteFixture& f) { f.store.DeleteStop(f.StopId("A", "gate"), "A"); }, {"A|gate|0"}, {}, {}, {}},
         {"one of two stops", [](RouteFixture& f) { f.store.DeleteStop(f.StopId("B", "roof"), "B"); }, {"B|roof|0"}, {},
          {}, {}},
+        // Stops of this series never served a plan line.
         {"the last stop", [](RouteFixture& f) { f.store.DeleteStop(f.StopId(Quoted, "gate"), Quoted); }, {quotedStop},
-         {Quoted}, {Quoted}, {}},
-        {"all stops of a route", [](RouteFixture& f) { f.store.DeleteRouteStops("A"); }, {"A|gate|0"}, {"A"}, {"A"}, {}},
-        // A keeps a stop in the other series, E and F had none here: their plans stay.
+         {Quoted}, {}, {}},
+        {"all stops of a route that has stops in the other series",
+         [](RouteFixture& f) { f.store.DeleteRouteStops("A"); }, {"A|gate|0"}, {}, {}, {}},
+        {"all stops of a route", [](RouteFixture& f) { f.store.DeleteRouteStops("B"); }, {"B|gate|0", "B|roof|0"},
+         {"B"}, {}, {}},
+        // A and E keep stops in the other series; F never had one.
         {"all stops of the series", [](RouteFixture& f) { f.store.DeleteSeriesStops(); },
-         {"A|gate|0", "B|gate|0", "B|roof|0", quotedStop, LookAlike + "|gate|0"}, {"B", Quoted, LookAlike},
-         {"B", Quoted, LookAlike}, {}},
-        {"a route", [](RouteFixture& f) { f.store.DeleteRoute(f.RouteId("A"), "A"); }, {"A|gate|0"}, {"A"}, {},
-         {"A|0"}},
+         {"A|gate|0", "B|gate|0", "B|roof|0", quotedStop, LookAlike + "|gate|0"}, {"B", "F", Quoted, LookAlike}, {},
+         {}},
+        {"a route that has stops in the other series",
+         [](RouteFixture& f) { f.store.DeleteRoute(f.RouteId("A"), "A"); }, {"A|gate|0"}, {}, {}, {"A|0"}},
+        {"a route", [](RouteFixture& f) { f.store.DeleteRoute(f.RouteId("B"), "B"); }, {"B|gate|0", "B|roof|0"}, {"B"},
+         {}, {"B|0"}},
+
+        {"the display reader's: one stop, another of its name in the other series",
+         [](RouteFixture& f) { f.other.DeleteStop(f.StopId("A", "gate", Other), "A"); }, {"A|gate|" + Other}, {},
+         {"A"}, {}},
+        {"the display reader's: all stops of a route", [](RouteFixture& f) { f.other.DeleteRouteStops("E"); },
+         {"E|yard|" + Other}, {"E"}, {"E"}, {}},
+        {"the display reader's: all stops of the series", [](RouteFixture& f) { f.other.DeleteSeriesStops(); },
+         {"A|gate|" + Other, "E|yard|" + Other}, {"E", "F"}, allPlans, {}},
+        {"the display reader's: a route", [](RouteFixture& f) { f.other.DeleteRoute(f.RouteId("E", Other), "E"); },
+         {"E|yard|" + Other}, {"E"}, {}, {"E|" + Other}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,10 +170,73 @@ TEST(RouteStore, EachDeletionTakesWhatNamesItsRouteAndNothingElse)
     }
 }
 
+// A new name takes the stops of the series along, the plans unless another
+// series still uses the old name, and under the display reader's series the
+// plan lines; a name another route of the series bears is refused.
+TEST(RouteStore, ARenameCarriesTheRoutesStopsPlansAndPlanLinesOver)
+{
+    struct Case {
+        const char* name;
+        QString series, route, newName;
+        bool renamed;
+        QStringList stops, plans, lines; // the rows named by the new name afterwards, trimmed
+        std::function<void(RouteFixture&)> before = {};
+    };
+    const Case cases[] = {
+        {"a route of this series alone", Series, "B", " North ", true, {"North|gate|0", "North|roof|0"}, {"North"}, {}},
+        {"a route of the display reader's series alone", Other, "E", "North", true, {"North|yard|" + Other}, {"North"},
+         {"North"}},
+        // A is a route of both series: its plans stay with the route of the other series.
+        {"a route that the other series also has", Series, "A", "North", true, {"North|gate|0"}, {}, {}},
+        {"the display reader's route that the other series also has", Other, "A", "North", true,
+         {"North|gate|" + Other}, {}, {"North"}},
+        {"to a name only the other series uses", Series, "B", "E", true, {"E|gate|0", "E|roof|0", "E|yard|" + Other},
+         {"E", "E"}, {"E"}},
+        {"to a name of the series", Series, "B", " " + Quoted, false, {Quoted + "|gate|0"}, {Quoted}, {Quoted}},
+        // Another route keeps the old name, and with it what the name links.
+        {"a route whose name another route of the series bears", Series, "B", "North", true, {}, {}, {},
+         [](RouteFixture& f) { f.db->exec("INSERT INTO gtxlmc (xlmc, sblb) VALUES ('B ', '0')"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RouteFixture f;
+        if (c.before)
+            c.before(f);
+        const QVariant id = f.RouteId(c.route, c.series);
+        const Tables before = Read(f.db);
+        EXPECT_EQ(RouteStore(f.db, c.series).RenameRoute(id, c.newName), c.renamed);
+        const QString to = c.newName.trimmed();
+        const Tables after = Read(f.db);
+        EXPECT_EQ(f.db->scalar("SELECT xlmc FROM gtxlmc WHERE id = ?", {id}).toString(),
+                  c.renamed ? c.newName : c.route);
+        EXPECT_EQ(after.stops.filter(QRegularExpression("^" + QRegularExpression::escape(to) + "\\|")), c.stops);
+        EXPECT_EQ(after.plans.filter(QRegularExpression("^" + QRegularExpression::escape(to) + "$")), c.plans);
+        EXPECT_EQ(after.planLines.filter(QRegularExpression("^" + QRegularExpression::escape(to) + "$")), c.lines);
+        // Nothing is lost: every row keeps its place, only names change.
+        EXPECT_EQ(after.stops.size(), before.stops.size());
+        EXPECT_EQ(after.plans.size(), before.plans.size());
+        EXPECT_EQ(after.planLines.size(), before.planLines.size());
+        if (!c.renamed)
+            EXPECT_EQ(after, before);
+    }
+
+    // The same name with other blanks changes the route's row alone.
+    RouteFixture f;
+    const Tables before = Read(f.db);
+    EXPECT_TRUE(f.store.RenameRoute(f.RouteId("B"), "B "));
+    Tables after = Read(f.db);
+    after.routes.replaceInStrings("B |0", "B|0");
+    EXPECT_EQ(after, before);
+    // Also while another route of the series bears it ("추가" twice gives two of one name).
+    f.db->exec("INSERT INTO gtxlmc (xlmc, sblb) VALUES ('B', '0')");
+    EXPECT_TRUE(f.store.RenameRoute(f.RouteId("B "), " B"));
+}
+
 TEST(RouteStore, ARefusedStepLeavesTheWholeOperationUndone)
 {
     RouteFixture f;
-    f.db->exec("CREATE TRIGGER refuse_lines BEFORE DELETE ON gtjhxl BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    f.db->exec("CREATE TRIGGER refuse_plans BEFORE DELETE ON gtdtjhsz BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    f.db->exec("CREATE TRIGGER refuse_rename BEFORE UPDATE ON gtdtjhsz BEGIN SELECT RAISE(ABORT, 'refused'); END");
     f.db->exec("CREATE TRIGGER refuse_stop BEFORE INSERT ON gtxlsz WHEN NEW.dd = 'bad'"
                " BEGIN SELECT RAISE(ABORT, 'refused'); END");
     const Tables before = Read(f.db);
@@ -160,7 +244,9 @@ TEST(RouteStore, ARefusedStepLeavesTheWholeOperationUndone)
     EXPECT_THROW(f.store.DeleteRouteStops("B"), platform::DbError);
     EXPECT_THROW(f.store.DeleteStop(f.StopId(Quoted, "gate"), Quoted), platform::DbError);
     EXPECT_THROW(f.store.DeleteSeriesStops(), platform::DbError);
+    EXPECT_THROW(f.store.DeleteRoute(f.RouteId("B"), "B"), platform::DbError);
     EXPECT_THROW(f.store.SaveStops("B", {"yard", "bad"}), platform::DbError);
+    EXPECT_THROW(f.store.RenameRoute(f.RouteId("B"), "North"), platform::DbError);
     EXPECT_EQ(Read(f.db), before);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/PasswordHash.h"
 #include "shell/DatabaseSetup.h"
 #include "shell/ProgramState.h"
+#include "support/PasswordHashes.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>
@@ -179,4 +180,38 @@ TEST(PasswordHash, HashesVerifyOnlyTheirOwnTextWhateverTheirCost)
         EXPECT_FALSE(platform::VerifyPassword(QString(), QString()));
     }
     platform::UseCheapPasswordHashes(true);
+}
+
+TEST(PasswordHash, OnlyTheCostsTheProgramWritesAreAccepted)
+{
+    using platform::StoredPassword;
+    const QString cheap = platform::HashPassword(QStringLiteral("1")); // the tests' least cost
+    ProgramHashCost programCost;
+    const QString own = platform::HashPassword(QStringLiteral("1"));
+    struct Case {
+        const char* what;
+        QString stored;
+        StoredPassword kind;
+    };
+    const Case cases[] = {
+        {"the program's own", own, StoredPassword::Accepted},
+        {"the top of the range", HashClaimingCost(256 * 1024, 3), StoredPassword::Accepted},
+        {"the least cost there is", cheap, StoredPassword::UnacceptedCost},
+        {"4 GiB and 1000 passes", HashClaimingCost(4 * 1024 * 1024, 1000), StoredPassword::UnacceptedCost},
+        {"512 MiB", HashClaimingCost(512 * 1024, 2), StoredPassword::UnacceptedCost},
+        {"32 MiB", HashClaimingCost(32 * 1024, 2), StoredPassword::UnacceptedCost},
+        {"4 passes", HashClaimingCost(64 * 1024, 4), StoredPassword::UnacceptedCost},
+        {"two lanes", HashClaimingCost(64 * 1024, 2, 2), StoredPassword::UnacceptedCost},
+        {"a password in the clear", QStringLiteral("1234"), StoredPassword::NotAHash},
+        {"nothing", QString(), StoredPassword::NotAHash},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(platform::CheckStoredPassword(c.stored), c.kind);
+    }
+    // A hash outside the range is not computed, whatever the password.
+    EXPECT_FALSE(platform::VerifyPassword(cheap, QStringLiteral("1")));
+    EXPECT_FALSE(platform::VerifyPassword(HashClaimingCost(4 * 1024 * 1024, 1000), QStringLiteral("x")));
+    EXPECT_TRUE(platform::VerifyPassword(own, QStringLiteral("1")));
+    EXPECT_EQ(platform::AcceptedHashCostText(), QStringLiteral("Argon2id 메모리 64~256 MiB, 반복 2~3회"));
 }

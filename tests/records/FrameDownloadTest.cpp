@@ -86,7 +86,7 @@ TEST(RecordsWindowFrames, DownloadStoresAndListsEveryRecord)
     records::RecordGridModel& grid = w.window->grid();
     EXPECT_EQ(grid.data(grid.index(0, 0)).toString(), QStringLiteral("2024-05-17 10:01:00"));
     EXPECT_EQ(grid.data(grid.index(16, 0)).toString(), QStringLiteral("2024-05-17 10:17:00"));
-    EXPECT_EQ(platform::ReadAll(w.db, w.window->printQuery()).columns.size(), 8);
+    EXPECT_EQ(w.window->printRows().columns.size(), 8);
     EXPECT_FALSE(w.BusyShown());
     EXPECT_TRUE(w.Key("a")->isEnabled());
     EXPECT_FALSE(w.window->port().isOpen());

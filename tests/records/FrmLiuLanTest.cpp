@@ -284,5 +284,5 @@ TEST(RecordsWindow, OpensOnTodaysRecordsAndSearchesWithTheFilters)
     QTest::mouseClick(Fixture::Key(window, "b"), Qt::LeftButton);
     EXPECT_EQ(window.grid().layout(), records::RecordGridModel::Layout::Empty);
     EXPECT_TRUE(Program().HandOverQuery.sql.isEmpty());
-    EXPECT_FALSE(window.printQuery().sql.isEmpty());
+    EXPECT_TRUE(window.printRows().rows.empty());
 }

@@ -81,7 +81,6 @@ TEST(RecordQuery, SearchFiltersAndTheSeriesOfTheTimeFilter)
         SCOPED_TRACE(c.name);
         const RecordSelection selection = SearchSelection(c.filters, QStringLiteral(" 0 "));
         EXPECT_EQ(s.Names(GridQuery(selection)), c.rows);
-        EXPECT_EQ(s.Names(PrintQuery(selection, QStringLiteral("0"))), c.rows);
     }
 }
 
@@ -103,29 +102,35 @@ TEST(RecordQuery, CapsAndOrders)
     // After a download: that many newest rows of the series, newest first.
     EXPECT_EQ(s.Names(GridQuery(StoredSelection(3, QStringLiteral("Gorse시리즈")))),
               (QStringList {"10004", "10002", "10000"}));
-    EXPECT_EQ(s.Names(PrintQuery(StoredSelection(3, QStringLiteral("0")), QStringLiteral("0"))),
-              (QStringList {"10005", "10003", "10001"}));
+    EXPECT_EQ(s.Names(GridQuery(StoredSelection(3, QStringLiteral("0")))), (QStringList {"10005", "10003", "10001"}));
     EXPECT_TRUE(s.Names(GridQuery(StoredSelection(0, QStringLiteral("0")))).isEmpty());
 }
 
-TEST(RecordQuery, ASortOrdersTheRowsTheCapChose)
+// Print and export read the rows listed by their ids, more than one
+// statement can bind, in the order given; a deleted row is left out and
+// none takes its place.
+TEST(RecordQuery, ListedRecordsFollowTheIdsGivenAndLeaveOutDeletedRows)
 {
     Stored s;
-    s.Add("1", "2024-05-17 08:00:00", "0", "정문", "나");
-    s.Add("2", "2024-05-17 08:01:00", "0", "정문", "가");
-    s.Add("3", "2024-05-17 08:02:00", "0", "정문", "다");
-    s.Add("4", "2024-05-17 08:03:00", "0", "정문", "가");
-    s.Add("5", "2024-05-17 08:04:00", "0", "정문", "나");
-    const RecordSelection newest = StoredSelection(4, QStringLiteral("0"));
-    const QString person = SortFieldOfGridColumn(2);
-    EXPECT_EQ(person, QStringLiteral("ry"));
-    // Rows 2 to 5 by person, then by id; row 1 is not among them.
-    const QStringList sorted {"2", "4", "5", "3"};
-    EXPECT_EQ(s.Names(GridQuery(newest, person)), sorted);
-    EXPECT_EQ(s.Names(PrintQuery(newest, QStringLiteral("Thorn시리즈"), person)), sorted);
-    // A column that is not one of the grid's sort columns orders by id.
+    {
+        platform::Transaction tx(s.db);
+        for (int i = 1; i <= 1300; ++i)
+            s.Add(QString::number(i), "2024-05-17 08:00:00", "0");
+        tx.commit();
+    }
+    std::vector<qint64> ids;
+    for (qint64 id = 1200; id >= 1; --id)
+        ids.push_back(id);
+    s.db->exec("DELETE FROM gtmain WHERE id IN (7, 1100)");
+    const platform::QueryRows rows = ListedRecords(s.db, ids, QStringLiteral("0"));
+    ASSERT_EQ(rows.rows.size(), 1198u);
+    const int card = static_cast<int>(rows.columns.indexOf(RecordColumn::Card));
+    EXPECT_EQ(rows.rows.front().value(card).toString(), QStringLiteral("1200"));
+    EXPECT_EQ(rows.rows[99].value(card).toString(), QStringLiteral("1101"));
+    EXPECT_EQ(rows.rows[100].value(card).toString(), QStringLiteral("1099"));
+    EXPECT_EQ(rows.rows.back().value(card).toString(), QStringLiteral("1"));
+    EXPECT_EQ(SortFieldOfGridColumn(2), QStringLiteral("ry"));
     EXPECT_EQ(SortFieldOfGridColumn(8), QString());
-    EXPECT_EQ(s.Names(GridQuery(newest, QStringLiteral("ry; DROP TABLE gtmain"))), (QStringList {"5", "4", "3", "2"}));
 }
 
 TEST(RecordQuery, PrintColumnsFollowTheSeries)
@@ -133,14 +138,16 @@ TEST(RecordQuery, PrintColumnsFollowTheSeries)
     Stored s;
     s.Add("1", "2024-05-17 08:00:00", "Thorn시리즈");
     const RecordSelection all = SearchSelection({}, QStringLiteral("0"));
-    EXPECT_EQ(platform::ReadAll(s.db, PrintQuery(all, QStringLiteral(" Thorn시리즈 "))).columns,
+    const auto printed = [&](const QString& series, const std::vector<qint64>& ids) {
+        return ListedRecords(s.db, ids, series).columns;
+    };
+    EXPECT_EQ(printed(QStringLiteral(" Thorn시리즈 "), {1}),
               (QStringList {"센서번호", "장소", "인원", "순찰시간", "계획명칭", "리더기 속성", "순찰내역", "수치"}));
-    EXPECT_EQ(platform::ReadAll(s.db, PrintQuery(all, QStringLiteral("Gorse시리즈"))).columns,
+    EXPECT_EQ(printed(QStringLiteral("Gorse시리즈"), {}),
               (QStringList {"순찰시간", "인원", "센서번호", "장소", "리더기 속성", "순찰내역"}));
-    // The printed list finds its five fields in the print query of every series.
+    // The printed list finds its five fields in the print rows of every series.
     for (const QString& series : {QStringLiteral("Thorn시리즈"), QStringLiteral("0")})
-        EXPECT_TRUE(platform::MissingReportColumns(DReLiulan(), platform::ReadAll(s.db, PrintQuery(all, series)).columns)
-                        .isEmpty());
+        EXPECT_TRUE(platform::MissingReportColumns(DReLiulan(), printed(series, {1})).isEmpty());
     EXPECT_EQ(platform::ReadAll(s.db, GridQuery(all)).columns,
               (QStringList {"순찰시간", "인원", "센서번호", "장소", "리더기 속성", "순찰내역", "수치", "id", "xjsj"}));
 }

@@ -23,6 +23,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QProcess>
+#include <QSet>
 #include <QTableView>
 #include <QTest>
 #include <QToolBar>
@@ -41,6 +42,7 @@ struct Window {
     TestEnvironment env;
     std::shared_ptr<platform::Database> db = env.open();
     std::unique_ptr<FrmLiuLan> window;
+    std::unique_ptr<ReaderSimulator> sim; // the reader of OpenAndDownloadThree
 
     explicit Window(const QString& series = QStringLiteral("0"), const QString& role = QStringLiteral("최고관리자"))
     {
@@ -84,6 +86,27 @@ struct Window {
         while (st.step())
             names << st.text(0);
         return names;
+    }
+    // Opens the window and downloads three records of the stream reader
+    // (cards 0000A001 to 0000A003 at 08:00, 08:10 and 08:20).
+    bool OpenAndDownloadThree()
+    {
+        sim = std::make_unique<ReaderSimulator>(QStringLiteral("kind stream\nreader 2B01\nrecord 05-17 08:00 0000A001\n"
+                                                               "record 05-17 08:10 0000A002\nrecord 05-17 08:20 0000A003\n"));
+        if (!sim->started())
+            return false;
+        sim->useAsPort(Port);
+        Open();
+        QTest::mouseClick(Key("a"), Qt::LeftButton);
+        return QTest::qWaitFor([&] { return window->grid().dataRows() == 3; }, 5000);
+    }
+    // The card codes print and export deliver, in their order.
+    QStringList PrintedCards()
+    {
+        QStringList cards;
+        for (const QVariantList& row : window->printRows().rows)
+            cards << row.value(2).toString();
+        return cards;
     }
     QComboBox* Combo(const char* name) { return window->findChild<QComboBox*>(QString::fromLatin1(name)); }
     static QStringList Items(QComboBox* combo)
@@ -258,6 +281,25 @@ TEST(RecordsWindowKeys, DeleteOneAndAllWithTheDatabaseRefusing)
     EXPECT_TRUE(w.window->isVisible());
 }
 
+TEST(RecordsWindowKeys, TheChartsKeyIsShownWhereTheInstallationShowsEveryMenu)
+{
+    Window w;
+    Program().Menus = platform::ShownMenus::All;
+    w.Add("first", "정문");
+    QStringList opened;
+    WindowCatalog::SetOpenHook([&](const QString& name, QWidget*) { opened << name; });
+    w.Open();
+    QToolButton* charts = w.Key("i");
+    ASSERT_TRUE(charts);
+    EXPECT_TRUE(charts->isVisible());
+    EXPECT_EQ(charts->text(), QStringLiteral("지도분석"));
+    // Every key stays on the toolbar, none in its overflow.
+    for (const char* key : {"a", "b", "c", "d", "h", "e", "f", "g"})
+        EXPECT_TRUE(w.Key(key)->isVisible()) << key;
+    QTest::mouseClick(charts, Qt::LeftButton);
+    EXPECT_EQ(opened, QStringList {QStringLiteral("FrmTxFx")});
+}
+
 TEST(RecordsWindowKeys, DeletingTheOnlyRowEmptiesTheGrid)
 {
     Window w;
@@ -277,13 +319,7 @@ TEST(RecordsWindowKeys, AfterASortPrintAndExportDeliverTheGridsRowsInItsOrder)
         w.Add(nh, "가", "2024-05-17 08:00:00", "Gorse시리즈");
     w.db->exec(QStringLiteral("INSERT INTO gtnhdd (nh, dd, sblb) VALUES ('00000000A001', '다', 'Gorse시리즈')"));
     w.db->exec(QStringLiteral("INSERT INTO gtnhdd (nh, dd, sblb) VALUES ('00000000A002', '나', 'Gorse시리즈')"));
-    ReaderSimulator sim(QStringLiteral("kind stream\nreader 2B01\nrecord 05-17 08:00 0000A001\n"
-                                       "record 05-17 08:10 0000A002\nrecord 05-17 08:20 0000A003\n"));
-    ASSERT_TRUE(sim.started());
-    sim.useAsPort(Port);
-    w.Open();
-    QTest::mouseClick(w.Key("a"), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.window->grid().dataRows() == 3; }, 5000));
+    ASSERT_TRUE(w.OpenAndDownloadThree());
 
     // A double-click on the "장소" column: the three rows just stored, by place.
     QTableView* grid = w.Grid();
@@ -319,7 +355,65 @@ TEST(RecordsWindowKeys, AfterASortPrintAndExportDeliverTheGridsRowsInItsOrder)
     EXPECT_EQ(w.window->sortField(), QStringLiteral("dd"));
     w.Press("b");
     EXPECT_TRUE(w.window->sortField().isEmpty());
-    EXPECT_EQ(w.window->printQuery().sql.contains(QStringLiteral("ORDER BY dd")), false);
+    EXPECT_EQ(w.PrintedCards(), w.Stored());
+}
+
+// A sort orders the rows listed and reads none anew: after a delete in the
+// download view the next newest row of the series stays out, and print and
+// export deliver the grid's rows in its order.
+TEST(RecordsWindowKeys, ASortAfterADeleteKeepsToTheRowsListed)
+{
+    Window w(QStringLiteral("Gorse시리즈"));
+    w.Add("earlier", "가", "2024-05-17 08:00:00", "Gorse시리즈");
+    ASSERT_TRUE(w.OpenAndDownloadThree());
+    // Before any sort print delivers the stored rows newest first.
+    EXPECT_EQ(w.PrintedCards(), (QStringList {"00000000A003", "00000000A002", "00000000A001"}));
+
+    w.Press("c"); // the current row: the first listed, 08:00
+    EXPECT_EQ(w.Listed(), (QStringList {"00000000A002/2", "00000000A003/3"}));
+    EXPECT_EQ(w.PrintedCards(), (QStringList {"00000000A003", "00000000A002"}));
+    w.window->SortByColumn(2); // 센서번호
+    EXPECT_EQ(w.Listed(), (QStringList {"00000000A002/1", "00000000A003/2"}));
+    EXPECT_EQ(w.PrintedCards(), (QStringList {"00000000A002", "00000000A003"}));
+}
+
+// A search capped at 10,000 rows: a delete and a sort bring in none of the
+// rows beyond the cap; numbers sort by their value.
+TEST(RecordsWindowKeys, ASortOfACappedSearchKeepsToTheRowsListed)
+{
+    Window w;
+    {
+        platform::Transaction tx(w.db);
+        for (int i = 1; i <= records::SearchRowLimit + 2; ++i)
+            w.Add(QByteArray::number(i).constData(), i % 3 == 0 ? "100" : i % 3 == 1 ? "9" : "10");
+        tx.commit();
+    }
+    w.Open();
+    ASSERT_EQ(w.window->grid().dataRows(), records::SearchRowLimit);
+    w.Press("c");
+    ASSERT_FALSE(w.Stored().contains(QStringLiteral("1")));
+
+    w.window->SortByColumn(3); // 장소
+    records::RecordGridModel& grid = w.window->grid();
+    ASSERT_EQ(grid.dataRows(), records::SearchRowLimit - 1);
+    QStringList places;
+    QSet<QString> cards;
+    for (int row = 0; row < grid.dataRows(); ++row) {
+        if (places.isEmpty() || places.last() != grid.data(grid.index(row, 3)).toString())
+            places << grid.data(grid.index(row, 3)).toString();
+        cards.insert(grid.data(grid.index(row, 2)).toString());
+    }
+    EXPECT_EQ(places, (QStringList {"9", "10", "100"}));
+    for (const QString& outside : {QStringLiteral("1"), QString::number(records::SearchRowLimit + 1),
+                                   QString::number(records::SearchRowLimit + 2)})
+        EXPECT_FALSE(cards.contains(outside)) << outside.toStdString();
+    // Within a place the rows keep the order of their ids.
+    EXPECT_EQ(grid.data(grid.index(0, 2)).toString(), QStringLiteral("4"));
+
+    const platform::QueryRows printed = w.window->printRows();
+    ASSERT_EQ(printed.rows.size(), static_cast<size_t>(grid.dataRows()));
+    for (int row = 0; row < grid.dataRows(); row += 997)
+        EXPECT_EQ(printed.rows[static_cast<size_t>(row)].value(2).toString(), grid.data(grid.index(row, 2)).toString());
 }
 
 TEST(RecordsWindowKeys, TheMapReplayAndTheChartsGetTheLastQuery)

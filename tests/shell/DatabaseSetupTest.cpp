@@ -1,5 +1,6 @@
 #include "platform/Installation.h"
 #include "platform/PasswordHash.h"
+#include "platform/SingleInstance.h"
 #include "shell/DatabaseSetup.h"
 #include "shell/Roles.h"
 #include "support/TestEnvironment.h"
@@ -98,11 +99,75 @@ TEST(DatabaseSetup, ToolRefusesADatabaseOfAnotherShapeAndMendsAnEmptyOne)
     EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
     EXPECT_TRUE(run.readAllStandardOutput().startsWith("created "));
     const QByteArray key = *platform::ReadDatabaseKey();
-    EXPECT_TRUE(DatabaseSetup::HasRoleLogins(platform::Database::open(path, key)));
+    EXPECT_EQ(DatabaseSetup::CheckRoleLogins(platform::Database::open(path, key)), DatabaseSetup::RoleLogins::Usable);
 
     platform::Database::open(path, key)->exec("CREATE VIEW people AS SELECT * FROM gtnhry");
     run.start(tool, {"create", folder});
     ASSERT_TRUE(run.waitForFinished(60000));
     EXPECT_EQ(run.exitCode(), 1);
     EXPECT_TRUE(run.readAllStandardError().contains("view people"));
+}
+
+namespace {
+
+struct ToolRun {
+    int exitCode;
+    QByteArray errors;
+};
+
+ToolRun RunTool(const QStringList& arguments)
+{
+    QProcess run;
+    run.start(BuiltProgram(QStringLiteral("guardtour-db")), arguments);
+    EXPECT_TRUE(run.waitForFinished(60000));
+    return {run.exitCode(), run.readAllStandardError()};
+}
+
+QString StoredSeries(const TestEnvironment& env)
+{
+    return env.open()->scalar("SELECT sblb FROM gtsys").toString();
+}
+
+} // namespace
+
+TEST(DatabaseTool, SeriesStoresTheFourSeriesAndZeroAndNothingElse)
+{
+    TestEnvironment env;
+    const QString folder = env.programFolder();
+    for (const char* series : {"Thorn시리즈", "Moss시리즈", "Fern시리즈", "0", "Gorse시리즈"}) {
+        SCOPED_TRACE(series);
+        const ToolRun run = RunTool({"series", folder, QString::fromUtf8(series)});
+        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        EXPECT_EQ(StoredSeries(env), QString::fromUtf8(series));
+    }
+    // The chooser's hidden choice, near misses and nothing at all.
+    for (const char* series : {"RFID 이벤트집", "Thorn", "thorn시리즈", " Thorn시리즈", ""}) {
+        SCOPED_TRACE(series);
+        const ToolRun run = RunTool({"series", folder, QString::fromUtf8(series)});
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.errors.contains("Moss시리즈, Fern시리즈, Gorse시리즈, Thorn시리즈, 0")) << run.errors.toStdString();
+        EXPECT_EQ(StoredSeries(env), QStringLiteral("Gorse시리즈"));
+    }
+}
+
+TEST(DatabaseTool, SeriesIsRefusedWhileTheProgramRunsOrWithoutASettingsRow)
+{
+    TestEnvironment env;
+    const QString folder = env.programFolder();
+    {
+        // The program's own lock, as a running copy holds it.
+        platform::SingleInstance running(env.databasePath());
+        ASSERT_EQ(running.acquire(), platform::SingleInstance::Outcome::Held);
+        const ToolRun run = RunTool({"series", folder, "Thorn시리즈"});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.errors.contains("프로그램 운행중")) << run.errors.toStdString();
+        EXPECT_NE(StoredSeries(env), QStringLiteral("Thorn시리즈"));
+    }
+    EXPECT_EQ(RunTool({"series", folder, "Thorn시리즈"}).exitCode, 0);
+    EXPECT_EQ(StoredSeries(env), QStringLiteral("Thorn시리즈"));
+
+    env.open()->exec("DELETE FROM gtsys");
+    const ToolRun run = RunTool({"series", folder, "Gorse시리즈"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.errors.contains("no settings row")) << run.errors.toStdString();
 }

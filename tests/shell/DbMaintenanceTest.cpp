@@ -7,6 +7,7 @@
 #include "shell/DbMaintenance.h"
 #include "shell/ProgramState.h"
 #include "shell/Roles.h"
+#include "support/PasswordHashes.h"
 #include "support/TestEnvironment.h"
 
 #include <QCryptographicHash>
@@ -14,6 +15,9 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -101,6 +105,58 @@ TEST(DbMaintenance, BackupThenRestoreBringsBackTheSavedRows)
     DbMaintenance::RestoreDatabase(nullptr);
     EXPECT_TRUE(env.messages().texts().value(0).startsWith("복원 성공\n"));
     EXPECT_EQ(Readers(), QStringList{"BBBB"});
+}
+
+TEST(DbMaintenance, BackupIsKeyedLikeTheOpenDatabaseAfterTheKeyFileWasReplaced)
+{
+    TestEnvironment env;
+    ScriptedFileDialog dialog;
+    ASSERT_TRUE(OpenDatabase());
+    AddReader("AAAA");
+    // Another sound key put in place of the installation's while the program runs.
+    const QByteArray otherKey(64, 'k');
+    {
+        QFile key(platform::KeyFilePath());
+        ASSERT_TRUE(key.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        key.write(otherKey + '\n');
+    }
+    ASSERT_EQ(platform::ReadDatabaseKey(), otherKey);
+
+    const QString backup = QDir(env.programFolder()).filePath("swapped.gts");
+    dialog.answers << backup;
+    DbMaintenance::BackupDatabase(nullptr);
+    EXPECT_EQ(env.messages().texts(), QStringList{"데이터저장 성공"});
+    EXPECT_EQ(platform::Database::open(backup, env.key())->scalar("SELECT bh FROM gtbhsz").toString(), "AAAA");
+    EXPECT_THROW(platform::Database::open(backup, otherKey), platform::DbError);
+}
+
+TEST(DbMaintenance, BackupCutShortByAFullDiskLeavesNothingBehind)
+{
+    TestEnvironment env;
+    ScriptedFileDialog dialog;
+    ASSERT_TRUE(OpenDatabase());
+    Program().DbConnection->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+                                 "INSERT INTO gtbhsz (bh, bhsx, sblb) SELECT printf('%04X', i), hex(randomblob(100)), '0' FROM n");
+    const QString backup = QDir(env.programFolder()).filePath("full.gts");
+    dialog.answers << backup;
+    {
+        // The disk fills up after 256 KB: every write beyond fails as on a full disk.
+        const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit previous {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+        rlimit full = previous;
+        full.rlim_cur = 256 * 1024;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+        DbMaintenance::BackupDatabase(nullptr);
+        ::setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousSignal);
+    }
+    EXPECT_EQ(env.messages().texts(), QStringList{"백업하지 못했습니다. 저장할 위치와 디스크 공간을 확인하세요."});
+    EXPECT_EQ(QDir(env.programFolder()).entryList({"full.gts*"}, QDir::Files), QStringList());
+    // The program's connection goes on as before.
+    ASSERT_TRUE(Program().DbConnection);
+    EXPECT_EQ(Program().DbConnection->scalar("SELECT count(*) FROM gtbhsz").toInt(), 5000);
+    EXPECT_EQ(Program().DbConnection->exec("INSERT INTO gtbhsz (bh, sblb) VALUES ('FFFF', '0')"), 1);
 }
 
 TEST(DbMaintenance, WithoutTheKeyNeitherBackupNorRestoreRuns)
@@ -210,6 +266,9 @@ TEST(DbMaintenance, RestoreRefusesFilesThatAreNotSoundBackupsOfThisInstallation)
     const QString otherType = variant("other-type.gts",
                                       "DROP TABLE gtxlsz; CREATE TABLE gtxlsz (id INTEGER PRIMARY KEY AUTOINCREMENT, "
                                       "xlmc TEXT, dd TEXT, dxydsj TEXT, sx INTEGER, sblb TEXT)");
+    const QString sharedIds = variant("shared-ids.gts",
+                                      "DROP TABLE gtbhsz; CREATE TABLE gtbhsz (id INTEGER, bh TEXT, bhsx TEXT, bhlb TEXT, "
+                                      "sblb TEXT); INSERT INTO gtbhsz (id, bh) VALUES (1, 'A'), (1, 'B')");
 
     struct Case {
         QString path;
@@ -221,7 +280,7 @@ TEST(DbMaintenance, RestoreRefusesFilesThatAreNotSoundBackupsOfThisInstallation)
     const std::vector<Case> cases = {
         {text, notOurs}, {otherKey, notOurs}, {foreign, notOurs}, {plain, notOurs}, {truncated, "손상"},
         {plainPassword, logins}, {noRoles, logins}, {trigger, shape}, {view, shape}, {extraColumn, shape},
-        {otherType, shape}, {env.databasePath(), "사용 중인"}, {folder.filePath("missing.gts"), "그대로"},
+        {otherType, shape}, {sharedIds, shape}, {env.databasePath(), "사용 중인"}, {folder.filePath("missing.gts"), "그대로"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
@@ -240,7 +299,162 @@ TEST(DbMaintenance, RestoreRefusesFilesThatAreNotSoundBackupsOfThisInstallation)
     EXPECT_TRUE(folder.entryList({"MAIN-before-restore-*"}, QDir::Files).isEmpty());
 }
 
-TEST(DbMaintenance, NextStartRemovesWhatAnInterruptedRestoreLeft)
+TEST(DbMaintenance, RestoreTakesOnlyRoleHashesOfTheCostsTheProgramWrites)
+{
+    TestEnvironment env;
+    ScriptedFileDialog dialog;
+    ASSERT_TRUE(OpenDatabase());
+    AddReader("AAAA");
+    const QDir folder(env.programFolder());
+    const QString cheapest = platform::HashPassword("1");
+    struct Case {
+        const char* name;
+        QString topHash; // 최고관리자's; the other roles have the program's own
+        bool restored;
+    };
+    std::vector<Case> cases = {
+        {"costly.gts", HashClaimingCost(4 * 1024 * 1024, 1000), false},
+        {"cheapest.gts", cheapest, false},
+        {"own.gts", {}, true},
+    };
+    for (const Case& c : cases)
+        DatabaseSetup::CreateOrUpgrade(folder.filePath(c.name), env.key());
+
+    ProgramHashCost programCost;
+    const QString own = platform::HashPassword("1");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.filePath(c.name);
+        auto backup = platform::Database::open(path, env.key());
+        backup->exec("UPDATE gtlogin SET psw = ?", {own});
+        if (!c.topHash.isEmpty())
+            backup->exec("UPDATE gtlogin SET psw = ? WHERE name = '최고관리자'", {c.topHash});
+        backup.reset();
+        env.messages().clear();
+        dialog.answers << path;
+        DbMaintenance::RestoreDatabase(nullptr);
+        ASSERT_EQ(env.messages().texts().size(), 1);
+        if (c.restored) {
+            EXPECT_TRUE(env.messages().texts()[0].startsWith("복원 성공\n"));
+            EXPECT_TRUE(Readers().isEmpty());
+        } else {
+            EXPECT_EQ(env.messages().texts()[0],
+                      "관리자 계정의 비밀번호가 이 프로그램이 받지 않는 비용으로 저장된 백업입니다(받는 범위: "
+                      "Argon2id 메모리 64~256 MiB, 반복 2~3회). 복원하지 않았습니다.");
+            EXPECT_EQ(Readers(), QStringList{"AAAA"});
+        }
+    }
+}
+
+TEST(DbMaintenance, RestoredTablesAreTheSchemasWhateverTheBackupDeclared)
+{
+    TestEnvironment env;
+    ScriptedFileDialog dialog;
+    ASSERT_TRUE(OpenDatabase());
+    const QDir folder(env.programFolder());
+    // Tables and indexes as a database made from the schema has them.
+    const auto definitions = [](platform::Database& db) {
+        QStringList sql;
+        auto st = db.prepare("SELECT type, name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY name");
+        while (st.step())
+            sql << st.text(0) + " " + st.text(1) + ": " + st.text(2);
+        return sql;
+    };
+    const QStringList schema = definitions(*env.open());
+    const QString gtmainColumns = "id INTEGER PRIMARY KEY AUTOINCREMENT, nh TEXT, ry TEXT, dd TEXT, xjsj TEXT, bh TEXT, "
+                                  "bhsx TEXT, sj TEXT, sjsz TEXT, jhmc TEXT, sblb TEXT";
+    struct Case {
+        const char* what;
+        QString change;
+    };
+    const Case cases[] = {
+        {"a table that takes no row", "DROP TABLE gtmain; CREATE TABLE gtmain (" + gtmainColumns + ", CHECK (0))"},
+        {"NOT NULL", "DROP TABLE gtnhry; CREATE TABLE gtnhry (id INTEGER PRIMARY KEY AUTOINCREMENT, nh TEXT NOT NULL, "
+                     "bh TEXT, ry TEXT NOT NULL, lxdh TEXT, txdz TEXT, sblb TEXT)"},
+        {"a foreign key", "DROP TABLE gtmain; CREATE TABLE gtmain (" + gtmainColumns
+                              + ", FOREIGN KEY (bh) REFERENCES gtbhsz (bh))"},
+        {"an index of its own", "CREATE UNIQUE INDEX one_per_time ON gtmain (xjsj)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = folder.filePath("declared.gts");
+        QFile::remove(path);
+        DatabaseSetup::CreateOrUpgrade(path, env.key());
+        {
+            auto backup = platform::Database::open(path, env.key());
+            backup->execScript(c.change);
+            // Rows keep their ids, the id counter its place and unkeyed rows their order.
+            backup->exec("INSERT INTO gtbhsz (id, bh, sblb) VALUES (5, 'AAAA', '0'), (9, 'BBBB', '0')");
+            backup->exec("UPDATE sqlite_sequence SET seq = 20 WHERE name = 'gtbhsz'");
+            backup->exec("INSERT INTO gtjhsz (bh, jhmc) VALUES ('02', 'b'), ('01', 'a')");
+        }
+        env.messages().clear();
+        dialog.answers << path;
+        DbMaintenance::RestoreDatabase(nullptr);
+        ASSERT_EQ(env.messages().texts().size(), 1);
+        EXPECT_TRUE(env.messages().texts()[0].startsWith("복원 성공\n")) << env.messages().texts()[0].toStdString();
+        auto& db = Program().DbConnection;
+        EXPECT_EQ(definitions(*db), schema);
+        // What the backup's definitions refused is stored.
+        db->exec("INSERT INTO gtmain (nh, bh, xjsj, sblb) VALUES (NULL, 'FFFF', '2024-05-17 09:08:00', '0')");
+        db->exec("INSERT INTO gtmain (nh, bh, xjsj, sblb) VALUES (NULL, 'FFFF', '2024-05-17 09:08:00', '0')");
+        db->exec("INSERT INTO gtnhry (nh, ry, sblb) VALUES (NULL, NULL, '0')");
+        EXPECT_EQ(db->scalar("SELECT count(*) FROM gtmain").toInt(), 2);
+        QStringList ids;
+        auto st = db->prepare("SELECT id || bh FROM gtbhsz ORDER BY id");
+        while (st.step())
+            ids << st.text(0);
+        EXPECT_EQ(ids, (QStringList{"5AAAA", "9BBBB"}));
+        db->exec("INSERT INTO gtbhsz (bh, sblb) VALUES ('CCCC', '0')");
+        EXPECT_EQ(db->lastInsertId(), 21);
+        QStringList plans;
+        auto plan = db->prepare("SELECT jhmc FROM gtjhsz");
+        while (plan.step())
+            plans << plan.text(0);
+        EXPECT_EQ(plans, (QStringList{"b", "a"}));
+    }
+}
+
+TEST(DbMaintenance, RestoreIsRefusedWhileAnotherConnectionWrites)
+{
+    TestEnvironment env;
+    ScriptedFileDialog dialog;
+    ASSERT_TRUE(OpenDatabase());
+    AddReader("AAAA");
+    const QDir folder(env.programFolder());
+    const QString backup = folder.filePath("saved.gts");
+    dialog.answers << backup;
+    DbMaintenance::BackupDatabase(nullptr);
+
+    auto other = env.open();
+    other->exec("BEGIN IMMEDIATE");
+    other->exec("INSERT INTO gtbhsz (bh, sblb) VALUES ('CCCC', '0')");
+    env.messages().clear();
+    dialog.answers << backup;
+    DbMaintenance::RestoreDatabase(nullptr);
+    EXPECT_EQ(env.messages().texts(),
+              QStringList{"다른 프로그램이 데이터베이스를 사용하고 있어 복원하지 않았습니다. 데이터베이스는 그대로입니다. "
+                          "그 프로그램을 닫은 뒤 다시 복원하세요."});
+    EXPECT_TRUE(folder.entryList({"MAIN-before-restore-*", "MAIN.MDB.*"}, QDir::Files).isEmpty());
+    // The other connection's row lands in the database.
+    other->exec("COMMIT");
+    other.reset();
+    ASSERT_TRUE(Program().DbConnection);
+    EXPECT_EQ(Readers(), (QStringList{"AAAA", "CCCC"}));
+
+    // Once it is done, the restore goes through, and the row is in the kept database.
+    env.messages().clear();
+    dialog.answers << backup;
+    DbMaintenance::RestoreDatabase(nullptr);
+    ASSERT_EQ(env.messages().texts().size(), 1);
+    EXPECT_TRUE(env.messages().texts()[0].startsWith("복원 성공\n"));
+    EXPECT_EQ(Readers(), QStringList{"AAAA"});
+    const QStringList kept = folder.entryList({"MAIN-before-restore-*"}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(platform::Database::open(folder.filePath(kept[0]), env.key())->scalar("SELECT count(*) FROM gtbhsz").toInt(), 2);
+}
+
+TEST(DbMaintenance, NextStartRemovesWhatAnInterruptedRestoreLeftOnlyWhileHoldingTheLock)
 {
     TestEnvironment env;
     const QDir folder(env.programFolder());
@@ -250,7 +464,16 @@ TEST(DbMaintenance, NextStartRemovesWhatAnInterruptedRestoreLeft)
         QFile f(folder.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    DatabaseBackup::RemoveStaleCopies(env.databasePath());
+    // Another copy holds the database: its restore may be under way.
+    platform::SingleInstance running(env.databasePath());
+    ASSERT_EQ(running.acquire(), platform::SingleInstance::Outcome::Held);
+    platform::SingleInstance second(env.databasePath());
+    EXPECT_EQ(second.acquire(), platform::SingleInstance::Outcome::Running);
+    DatabaseBackup::RemoveStaleCopies(env.databasePath(), second);
+    for (const QString& name : left + kept)
+        EXPECT_TRUE(folder.exists(name)) << name.toStdString();
+
+    DatabaseBackup::RemoveStaleCopies(env.databasePath(), running);
     for (const QString& name : left)
         EXPECT_FALSE(folder.exists(name)) << name.toStdString();
     for (const QString& name : kept + QStringList {"MAIN.MDB"})

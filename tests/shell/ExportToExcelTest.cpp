@@ -1,122 +1,16 @@
 #include "platform/Desktop.h"
 #include "shell/ExportToExcel.h"
 #include "shell/ProgramState.h"
+#include "support/SheetText.h"
 #include "support/TestEnvironment.h"
 
 #include <QFileInfo>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QXmlStreamReader>
 
 #include <map>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray ZipEntry(const QString& file, const QString& entry)
-{
-    QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), file, entry});
-    unzip.waitForFinished();
-    return unzip.readAllStandardOutput();
-}
-
-// What the test needs of a written workbook: every cell with its shown text,
-// whether it is a number, its number format and border and font.
-struct Cell {
-    QString text;
-    bool number = false;
-    QString numberFormat; // empty: general
-    bool bordered = false;
-    QString font;
-    bool bold = false;
-};
-
-class Workbook {
-public:
-    explicit Workbook(const QString& path)
-    {
-        readStrings(ZipEntry(path, QStringLiteral("xl/sharedStrings.xml")));
-        readStyles(ZipEntry(path, QStringLiteral("xl/styles.xml")));
-        readSheet(ZipEntry(path, QStringLiteral("xl/worksheets/sheet1.xml")));
-    }
-    const Cell& at(const QString& ref) const { return m_cells.at(ref); }
-    bool has(const QString& ref) const { return m_cells.count(ref) > 0; }
-    int cellCount() const { return static_cast<int>(m_cells.size()); }
-
-private:
-    struct Xf {
-        int numFmt = 0, font = 0, border = 0;
-    };
-    void readStrings(const QByteArray& xml)
-    {
-        QXmlStreamReader r(xml);
-        while (!r.atEnd())
-            if (r.readNext() == QXmlStreamReader::StartElement && r.name() == QLatin1String("t"))
-                m_strings << r.readElementText();
-    }
-    void readStyles(const QByteArray& xml)
-    {
-        QXmlStreamReader r(xml);
-        bool inXfs = false, inFonts = false;
-        while (!r.atEnd()) {
-            const auto token = r.readNext();
-            const auto a = r.attributes();
-            if (token == QXmlStreamReader::EndElement) {
-                if (r.name() == QLatin1String("cellXfs")) inXfs = false;
-                if (r.name() == QLatin1String("fonts")) inFonts = false;
-                continue;
-            }
-            if (token != QXmlStreamReader::StartElement)
-                continue;
-            if (r.name() == QLatin1String("numFmt"))
-                m_formats[a.value("numFmtId").toInt()] = a.value("formatCode").toString();
-            else if (r.name() == QLatin1String("cellXfs"))
-                inXfs = true;
-            else if (r.name() == QLatin1String("fonts"))
-                inFonts = true;
-            else if (inFonts && r.name() == QLatin1String("font"))
-                m_fonts.push_back({});
-            else if (inFonts && r.name() == QLatin1String("b"))
-                m_fonts.back().second = true;
-            else if (inFonts && r.name() == QLatin1String("name"))
-                m_fonts.back().first = a.value("val").toString();
-            else if (inXfs && r.name() == QLatin1String("xf"))
-                m_xfs.push_back({a.value("numFmtId").toInt(), a.value("fontId").toInt(), a.value("borderId").toInt()});
-        }
-    }
-    void readSheet(const QByteArray& xml)
-    {
-        QXmlStreamReader r(xml);
-        QString ref;
-        Cell cell;
-        bool shared = false;
-        while (!r.atEnd()) {
-            const auto token = r.readNext();
-            if (token == QXmlStreamReader::StartElement && r.name() == QLatin1String("c")) {
-                ref = r.attributes().value("r").toString();
-                shared = r.attributes().value("t") == QLatin1String("s");
-                const Xf xf = m_xfs.at(r.attributes().value("s").toInt());
-                cell = Cell{};
-                cell.numberFormat = m_formats.count(xf.numFmt) ? m_formats.at(xf.numFmt) : QString();
-                cell.bordered = xf.border != 0;
-                cell.font = m_fonts.at(xf.font).first;
-                cell.bold = m_fonts.at(xf.font).second;
-                m_cells[ref] = cell;
-            } else if (token == QXmlStreamReader::StartElement && r.name() == QLatin1String("v")) {
-                const QString v = r.readElementText();
-                m_cells[ref].text = shared ? m_strings.at(v.toInt()) : v;
-                m_cells[ref].number = !shared;
-            }
-        }
-    }
-    QStringList m_strings;
-    std::map<int, QString> m_formats;
-    std::vector<std::pair<QString, bool>> m_fonts;
-    std::vector<Xf> m_xfs;
-    std::map<QString, Cell> m_cells;
-};
 
 struct ExportFixture {
     TestEnvironment env;
@@ -149,7 +43,7 @@ TEST(ExportToExcel, WritesHeaderBordersAndDateTimeFormatsOnAtoZ)
     EXPECT_EQ(f.opened, QStringList{path});
     EXPECT_TRUE(f.env.messages().shown().empty());
 
-    const Workbook book(path);
+    const SheetCells book(path);
     EXPECT_EQ(book.cellCount(), 15); // the header and two rows of five; the Gorse row stays out
     for (const auto& [ref, caption] : std::map<QString, QString>{
              {"A1", "순찰시간"}, {"B1", "카드번호"}, {"C1", "인원"}, {"D1", "수량"}}) {
@@ -186,12 +80,14 @@ TEST(ExportToExcel, SecondModeFormatsDatesInAandBandDateTimeInF)
          {}},
         1);
     ASSERT_FALSE(path.isEmpty());
-    const Workbook book(path);
+    const SheetCells book(path);
     EXPECT_FALSE(book.at("A2").number); // a route name shaped like a date stays a name
     EXPECT_EQ(book.at("B2").numberFormat, QStringLiteral("yyyy-MM-dd;@"));
     EXPECT_EQ(book.at("B2").text, QStringLiteral("45429"));
-    EXPECT_FALSE(book.at("C2").number); // no format in C: the text stays as it is
-    EXPECT_EQ(book.at("C2").text, QStringLiteral("2024-05-19 08:00:00"));
+    // C has no column format: its time is a date all the same, in the form of its text.
+    EXPECT_TRUE(book.at("C2").number);
+    EXPECT_EQ(book.at("C2").numberFormat, QStringLiteral("yyyy-MM-dd HH:mm:ss;@"));
+    EXPECT_TRUE(book.at("C2").text.startsWith(QStringLiteral("45431.33")));
     EXPECT_EQ(book.at("F2").numberFormat, QStringLiteral("yyyy-MM-dd HH:mm:ss;@"));
     EXPECT_TRUE(book.at("F2").number);
     EXPECT_FALSE(book.at("G2").number);

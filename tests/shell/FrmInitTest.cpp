@@ -98,6 +98,9 @@ TEST(Initialisation, SelectAllReachesTheHiddenBoxesAndEmptiesEverything)
         ASSERT_TRUE(box) << group.box.toStdString();
         EXPECT_EQ(box->isHidden(), hidden.contains(group.box)) << group.box.toStdString();
     }
+    // The display reader's two hidden boxes carry their captions all the same.
+    EXPECT_EQ(window.findChild<QCheckBox*>("Check11")->text(), QStringLiteral("櫓匡샙옘뵙"));
+    EXPECT_EQ(window.findChild<QCheckBox*>("Check12")->text(), QStringLiteral("櫓匡샙셕뺍"));
 
     QTest::mouseClick(selectAll, Qt::LeftButton);
     EXPECT_EQ(selectAll->text(), "전부 취소");

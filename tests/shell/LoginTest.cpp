@@ -1,10 +1,12 @@
 #include "ShellFixture.h"
 
 #include "platform/MessageBox.h"
+#include "platform/PasswordHash.h"
 #include "shell/FrmLogin.h"
 #include "shell/FrmMain.h"
 #include "shell/LoginCheck.h"
 #include "shell/ProgramState.h"
+#include "support/PasswordHashes.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -88,6 +90,30 @@ TEST(LoginCheck, EndsSilentlyWhenTheQueryCannotRun)
     EXPECT_EQ(check.Run(QStringLiteral("최고관리자"), QString()), Result::Failed);
     EXPECT_TRUE(fixture.env.messages().shown().empty());
     EXPECT_TRUE(Program().UserRole.isEmpty());
+}
+
+TEST(LoginCheck, AHashOfACostTheProgramDoesNotWriteIsRefusedUncomputed)
+{
+    ShellFixture fixture;
+    const QString cheapest = platform::HashPassword(QString());
+    ProgramHashCost programCost;
+    for (const QString& stored : {HashClaimingCost(512 * 1024, 4), cheapest}) {
+        SCOPED_TRACE(stored.toStdString());
+        fixture.env.open()->exec(QStringLiteral("UPDATE gtlogin SET psw = ? WHERE name = '최고관리자'"), {stored});
+        ASSERT_TRUE(OpenDatabase());
+        fixture.env.messages().clear();
+        LoginCheck check(Program().DbConnection);
+        EXPECT_EQ(check.Run(QStringLiteral("최고관리자"), QString()), Result::UnacceptedHash);
+        EXPECT_TRUE(Program().UserRole.isEmpty());
+        const auto& shown = fixture.env.messages().shown();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, QStringLiteral("이 사용자의 비밀번호가 이 프로그램이 받지 않는 비용으로 저장되어 있어 "
+                                                "확인하지 않았습니다(받는 범위: Argon2id 메모리 64~256 MiB, 반복 "
+                                                "2~3회). 최고관리자가 시스템설정에서 이 사용자의 비밀번호를 다시 정해야 "
+                                                "합니다."));
+        EXPECT_EQ(shown[0].title, InfoTitle);
+        EXPECT_EQ(shown[0].icon, MsgIcon::Warning);
+    }
 }
 
 class LoginWindow : public ::testing::Test {

@@ -18,51 +18,6 @@
 using MainCommands::Kind;
 using MainCommands::Toolbar;
 
-namespace {
-
-// The window each item or key opens: {name, for series "0", for "Thorn시리즈"}.
-struct Opens {
-    const char* name;
-    const char* polled;
-    const char* displayReader;
-};
-
-const Opens MenuWindows[] = {
-    {"sbxz", "FrmSbXz", "FrmSbXz"},
-    {"RYNSZ", "FrmRenyuan", "FrmZwjRenyuan"},
-    {"DDNSZ", "Frmdidian", "Frmdidian"},
-    {"SJB", "FrmShiJian", "FrmZwjSjsz"},
-    {"BHSZ", "FrmBanghao", "FrmBanghao"},
-    {"XTSZ", "FrmZwjXitong", "FrmZwjXitong"},
-    {"dtsz", "FrmDtsz", "FrmDtsz"},
-    {"XLSZ", "FrmXianlsz", "FrmXianlsz"},
-    {"jhsz1", "FrmZwjJhsz", "FrmZwjJhsz"},
-    {"XzDa", "FrmZwjXzda", "FrmZwjXzda"},
-    {"DTJHSZ", "FrmDtjhsz", "FrmDtjhsz"},
-    {"YSXLSZ", "FrmYxXlsz", "FrmYxXlsz"},
-    {"WXXLSZ", "FrmWxXlsz", "FrmWxXlsz"},
-    {"LLJL", "FrmLiuLan", "FrmLiuLan"},
-    {"jhkh", "FrmZwjJhkh", "FrmZwjJhkh"},
-    {"dtjhss", "Frmdtjhss", "Frmdtjhss"},
-    {"YSXXLSS", "FrmYxXlss", "FrmYxXlss"},
-    {"WSXXLSS", "FrmWxXlss", "FrmWxXlss"},
-    {"CSH", "FrmInit", "FrmInit"},
-    {"Gy1", "FrmGy", "FrmGy"},
-};
-
-// Keys on both toolbars, and the covered toolbar's chooser key.
-const Opens KeyWindows[] = {
-    {"LLJL", "FrmLiuLan", "FrmLiuLan"},
-    {"RYSZ", "FrmYxXlss", "FrmZwjJhkh"},
-    {"DDSZ", "FrmWxXlss", "FrmWxXlss"},
-    {"RENYUAN", "FrmRenyuan", "FrmZwjRenyuan"},
-    {"CHANGSUO", "Frmdidian", "Frmdidian"},
-    {"SHIJIAN", "FrmShiJian", "FrmZwjSjsz"},
-    {"JIQI", "FrmBanghao", "FrmBanghao"},
-};
-
-} // namespace
-
 TEST(MainCommands, EachItemAndKeyOpensItsWindowPerSeries)
 {
     for (const char* stored : {"Fern시리즈", "Thorn시리즈"}) {

@@ -356,7 +356,7 @@ TEST(MainWindow, LogoutShowsTheLoginWindowWithoutTheExitQuestion)
     const auto& shown = fixture.env.messages().shown();
     ASSERT_EQ(shown.size(), 2u);
     for (const auto& box : shown) {
-        EXPECT_EQ(box.text, QStringLiteral("퀭횅땍狼鬧饋찐？"));
+        EXPECT_EQ(box.text, QStringLiteral("퀭횅땍\uF92B鬧饋찐？"));
         EXPECT_EQ(box.title, QStringLiteral("堂헙인포메이션"));
         EXPECT_EQ(box.icon, platform::MsgIcon::Information);
         EXPECT_EQ(box.buttons, platform::MsgButtons::OkCancel);

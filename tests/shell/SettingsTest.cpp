@@ -154,6 +154,7 @@ TEST(Settings, MachineInformationBelongsToTheDisplayReaderSeries)
         Program().CurrentSeries = c.series;
         FrmZwjXitong window(nullptr, std::make_unique<ScriptedSerialPort>());
         EXPECT_EQ(Child<QGroupBox>(window, "Frame4")->isHidden(), c.series != Series::Thorn);
+        EXPECT_EQ(Child<QGroupBox>(window, "Frame4")->title(), QStringLiteral("\u757F\uC1F1\uD3EC\uE047\u96F6"));
         auto* line1 = Child<QLineEdit>(window, "Text10");
         auto* line2 = Child<QLineEdit>(window, "Text11");
         EXPECT_EQ(line1->text(), c.loaded1);

@@ -86,3 +86,36 @@ QLabel* StatusPanel(QWidget* mainWindow, const QString& key)
 {
     return mainWindow->findChild<QLabel*>(key);
 }
+
+const std::vector<Opens> MenuWindows = {
+    {"sbxz", "FrmSbXz", "FrmSbXz"},
+    {"RYNSZ", "FrmRenyuan", "FrmZwjRenyuan"},
+    {"DDNSZ", "Frmdidian", "Frmdidian"},
+    {"SJB", "FrmShiJian", "FrmZwjSjsz"},
+    {"BHSZ", "FrmBanghao", "FrmBanghao"},
+    {"XTSZ", "FrmZwjXitong", "FrmZwjXitong"},
+    {"dtsz", "FrmDtsz", "FrmDtsz"},
+    {"XLSZ", "FrmXianlsz", "FrmXianlsz"},
+    {"jhsz1", "FrmZwjJhsz", "FrmZwjJhsz"},
+    {"XzDa", "FrmZwjXzda", "FrmZwjXzda"},
+    {"DTJHSZ", "FrmDtjhsz", "FrmDtjhsz"},
+    {"YSXLSZ", "FrmYxXlsz", "FrmYxXlsz"},
+    {"WXXLSZ", "FrmWxXlsz", "FrmWxXlsz"},
+    {"LLJL", "FrmLiuLan", "FrmLiuLan"},
+    {"jhkh", "FrmZwjJhkh", "FrmZwjJhkh"},
+    {"dtjhss", "Frmdtjhss", "Frmdtjhss"},
+    {"YSXXLSS", "FrmYxXlss", "FrmYxXlss"},
+    {"WSXXLSS", "FrmWxXlss", "FrmWxXlss"},
+    {"CSH", "FrmInit", "FrmInit"},
+    {"Gy1", "FrmGy", "FrmGy"},
+};
+
+const std::vector<Opens> KeyWindows = {
+    {"LLJL", "FrmLiuLan", "FrmLiuLan"},
+    {"RYSZ", "FrmYxXlss", "FrmZwjJhkh"},
+    {"DDSZ", "FrmWxXlss", "FrmWxXlss"},
+    {"RENYUAN", "FrmRenyuan", "FrmZwjRenyuan"},
+    {"CHANGSUO", "Frmdidian", "Frmdidian"},
+    {"SHIJIAN", "FrmShiJian", "FrmZwjSjsz"},
+    {"JIQI", "FrmBanghao", "FrmBanghao"},
+};

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <vector>
 
 class FrmMain;
 class QAction;
@@ -41,6 +42,18 @@ public:
     template <class Window>
     Window* Find() const;
 };
+
+// The window each menu item or toolbar key opens: {name, for series "0", for
+// "Thorn시리즈"}.
+struct Opens {
+    const char* name;
+    const char* polled;
+    const char* displayReader;
+};
+// Every menu item that opens a window.
+extern const std::vector<Opens> MenuWindows;
+// Keys on both toolbars that open a window.
+extern const std::vector<Opens> KeyWindows;
 
 // Readable failures for texts.
 inline void PrintTo(const QString& text, std::ostream* out)

@@ -12,97 +12,88 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <optional>
-#include <string>
 
 #include <unistd.h>
 
-TEST(SingleInstance, ASecondCopyIsRefusedWhileTheProgramRuns)
+TEST(SingleInstance, OneCopyPerDatabaseWhateverTheRuntimeFolder)
 {
+    // The first copy runs with or without a runtime folder of its own, the
+    // second the other way round: both meet the lock beside the database.
+    for (const bool firstHasRuntimeFolder : {true, false}) {
+        SCOPED_TRACE(firstHasRuntimeFolder ? "first with XDG_RUNTIME_DIR" : "first without XDG_RUNTIME_DIR");
+        TestEnvironment env;
+        std::optional<int> endedWith;
+        SetEndProgramHandler([&endedWith](int code) { endedWith = code; });
+        QTemporaryDir otherRuntime;
+        QFile::setPermissions(otherRuntime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+        const QString program = BuiltProgram(QStringLiteral("guardtour"));
+        ASSERT_FALSE(program.isEmpty());
+        QProcessEnvironment firstEnv = QProcessEnvironment::systemEnvironment();
+        if (firstHasRuntimeFolder)
+            firstEnv.insert("XDG_RUNTIME_DIR", otherRuntime.path());
+        else
+            firstEnv.remove("XDG_RUNTIME_DIR");
+        QProcess running;
+        running.setProcessEnvironment(firstEnv);
+        running.start(program, {});
+        ASSERT_TRUE(running.waitForStarted());
+        const QString lock = env.databasePath() + ".lock";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(lock).size() > 0; }, 30000));
+        EXPECT_EQ(int(QFile::permissions(lock) & 0x0077), 0);
+
+        if (firstHasRuntimeFolder)
+            qunsetenv("XDG_RUNTIME_DIR");
+        platform::SingleInstance second(platform::DatabaseFile());
+        EXPECT_FALSE(CheckSingleInstance(second));
+        EXPECT_EQ(endedWith, 0);
+        ASSERT_EQ(env.messages().shown().size(), 1u);
+        const auto& box = env.messages().shown()[0];
+        EXPECT_EQ(box.text, QStringLiteral("프로그램 운행중"));
+        EXPECT_EQ(box.title, InfoTitle);
+        EXPECT_EQ(box.icon, platform::MsgIcon::Information);
+        EXPECT_EQ(running.state(), QProcess::Running);
+
+        // A copy that died without releasing the lock does not block the next one.
+        running.kill();
+        ASSERT_TRUE(running.waitForFinished());
+        endedWith.reset();
+        platform::SingleInstance next(platform::DatabaseFile());
+        EXPECT_TRUE(CheckSingleInstance(next));
+        EXPECT_FALSE(endedWith);
+        EXPECT_TRUE(next.guards(env.databasePath()));
+    }
+}
+
+TEST(SingleInstance, CopiesOnOtherDatabasesRunSideBySide)
+{
+    TestEnvironment env;
+    platform::SingleInstance one(platform::DatabaseFile());
+    ASSERT_TRUE(CheckSingleInstance(one));
+    QTemporaryDir otherFolder;
+    const QString otherDatabase = QDir(otherFolder.path()).filePath("MAIN.MDB");
+    platform::SingleInstance other(otherDatabase);
+    EXPECT_EQ(other.acquire(), platform::SingleInstance::Outcome::Held);
+    EXPECT_TRUE(other.guards(otherDatabase));
+    EXPECT_FALSE(one.guards(otherDatabase));
+    EXPECT_TRUE(env.messages().shown().empty());
+}
+
+TEST(SingleInstance, AProgramFolderThatCannotBeWrittenIsNamed)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser writes into any folder";
     TestEnvironment env;
     std::optional<int> endedWith;
     SetEndProgramHandler([&endedWith](int code) { endedWith = code; });
-
-    const QString program = BuiltProgram(QStringLiteral("guardtour"));
-    ASSERT_FALSE(program.isEmpty());
-    // The running copy: the built program, with this test's folders.
-    QProcess running;
-    running.start(program, {});
-    ASSERT_TRUE(running.waitForStarted());
-    const QString lock = QDir(platform::RuntimeFolder()).filePath(QStringLiteral("guardtour.lock"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(lock).size() > 0; }, 30000));
-
-    platform::SingleInstance second;
-    EXPECT_FALSE(CheckSingleInstance(second));
-    EXPECT_EQ(endedWith, 0);
-    ASSERT_EQ(env.messages().shown().size(), 1u);
-    const auto& box = env.messages().shown()[0];
-    EXPECT_EQ(box.text, QStringLiteral("프로그램 운행중"));
-    EXPECT_EQ(box.title, InfoTitle);
-    EXPECT_EQ(box.icon, platform::MsgIcon::Information);
-    EXPECT_EQ(running.state(), QProcess::Running);
-
-    // A copy that died without releasing the lock does not block the next one.
-    running.kill();
-    ASSERT_TRUE(running.waitForFinished());
-    endedWith.reset();
-    platform::SingleInstance next;
-    EXPECT_TRUE(CheckSingleInstance(next));
-    EXPECT_FALSE(endedWith);
-}
-
-TEST(SingleInstance, LockFolderIsTheUsersOwn)
-{
-    struct Case {
-        const char* what;
-        bool runtimeDirSet;                                // XDG_RUNTIME_DIR points at a folder open to all
-        std::function<void(const QString& shared)> before; // what is at the shared name already
-        bool sharedUsed;
-    };
-    const auto openToAll = [](const QString& path) {
-        QDir().mkpath(path);
-        QFile::setPermissions(path, QFileDevice::Permissions(0x7777));
-    };
-    const std::vector<Case> cases = {
-        {"nothing there yet", false, [](const QString&) {}, true},
-        {"a runtime folder open to all", true, [](const QString&) {}, true},
-        {"our own folder left open", false, openToAll, true},
-        {"a link planted there", false,
-         [](const QString& shared) { QFile::link(QDir::tempPath(), shared); }, false},
-        {"another user's folder", false,
-         [&](const QString& shared) {
-             openToAll(shared);
-             ASSERT_EQ(::chown(QFile::encodeName(shared).constData(), 65534, 65534), 0);
-         },
-         false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        if (std::string(c.what) == "another user's folder" && ::geteuid() != 0)
-            continue; // only the superuser can give a folder away
-        TestEnvironment env(TestEnvironment::WithDatabase::No);
-        QTemporaryDir tmp;
-        qputenv("TMPDIR", tmp.path().toLocal8Bit());
-        const QString openRuntime = QDir(tmp.path()).filePath("open-runtime");
-        openToAll(openRuntime);
-        if (c.runtimeDirSet)
-            qputenv("XDG_RUNTIME_DIR", openRuntime.toLocal8Bit());
-        else
-            qunsetenv("XDG_RUNTIME_DIR");
-        const QString shared = QDir(tmp.path()).filePath(QStringLiteral("guardtour-%1").arg(::geteuid()));
-        c.before(shared);
-
-        const QString folder = platform::RuntimeFolder();
-        EXPECT_EQ(folder == shared, c.sharedUsed) << folder.toStdString();
-        EXPECT_TRUE(folder.endsWith(QStringLiteral("guardtour-%1").arg(::geteuid()))) << folder.toStdString();
-        const QFileInfo info(folder);
-        EXPECT_TRUE(info.isDir() && !info.isSymLink());
-        EXPECT_EQ(info.ownerId(), ::geteuid());
-        EXPECT_EQ(int(info.permissions() & 0x0077), 0);
-        platform::SingleInstance instance;
-        EXPECT_TRUE(instance.acquire());
-        EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath("guardtour.lock")));
-        qunsetenv("TMPDIR");
-    }
+    QFile::setPermissions(env.programFolder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    platform::SingleInstance instance(platform::DatabaseFile());
+    EXPECT_FALSE(CheckSingleInstance(instance));
+    QFile::setPermissions(env.programFolder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(endedWith, 1);
+    ASSERT_EQ(env.messages().texts().size(), 1);
+    EXPECT_EQ(env.messages().texts()[0], "프로그램 폴더 " + env.programFolder()
+                                             + " 에 잠금 파일을 만들 수 없어 프로그램을 시작하지 않습니다. "
+                                               "이 폴더에 쓸 수 있는지 확인하세요.");
 }

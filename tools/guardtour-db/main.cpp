@@ -7,10 +7,17 @@
 //                                folder when there is none
 //   guardtour-db key             creates the database key when there is none
 //                                and prints where it is
+//   guardtour-db series FOLDER NAME
+//                                stores the device series of the settings
+//                                row: Moss시리즈, Fern시리즈, Gorse시리즈,
+//                                Thorn시리즈 or 0; refused while the program
+//                                runs
 
 #include "platform/Installation.h"
+#include "platform/SingleInstance.h"
 #include "shell/DatabaseSetup.h"
 #include "shell/ProgramAssets.h"
+#include "shell/SeriesChoice.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -21,7 +28,8 @@ namespace {
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: guardtour-db create FOLDER\n       guardtour-db key\n");
+    std::fprintf(stderr, "usage: guardtour-db create FOLDER\n       guardtour-db key\n"
+                         "       guardtour-db series FOLDER NAME\n");
     return 2;
 }
 
@@ -32,6 +40,50 @@ QByteArray KeyOrFail()
     if (key.isEmpty())
         std::fprintf(stderr, "guardtour-db: %s\n", qPrintable(problem));
     return key;
+}
+
+int StoreSeries(const QString& folder, const QString& series)
+{
+    if (!SeriesChoice::StorableSeries().contains(series)) {
+        std::fprintf(stderr, "guardtour-db: unknown series \"%s\"; one of: %s\n", qPrintable(series),
+                     qPrintable(SeriesChoice::StorableSeries().join(QStringLiteral(", "))));
+        return 2;
+    }
+    qputenv("GUARDTOUR_HOME", folder.toLocal8Bit());
+    // The program reads the series once, at its load; holding its lock also
+    // keeps it from starting while the row changes.
+    platform::SingleInstance lock(platform::DatabaseFile());
+    switch (lock.acquire()) {
+    case platform::SingleInstance::Outcome::Held:
+        break;
+    case platform::SingleInstance::Outcome::Running:
+        std::fprintf(stderr, "guardtour-db: the program is running (프로그램 운행중); end it, then run this again\n");
+        return 1;
+    case platform::SingleInstance::Outcome::NoFolder:
+    case platform::SingleInstance::Outcome::Unavailable:
+        std::fprintf(stderr, "guardtour-db: cannot make the lock file %s\n", qPrintable(lock.lockPath()));
+        return 1;
+    }
+    QString problem;
+    const std::optional<QByteArray> key = platform::ReadDatabaseKey(&problem);
+    if (!key) {
+        std::fprintf(stderr, "guardtour-db: %s\n", qPrintable(problem));
+        return 1;
+    }
+    try {
+        const auto db = platform::Database::open(platform::DatabaseFile(), *key);
+        if (SeriesChoice::StoreSeries(db, series) == 0) {
+            std::fprintf(stderr, "guardtour-db: %s has no settings row; run 'guardtour-db create %s' first\n",
+                         qPrintable(platform::DatabaseFile()), qPrintable(folder));
+            return 1;
+        }
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "guardtour-db: %s\n", error.what());
+        return 1;
+    }
+    std::printf("series %s stored in %s; the program takes it at its next start\n", qPrintable(series),
+                qPrintable(platform::DatabaseFile()));
+    return 0;
 }
 
 } // namespace
@@ -48,6 +100,8 @@ int main(int argc, char** argv)
         std::printf("%s\n", qPrintable(platform::KeyFilePath()));
         return 0;
     }
+    if (args.value(0) == QLatin1String("series") && args.size() == 3)
+        return StoreSeries(QDir(args.at(1)).absolutePath(), args.at(2));
     if (args.value(0) != QLatin1String("create") || args.size() != 2)
         return Usage();
 

@@ -212,13 +212,13 @@ void FrmZwjJhkh::RunPlanCheck()
     };
     switch (run.end) {
     case AssessmentEnd::NoPlans:
-        notice(QStringLiteral("청唐쏵契셕뺍零！"));
+        notice(NoPlansText);
         break;
     case AssessmentEnd::PlanWithoutLines:
-        notice(QStringLiteral("청唐뚤맡셕뺍쏵契窟쨌零！"));
+        notice(PlanWithoutLinesText);
         break;
     case AssessmentEnd::RouteWithoutStops:
-        notice(QStringLiteral("맡窟쨌청唐零뒈듐斤口！"));
+        notice(RouteWithoutStopsText);
         break;
     case AssessmentEnd::Failed:
         notice(RunNotStoredText);

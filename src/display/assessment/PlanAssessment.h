@@ -31,6 +31,14 @@ inline const QString AllPlans = QStringLiteral("홍꼬");
 // first line whose route has no stop in the series; the rows before are kept.
 enum class AssessmentEnd { Completed, NoPlans, PlanWithoutLines, RouteWithoutStops, Failed };
 
+// The notices of a run that ends early: no plan at all, a plan without
+// lines, a route without stops. They hold a compatibility ideograph (U+F909)
+// and a private-use character (U+E047) that a Unicode normalisation would
+// change or an editor drop, so they stand as escapes.
+inline const QString NoPlansText = QStringLiteral("청唐쏵\uF909셕뺍\uE047零！");
+inline const QString PlanWithoutLinesText = QStringLiteral("청唐뚤맡셕뺍쏵\uF909窟쨌\uE047零！");
+inline const QString RouteWithoutStopsText = QStringLiteral("맡窟쨌청唐\uE047零뒈듐斤口！");
+
 // A plan as assessed: the name its records carry, and its lines.
 struct AssessedPlan {
     QString name;

@@ -103,6 +103,21 @@ ArchiveSeries ArchivePackets::SeriesOf(int packet) const
     return ArchiveSeries::Summary;
 }
 
+QString EventsLeftOutQuestion(const ArchivePackets& archive)
+{
+    constexpr int Named = 10;
+    const QStringList& numbers = archive.EventsLeftOut;
+    QString named = numbers.mid(0, Named).join(QStringLiteral(", "));
+    if (numbers.size() > Named)
+        named += QStringLiteral(" 외 %1개").arg(numbers.size() - Named);
+    return QStringLiteral("사건 %1개는 리더기에 보내지 않습니다: %2\n"
+                          "리더기는 번호 1에서 255까지의 사건만 받습니다.\n"
+                          "나머지 사건 %3개만 보내시겠습니까?")
+        .arg(numbers.size())
+        .arg(named)
+        .arg(archive.EventsSent);
+}
+
 ArchiveItem ArchiveItem::FromListText(const QString& text)
 {
     const qsizetype tab = text.indexOf(QLatin1Char('\t'));
@@ -149,7 +164,8 @@ std::optional<ArchivePackets> ArchiveBuilder::Build(const QList<ArchiveItem>& pl
         QByteArray names;
         const int checkpoints = CheckpointList(plans, cards, names);
         QByteArray events;
-        const int eventCount = EventEntries(events);
+        const int eventCount = EventEntries(events, archive.EventsLeftOut);
+        archive.EventsSent = eventCount;
 
         archive.PlanPackets = readerlink::PacketSeries(FrameCommand::Plans, planEntries);
         archive.CheckpointTimePackets = readerlink::PacketSeries(FrameCommand::CheckpointTimes, times);
@@ -213,11 +229,13 @@ QByteArray ArchiveBuilder::PlanEntries(const QList<ArchiveItem>& plans, QByteArr
 QByteArray ArchiveBuilder::CheckpointTimeEntries(const ArchiveItem& plan) const
 {
     const QString number = plan.number.trimmed();
-    // Lines by their start, each line's stops in their order; a line ends
-    // where the next begins, also on the same route at the same start.
+    // Route by route, in the order the plan's lines first name them; a
+    // route's lines by their start, each line's stops in their order. A line
+    // ends where the next begins, also on the same route at the same start.
     auto visits = m_db->prepare(QStringLiteral(
         "SELECT l.id, l.xlmc, l.kssj, s.dd, s.dxydsj FROM gtjhxl l JOIN gtxlsz s ON s.xlmc = l.xlmc "
-        "WHERE l.bh = ? AND s.sblb = ? ORDER BY l.kssj, l.id, s.sx, s.id"));
+        "WHERE l.bh = ? AND s.sblb = ? "
+        "ORDER BY (SELECT min(f.id) FROM gtjhxl f WHERE f.bh = l.bh AND f.xlmc = l.xlmc), l.kssj, l.id, s.sx, s.id"));
     visits.bind(1, number).bind(2, m_series);
     auto cards = m_db->prepare(QStringLiteral("SELECT nh FROM gtnhdd WHERE dd = ? AND sblb = ? ORDER BY id LIMIT 1"));
 
@@ -298,7 +316,7 @@ int ArchiveBuilder::CheckpointList(const QList<ArchiveItem>& plans, QByteArray& 
     return count;
 }
 
-int ArchiveBuilder::EventEntries(QByteArray& events) const
+int ArchiveBuilder::EventEntries(QByteArray& events, QStringList& leftOut) const
 {
     auto rows = m_db->prepare(QStringLiteral("SELECT bh, sj FROM gtsjsz WHERE sblb = ? ORDER BY id"));
     rows.bind(1, m_series);
@@ -306,12 +324,16 @@ int ArchiveBuilder::EventEntries(QByteArray& events) const
     while (rows.step()) {
         const QString number = rows.text(0).trimmed();
         const int value = IsNumber(number, 3) ? number.toInt() : 0;
-        if (value < 1 || value > MostItemsPerArchive)
-            throw Refusal {QStringLiteral("사건 번호 \"%1\"은(는) 1에서 255 사이의 숫자가 아닙니다.").arg(number)};
+        if (value < 1 || value > MostItemsPerArchive) {
+            leftOut << number;
+            continue;
+        }
         events += static_cast<char>(value);
         events += NameField(rows.text(1), EventNameFieldBytes, QStringLiteral("사건 %1").arg(number));
         ++count;
     }
+    if (count == 0 && !leftOut.isEmpty())
+        throw Refusal {QStringLiteral("보낼 수 있는 사건이 없습니다. 리더기는 번호 1에서 255까지의 사건만 받습니다.")};
     if (count == 0)
         throw Refusal {QStringLiteral("이 시리즈에 사건이 없습니다. 사건을 먼저 등록하세요.")};
     if (count > MostItemsPerArchive)

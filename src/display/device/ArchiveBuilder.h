@@ -51,6 +51,10 @@ struct ArchivePackets {
     QList<QByteArray> CheckpointNamePackets;
     QList<QByteArray> EventPackets;
     QByteArray SummaryPacket;
+    // The numbers of the series' events left out: the reader takes event
+    // numbers 1 to 255 only (one byte), the event list numbers up to 999.
+    QStringList EventsLeftOut;
+    int EventsSent = 0;
 
     // Every packet in the order the reader takes them, the summary last.
     QList<QByteArray> InSendingOrder() const;
@@ -69,6 +73,10 @@ struct ArchiveItem {
     QString ListText() const;
 };
 
+// What the user is asked before an archive with events left out goes: which
+// were left out and why, and whether to send the others.
+QString EventsLeftOutQuestion(const ArchivePackets& archive);
+
 // BuildArchives: reads the lines and route stops of the ticked plans, the
 // cards of their places and the events of the series, and packs them with
 // the ticked persons.
@@ -77,8 +85,10 @@ struct ArchiveItem {
 // which entry it could not take: names must fit their fields in code-page
 // bytes (checkpoint names alone are cut, at a character boundary), numbers
 // their digits, counts their fields, every card code must be six hex digits
-// and every stop's place must have a card. An archive without a plan with
-// stops, without a person or without an event is not built either.
+// and every stop's place must have a card. Events whose numbers the reader
+// cannot take are left out and named (EventsLeftOut). An archive without a
+// plan with stops, without a person or without an event to send is not
+// built either.
 class ArchiveBuilder {
 public:
     ArchiveBuilder(std::shared_ptr<platform::Database> db, QString series, platform::CodePage codePage);
@@ -94,7 +104,7 @@ private:
     QByteArray PersonEntries(const QList<ArchiveItem>& persons) const;
     // The checkpoint list: the card entries and the name entries, row for row.
     int CheckpointList(const QList<ArchiveItem>& plans, QByteArray& cards, QByteArray& names) const;
-    int EventEntries(QByteArray& events) const;
+    int EventEntries(QByteArray& events, QStringList& leftOut) const;
     QByteArray NameField(const QString& name, int width, const QString& owner) const;
 
     std::shared_ptr<platform::Database> m_db;

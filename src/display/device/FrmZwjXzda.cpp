@@ -276,6 +276,15 @@ void FrmZwjXzda::BuildAndSendArchives(const QList<ArchiveItem>& plans, const QLi
         platform::ShowMessage(this, problem, readerlink::DisplayNoticeTitle, platform::MsgIcon::Warning);
         return;
     }
+    // Events the reader cannot take are named before anything goes out; the
+    // user sends the rest or stops.
+    if (!packets->EventsLeftOut.isEmpty()
+        && platform::ShowMessage(this, EventsLeftOutQuestion(*packets), readerlink::DisplayNoticeTitle,
+                                 platform::MsgIcon::Question, platform::MsgButtons::YesNo)
+               != platform::MsgAnswer::Yes) {
+        m_busy->setBusy(false);
+        return;
+    }
     m_session->ArchiveWrite(Program().ComPort, *packets);
 }
 

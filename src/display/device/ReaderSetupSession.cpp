@@ -67,11 +67,11 @@ bool ReaderSetupSession::PortCheck(const QString& comPort)
     return false;
 }
 
-void ReaderSetupSession::Send(PendingOperation operation, const QByteArray& frame, int threshold)
+bool ReaderSetupSession::Send(PendingOperation operation, const QByteArray& frame, int threshold)
 {
     m_pending = operation;
     m_font.Forget();
-    readerlink::SendBuffer(m_port, frame, threshold);
+    return readerlink::SendBuffer(m_port, frame, threshold);
 }
 
 void ReaderSetupSession::ClockWrite(const QString& comPort, const QDateTime& now)
@@ -120,10 +120,12 @@ void ReaderSetupSession::RecordCountRead(const QString& comPort)
 void ReaderSetupSession::MachineInfoWrite(const QString& comPort, const QString& line1, const QString& line2,
                                           const std::shared_ptr<platform::Database>& db)
 {
-    if (CodePageCheck() && PortCheck(comPort))
-        Send(PendingOperation::MachineInfoWrite, CmdMachineInfo(line1, line2, platform::CodePage::Current()),
-             readerlink::ReaderAckLength);
-    // Kept whatever the reader answers, as the settings window's save keeps it.
+    if (!CodePageCheck() || !PortCheck(comPort)
+        || !Send(PendingOperation::MachineInfoWrite, CmdMachineInfo(line1, line2, platform::CodePage::Current()),
+                 readerlink::ReaderAckLength))
+        return;
+    // Once the frame went out it is kept whatever the reader answers, as the
+    // settings window's save keeps it; a frame never sent changes nothing.
     try {
         StoreMachineInfo(db, line1, line2);
     } catch (const platform::DbError& error) {

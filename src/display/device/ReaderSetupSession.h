@@ -90,7 +90,8 @@ private:
     bool PortCheck(const QString& comPort);
     // False, with a notice, when the code page of the reader's texts is unknown.
     bool CodePageCheck();
-    void Send(PendingOperation operation, const QByteArray& frame, int threshold);
+    // False when the frame could not be written.
+    bool Send(PendingOperation operation, const QByteArray& frame, int threshold);
     void OnReceived();
     void FontReply(const QByteArray& bytes);
     void EndFontTransfer(const QString& text);

@@ -58,7 +58,7 @@ QString FreePlanNumber(const DbPtr& db)
     auto st = db->prepare(QStringLiteral("SELECT bh FROM gtjhsz"));
     while (st.step())
         taken.insert(st.text(0).trimmed());
-    for (int n = 1; n <= 99; ++n) {
+    for (int n = 1; n <= HighestPlanNumber; ++n) {
         const QString number = QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
         if (!taken.contains(number))
             return number;

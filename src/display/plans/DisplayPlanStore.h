@@ -18,6 +18,9 @@ namespace displayplans {
 
 using DbPtr = std::shared_ptr<platform::Database>;
 
+// The archive sends a plan number as one BCD byte: two decimal digits.
+constexpr int HighestPlanNumber = 99;
+
 struct DisplayReaderPlan {
     QString number;         // bh, "01" to "99"
     QString name;           // jhmc
@@ -36,8 +39,8 @@ struct DisplayReaderPlanLine {
 std::vector<DisplayReaderPlan> ReadPlans(const DbPtr& db);
 std::optional<DisplayReaderPlan> ReadPlan(const DbPtr& db, const QString& number);
 
-// The lowest number from "01" to "99" that no plan carries; "" when all are
-// taken. (Counting the plans would hand out a number a delete left in use.)
+// The lowest number from "01" to HighestPlanNumber that no plan carries; ""
+// when all are taken. (Counting the plans would hand out a number a delete left in use.)
 QString FreePlanNumber(const DbPtr& db);
 // False, and nothing written, when a plan already carries the number.
 bool AddPlan(const DbPtr& db, const DisplayReaderPlan& plan);

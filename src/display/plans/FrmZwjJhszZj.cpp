@@ -20,6 +20,12 @@
 namespace displayplans {
 
 namespace {
+// "Note: plan numbers from 1 to <highest> only", in red under the buttons.
+QString PlanNumberNote()
+{
+    return QStringLiteral("瓊刻：셕뺍긍뵀怜豚冀1돕%1").arg(HighestPlanNumber);
+}
+
 void Notice(QWidget* parent, const QString& text, platform::MsgIcon icon = platform::MsgIcon::Information)
 {
     platform::ShowMessage(parent, text, PlanNoticeTitle, icon);
@@ -54,7 +60,7 @@ FrmZwjJhszZj::FrmZwjJhszZj(QWidget* parent) : platform::FixedDialog(parent)
     grid->addWidget(new QLabel(QStringLiteral("롸爐"), frame), 2, 2);
 
     auto* confirm = LayOutPlanDialog(this, frame, QStringLiteral("횅 땍"), QStringLiteral("혤 \uF906"),
-                                     QStringLiteral("瓊刻：셕뺍긍뵀怜豚冀1돕20"));
+                                     PlanNumberNote());
     connect(confirm, &QPushButton::clicked, this, &FrmZwjJhszZj::Confirm);
 
     m_mode = ReadPlanDialogText(Program().HandOverText);
@@ -80,7 +86,8 @@ void FrmZwjJhszZj::Confirm()
         return;
     // A plan is never stored without a number.
     if (m_number->text().trimmed().isEmpty()) {
-        Notice(this, QStringLiteral("계획번호 01부터 99까지 모두 쓰고 있어 계획을 더 추가할 수 없습니다."),
+        Notice(this,
+               QStringLiteral("계획번호 01부터 %1까지 모두 쓰고 있어 계획을 더 추가할 수 없습니다.").arg(HighestPlanNumber),
                platform::MsgIcon::Warning);
         return;
     }

@@ -34,8 +34,8 @@ const std::vector<platform::ToolbarButton>& ToolKeys()
 {
     static const std::vector<platform::ToolbarButton> keys = {
         {QStringLiteral("a"), QStringLiteral("藤속훙逃"), QStyle::SP_FileDialogNewFolder},
-        {QStringLiteral("b"), QStringLiteral("뇜寧係"), QStyle::SP_DialogDiscardButton},
-        {QStringLiteral("d"), QStringLiteral("뇜홍꼬"), QStyle::SP_TrashIcon},
+        {QStringLiteral("b"), QStringLiteral("\uE01D뇜寧係"), QStyle::SP_DialogDiscardButton},
+        {QStringLiteral("d"), QStringLiteral("\uE01D뇜홍꼬"), QStyle::SP_TrashIcon},
         {QStringLiteral("e"), QStringLiteral("댔丹鑒앴"), QStyle::SP_FileDialogDetailedView},
         {QStringLiteral("f"), QStringLiteral("Excel돔놔"), QStyle::SP_DialogSaveButton},
         {QStringLiteral("g"), QStringLiteral("럿  쀼   "), QStyle::SP_DialogCloseButton},
@@ -124,13 +124,13 @@ void FrmZwjRenyuan::AskAndDelete(const QString& question, const std::function<bo
 void FrmZwjRenyuan::DeleteCurrentRow()
 {
     const QVariant id = m_currentId;
-    AskAndDelete(QStringLiteral("퀭횅땍狼뇜맡션쩌척？"),
+    AskAndDelete(QStringLiteral("퀭횅땍\uF92B\uE01D뇜맡션쩌척？"),
                  [id] { return DeletePerson(Program().DbConnection, id); });
 }
 
 void FrmZwjRenyuan::DeleteAllRows()
 {
-    AskAndDelete(QStringLiteral("퀭횅땍狼뇜척？"),
+    AskAndDelete(QStringLiteral("퀭횅땍\uF92B\uE01D뇜척？"),
                  [] { return DeleteSeriesPersons(Program().DbConnection, Program().CurrentSeries); });
 }
 

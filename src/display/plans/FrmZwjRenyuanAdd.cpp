@@ -18,7 +18,7 @@ namespace displayplans {
 namespace {
 
 const QString NameTooLongText = QStringLiteral("훙逃츰냔꼇콘낚법4몸볶俚샀8몸俚륜！");
-const QString NumberTakenText = QStringLiteral("綠쒔닸瞳맡훙逃긍뵀！");
+const QString NumberTakenText = QStringLiteral("\uF93D쒔닸瞳맡훙逃긍뵀！");
 const QString AddRefusedText = QStringLiteral("인원을 추가하지 못했습니다. 입력한 내용은 그대로 있습니다.");
 const QString FriendlyNoticeTitle = QStringLiteral("堂헙瓊刻");
 
@@ -63,7 +63,7 @@ FrmZwjRenyuanAdd::FrmZwjRenyuanAdd(QWidget* parent) : platform::FixedDialog(pare
     }
 
     // Enter only finishes the number; the buttons act on a click.
-    const EntryDialogButtons buttons = MakeEntryDialogButtons(this, QStringLiteral("藤 속"), QStringLiteral("혤 句"));
+    const EntryDialogButtons buttons = MakeEntryDialogButtons(this, QStringLiteral("藤 속"), QStringLiteral("혤 \uF906"));
     connect(buttons.ok, &QPushButton::clicked, this, &FrmZwjRenyuanAdd::Add);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(boxes);

@@ -23,7 +23,7 @@ namespace {
 
 // Chinese texts as a Korean system shows them.
 const QString EventListCaption = QStringLiteral("慤숭\uE047零");
-const QString DeleteQuestion = QStringLiteral("퀭횅땍狼뇜늪션쩌찐？");
+const QString DeleteQuestion = QStringLiteral("퀭횅땍\uF92B\uE01D뇜늪션쩌찐？");
 
 // Sizes are in twips, as the windows were designed.
 using platform::Px;
@@ -59,7 +59,7 @@ FrmZwjSjsz::FrmZwjSjsz(QWidget* parent) : platform::GrowingDialog(parent)
         {QStringLiteral("錦  맣"), &FrmZwjSjsz::ModifyEvent},
         {QStringLiteral("\uE01D  뇜"), &FrmZwjSjsz::DeleteEvent},
         {QStringLiteral("댔  丹"), &FrmZwjSjsz::PrintReport},
-        {QStringLiteral("혤  句"), nullptr},
+        {QStringLiteral("혤  \uF906"), nullptr},
     };
     int number = 1;
     for (const auto& [caption, handler] : commands) {

@@ -48,7 +48,7 @@ FrmZwjSjszF::FrmZwjSjszF(QWidget* parent)
     boxes->addWidget(nameLabel, 1, 0, Qt::AlignRight);
     boxes->addWidget(m_name, 1, 1);
 
-    const EntryDialogButtons buttons = MakeEntryDialogButtons(this, QStringLiteral("횅  땍"), QStringLiteral("혤  句"));
+    const EntryDialogButtons buttons = MakeEntryDialogButtons(this, QStringLiteral("횅  땍"), QStringLiteral("혤  \uF906"));
     connect(buttons.ok, &QPushButton::clicked, this, &FrmZwjSjszF::Save);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame);

@@ -139,8 +139,28 @@ TEST(FrmZwjJhkh, OpensWithItsControlsListsEmptyGridAndRoleRule)
     EXPECT_EQ(w.findChild<QComboBox*>("Combo5")->count(), 1);
     EXPECT_EQ(w.findChild<QComboBox*>("Combo5")->currentIndex(), -1);
     RunAssessment(w);
-    EXPECT_EQ(f.env.messages().texts(), QStringList{"청唐뚤맡셕뺍쏵契窟쨌零！"});
+    EXPECT_EQ(f.env.messages().texts(), QStringList{PlanWithoutLinesText});
     EXPECT_EQ(f.env.messages().shown().front().title, std::optional<QString>(QStringLiteral("瓊刻")));
+}
+
+// The notices are compared code point by code point: U+F909 is a
+// compatibility ideograph that a normalisation turns into U+5951, and U+E047
+// a private-use character that some tools drop.
+TEST(FrmZwjJhkh, EarlyEndNoticesKeepEveryCodePoint)
+{
+    EXPECT_EQ(NoPlansText, QString::fromUtf16(u"\uCCAD\u5510\uC3F5\uF909\uC155\uBE8D\uE047\u96F6\uFF01"));
+    EXPECT_EQ(PlanWithoutLinesText,
+              QString::fromUtf16(u"\uCCAD\u5510\uB6A4\uB9E1\uC155\uBE8D\uC3F5\uF909\u7A9F\uCA0C\uE047\u96F6\uFF01"));
+    EXPECT_EQ(RouteWithoutStopsText,
+              QString::fromUtf16(u"\uB9E1\u7A9F\uCA0C\uCCAD\u5510\uE047\u96F6\uB488\uB4D0\u65A4\u53E3\uFF01"));
+
+    // All plans chosen while none is left: the run ends with the first notice.
+    AssessmentWindowFixture f;
+    FrmZwjJhkh w;
+    f.db->exec("DELETE FROM gtjhsz");
+    ASSERT_EQ(w.findChild<QComboBox*>("Combo5")->currentText(), AllPlans);
+    RunAssessment(w);
+    EXPECT_EQ(f.env.messages().texts(), QStringList{NoPlansText});
 }
 
 TEST(FrmZwjJhkh, ARunListsItsRowsMergedColouredAndNumbered)
@@ -233,13 +253,13 @@ TEST(FrmZwjJhkh, RunsClearTheFilterUnlessTheyEndWithAMessage)
     f.Plan("03", "P3");
     f.Line("03", "없는노선", "10:00:00");
     RunAssessment(w);
-    EXPECT_EQ(f.env.messages().texts(), QStringList{"맡窟쨌청唐零뒈듐斤口！"});
+    EXPECT_EQ(f.env.messages().texts(), QStringList{RouteWithoutStopsText});
     EXPECT_EQ(Column(*w.grid(), 3), (QStringList{"창고", "창고", "창고", "창고"}));
 
     // A plan left without lines ends the next run too; without it the run ends normally.
     f.db->exec("DELETE FROM gtjhxl WHERE bh = '03'");
     RunAssessment(w);
-    EXPECT_EQ(f.env.messages().texts().last(), QStringLiteral("청唐뚤맡셕뺍쏵契窟쨌零！"));
+    EXPECT_EQ(f.env.messages().texts().last(), PlanWithoutLinesText);
     EXPECT_EQ(w.grid()->model()->rowCount(), 4);
     f.db->exec("DELETE FROM gtjhsz WHERE bh = '03'");
     RunAssessment(w);
@@ -276,6 +296,11 @@ TEST(FrmZwjJhkh, ADoubleClickSortsTheGridAndPrintAndExportFollow)
     const QStringList sheet = SheetStrings(f.exported.front());
     EXPECT_EQ(sheet.mid(0, 9), Captions);
     EXPECT_FALSE(sheet.contains(Missed));
+    // The planned and actual times are dates; the reader number keeps its zeros as text.
+    const SheetCells book(f.exported.front());
+    EXPECT_EQ(book.columnKinds('F'), (QStringList{"datetime", "datetime"}));
+    EXPECT_EQ(book.columnKinds('G'), (QStringList{"datetime", "datetime"}));
+    EXPECT_EQ(book.columnKinds('A'), (QStringList{"text", "text"}));
 }
 
 TEST(FrmZwjJhkh, DeleteRemovesTheRowsShownAndEveryOpeningStartsUnfiltered)

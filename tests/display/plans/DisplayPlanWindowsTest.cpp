@@ -7,6 +7,7 @@
 #include "shell/WindowCatalog.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -301,11 +302,14 @@ TEST(DisplayPlanDialog, RefusalsKeepTheDialogOpen)
         f.Plan(QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')), "P");
     FrmZwjJhszZj full;
     EXPECT_EQ(Text(full, "Text1"), "");
+    // The note tells the same limit as the numbers handed out.
+    EXPECT_EQ(Find<QLabel>(full, "Note")->text(), QStringLiteral("瓊刻：셕뺍긍뵀怜豚冀1돕99"));
     Find<QLineEdit>(full, "Text2")->setText("Gate");
     Find<QLineEdit>(full, "Text3")->setText("5");
     f.env.messages().clear();
     Click(full, "Command1");
-    EXPECT_EQ(f.env.messages().shown().size(), 1u);
+    EXPECT_EQ(f.env.messages().texts(),
+              QStringList{"계획번호 01부터 99까지 모두 쓰고 있어 계획을 더 추가할 수 없습니다."});
     EXPECT_FALSE(Accepted(full));
     EXPECT_EQ(f.db->scalar("SELECT count(*) FROM gtjhsz").toInt(), 99);
 }

@@ -1,0 +1,219 @@
+// Downloads kept on disk until their rows are committed: the file's form and
+// rights, storing with the database refusing, files that are not ours, and
+// what the notices say.
+
+#include "records/KeptDownloadNotices.h"
+#include "records/KeptDownloads.h"
+#include "support/TableRows.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace records;
+
+namespace {
+
+const QDateTime At(QDate(2024, 5, 17), QTime(9, 8, 15));
+
+struct Folder {
+    TestEnvironment env;
+    std::shared_ptr<platform::Database> db = env.open();
+    KeptDownloads kept {env.programFolder()};
+
+    Folder()
+    {
+        db->exec(QStringLiteral("INSERT INTO gtnhdd (nh, dd, sblb) VALUES ('00000000A001', '정문', 'Gorse시리즈')"));
+    }
+    QStringList Stored() const
+    {
+        return TableRows(*db, QStringLiteral("SELECT nh, dd, sj, sblb FROM gtmain ORDER BY id"));
+    }
+    QString Write(const QString& name, const QByteArray& bytes) const
+    {
+        const QString path = QDir(env.programFolder()).filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        return path;
+    }
+};
+
+// A stream download of the Gorse series: a registered checkpoint, a record
+// that never came (an empty line) and an unregistered card.
+KeptDownload Download(const QDateTime& at = At)
+{
+    return {LinePath::Stream, QStringLiteral("2B01"), QStringLiteral("Gorse시리즈"), at,
+            {QStringLiteral("2024-05-17 08:00:00 00000000A001"), QString(), QStringLiteral("2024-05-17 08:30:00 00000000A002")},
+            {}};
+}
+
+const QStringList StoredDownload = {"00000000A001|정문|순찰내역상황발생 없슴|Gorse시리즈",
+                                    "00000000A002|확인요망 장소|확인요망|Gorse시리즈"};
+
+} // namespace
+
+TEST(KeptDownloads, AKeptFileIsOwnerOnlyAndReadsBackAsItWasWritten)
+{
+    Folder f;
+    const QString first = f.kept.Keep(Download());
+    const QString second = f.kept.Keep(Download());
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_EQ(QFileInfo(first).fileName(), QStringLiteral("kept-download-20240517-090815.txt"));
+    EXPECT_EQ(QFileInfo(second).fileName(), QStringLiteral("kept-download-20240517-090815-2.txt"));
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(first).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    // An earlier download is stored first, whatever its name.
+    ASSERT_FALSE(f.kept.Keep(Download(At.addSecs(-60))).isEmpty());
+    const KeptScan scan = f.kept.Scan();
+    EXPECT_TRUE(scan.unreadable.empty());
+    ASSERT_EQ(scan.downloads.size(), 3u);
+    EXPECT_EQ(scan.downloads[0].downloadedAt, At.addSecs(-60));
+    EXPECT_EQ(scan.downloads[1].file, first);
+    EXPECT_EQ(scan.downloads[2].file, second);
+    const KeptDownload& read = scan.downloads[1];
+    const KeptDownload written = Download();
+    EXPECT_EQ(read.path, written.path);
+    EXPECT_EQ(read.readerNumber, written.readerNumber);
+    EXPECT_EQ(read.series, written.series);
+    EXPECT_EQ(read.downloadedAt, written.downloadedAt);
+    EXPECT_EQ(read.lines, written.lines);
+}
+
+TEST(KeptDownloads, ARefusedStoreKeepsTheFileAndALaterStoreTakesItOnce)
+{
+    Folder f;
+    // Another connection holds the write lock.
+    auto other = f.env.open();
+    other->exec(QStringLiteral("BEGIN IMMEDIATE"));
+    const KeptStore refused = f.kept.StoreDownload(f.db, Download(), {});
+    EXPECT_EQ(refused.outcome.kind, StoreOutcome::Kind::Failed);
+    ASSERT_FALSE(refused.file.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(refused.file));
+    other->exec(QStringLiteral("ROLLBACK"));
+    EXPECT_TRUE(f.Stored().isEmpty());
+
+    const KeptScan scan = f.kept.Scan();
+    ASSERT_EQ(scan.downloads.size(), 1u);
+    const KeptStore stored = f.kept.StoreKept(f.db, scan.downloads[0], {});
+    EXPECT_EQ(stored.outcome.kind, StoreOutcome::Kind::Stored);
+    EXPECT_EQ(stored.outcome.storedCount, 2);
+    EXPECT_EQ(stored.outcome.notStored, 1);
+    EXPECT_FALSE(stored.fileLeft);
+    EXPECT_FALSE(QFileInfo::exists(refused.file));
+    EXPECT_EQ(f.Stored(), StoredDownload);
+    EXPECT_TRUE(f.kept.Scan().downloads.empty());
+
+    // Stored at once: the file is gone as soon as the rows are committed.
+    const KeptStore direct = f.kept.StoreDownload(f.db, Download(), {});
+    EXPECT_EQ(direct.outcome.kind, StoreOutcome::Kind::Stored);
+    EXPECT_FALSE(direct.file.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(direct.file));
+    EXPECT_EQ(f.Stored().size(), 4);
+}
+
+TEST(KeptDownloads, AFolderThatTakesNoFileStillStores)
+{
+    Folder f;
+    const KeptDownloads nowhere(QDir(f.env.programFolder()).filePath(QStringLiteral("missing")));
+    const KeptStore result = nowhere.StoreDownload(f.db, Download(), {});
+    EXPECT_TRUE(result.file.isEmpty());
+    EXPECT_EQ(result.outcome.kind, StoreOutcome::Kind::Stored);
+    EXPECT_EQ(f.Stored(), StoredDownload);
+
+    // Neither stored nor kept: the notice promises nothing.
+    auto other = f.env.open();
+    other->exec(QStringLiteral("BEGIN IMMEDIATE"));
+    const KeptStore lost = nowhere.StoreDownload(f.db, Download(), {});
+    other->exec(QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(lost.outcome.kind, StoreOutcome::Kind::Failed);
+    EXPECT_EQ(DownloadNotStoredText(3, lost.file),
+              QStringLiteral("기록을 저장하지 못했고, 받은 기록 3건을 파일에 보관하지도 못했습니다.\n"
+                             "저장된 기록은 없으며, 리더기에 기록이 남아 있는지는 알 수 없습니다."));
+}
+
+TEST(KeptDownloads, TheStoringNoticeTellsEachOutcome)
+{
+    const auto result = [](StoreOutcome::Kind kind, int rows, const char* file, bool left = false) {
+        return KeptStore {{kind, rows, 0}, QString::fromLatin1(file), left};
+    };
+    const std::vector<KeptStore> results = {result(StoreOutcome::Kind::Stored, 2, "/p/a.txt"),
+                                            result(StoreOutcome::Kind::Failed, 0, "/p/b.txt"),
+                                            result(StoreOutcome::Kind::Stored, 3, "/p/c.txt", true),
+                                            result(StoreOutcome::Kind::Failed, 0, "/p/d.txt")};
+    EXPECT_EQ(KeptStoredText(results),
+              QStringLiteral("보관했던 다운로드 2개를 저장했습니다. 저장된 기록: 5건\n\n"
+                             "보관했던 다운로드 2개는 저장하지 못해 파일을 그대로 두었습니다.\n/p/b.txt\n/p/d.txt\n\n"
+                             "기록은 저장했으나 보관 파일을 지우지 못했습니다.\n/p/c.txt\n"
+                             "이 파일의 기록은 이미 저장되었으니 파일을 지우세요. 다시 저장하면 같은 기록이 두 번 저장됩니다."));
+}
+
+TEST(KeptDownloads, FilesThatAreNotWholeKeptDownloadsAreReportedAndLeftAlone)
+{
+    Folder f;
+    const QString good = f.kept.Keep(Download());
+    QFile goodFile(good);
+    ASSERT_TRUE(goodFile.open(QIODevice::ReadOnly));
+    const QByteArray whole = goodFile.readAll();
+    goodFile.close();
+
+    using Reason = UnreadableKeptFile::Reason;
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        Reason reason;
+    };
+    QByteArray wrongCount = whole;
+    wrongCount.replace("records 3", "records 4");
+    QByteArray badPath = whole;
+    badPath.replace("path stream", "path frames");
+    QByteArray badTime = whole;
+    badTime.replace("2024-05-17 09:08:15", "2024-02-30 09:08:15");
+    const Case cases[] = {
+        {"kept-download-foreign.txt", "이것은 다른 프로그램의 파일입니다\n", Reason::Damaged},
+        {"kept-download-cut.txt", whole.left(whole.size() - 4), Reason::Damaged},
+        {"kept-download-count.txt", wrongCount, Reason::Damaged},
+        {"kept-download-path.txt", badPath, Reason::Damaged},
+        {"kept-download-time.txt", badTime, Reason::Damaged},
+        {"kept-download-latin1.txt", QByteArray(whole).replace("Gorse\xec\x8b\x9c\xeb\xa6\xac\xec\xa6\x88", "Gorse\xbd\xc3"),
+         Reason::Damaged},
+        {"kept-download-empty.txt", QByteArray(), Reason::Damaged},
+    };
+    QStringList expected;
+    for (const Case& c : cases)
+        expected << f.Write(QString::fromLatin1(c.name), c.bytes);
+    // Open for others to write, a link to a good file, and a folder.
+    const QString open = f.Write(QStringLiteral("kept-download-open.txt"), whole);
+    QFile::setPermissions(open, QFileDevice::Permissions(0x6666));
+    const QString link = QDir(f.env.programFolder()).filePath(QStringLiteral("kept-download-link.txt"));
+    ASSERT_TRUE(QFile::link(good, link));
+    const QString folder = QDir(f.env.programFolder()).filePath(QStringLiteral("kept-download-folder.txt"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+
+    const KeptScan scan = f.kept.Scan();
+    ASSERT_EQ(scan.downloads.size(), 1u);
+    EXPECT_EQ(scan.downloads[0].file, good);
+    std::map<QString, Reason> found;
+    for (const UnreadableKeptFile& file : scan.unreadable)
+        found[file.file] = file.reason;
+    EXPECT_EQ(found.size(), std::size(cases) + 3);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(found[expected[i]], cases[i].reason);
+        EXPECT_TRUE(QFileInfo::exists(expected[i]));
+    }
+    EXPECT_EQ(found[open], Reason::NotPrivate);
+    EXPECT_EQ(found[link], Reason::NotPrivate);
+    EXPECT_EQ(found[folder], Reason::NotPrivate);
+    for (const QString& path : {open, link, folder})
+        EXPECT_TRUE(QFileInfo(path).exists() || QFileInfo(path).isSymLink()) << path.toStdString();
+}
