@@ -2,6 +2,8 @@
 
 #include "checks/CheckResults.h"
 #include "platform/BusyPanel.h"
+#include "platform/GridView.h"
+#include "platform/SpanTextDelegate.h"
 #include "platform/WindowToolbar.h"
 #include "platform/ReportPrinter.h"
 #include "shell/ExportToExcel.h"
@@ -13,7 +15,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QStyle>
-#include <QTableView>
 #include <QToolBar>
 
 namespace checks {
@@ -35,7 +36,7 @@ QStyle::StandardPixmap IconAt(int position, int count)
 } // namespace
 
 ResultWindow::ResultWindow(ResultWindowSpec spec, QWidget* parent)
-    : platform::FixedDialog(parent), m_spec(std::move(spec))
+    : platform::GrowingDialog(parent), m_spec(std::move(spec))
 {
     setObjectName(m_spec.name);
     setWindowTitle(m_spec.caption);
@@ -54,7 +55,7 @@ ResultWindow::ResultWindow(ResultWindowSpec spec, QWidget* parent)
         if (m_spec.columns[c].coloured)
             coloured.insert(c);
     m_model->SetStateColours(m_spec.stateColumn, m_spec.missedState, coloured);
-    m_grid = new QTableView(this);
+    m_grid = new platform::GridView(this);
     m_grid->setObjectName(QStringLiteral("MSHFlexGrid1"));
     m_grid->setGeometry(Px(m_spec.gridTwips));
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -64,8 +65,9 @@ ResultWindow::ResultWindow(ResultWindowSpec spec, QWidget* parent)
     m_grid->verticalHeader()->setVisible(m_spec.rowNumbers);
     m_grid->verticalHeader()->setDefaultSectionSize(Px(285));
     m_grid->setModel(m_model);
-    connect(m_grid, &QTableView::clicked, this, &ResultWindow::ShowTooltip);
-    connect(m_grid, &QTableView::doubleClicked, this, &ResultWindow::SortByColumn);
+    new platform::SpanTextDelegate(m_grid);
+    connect(m_grid, &platform::GridView::clicked, this, &ResultWindow::ShowTooltip);
+    connect(m_grid, &platform::GridView::doubleClicked, this, &ResultWindow::SortByColumn);
 
     m_busy = new platform::BusyPanel(QStringLiteral("鑒앴뇹잿："), Px(QRect(240, 420, 1125, 990)), this);
     m_busy->setObjectName(QStringLiteral("Frame3"));
@@ -75,6 +77,10 @@ ResultWindow::ResultWindow(ResultWindowSpec spec, QWidget* parent)
     text->setObjectName(m_spec.busyLabelName);
     text->move(Px(1560), Px(795));
     text->adjustSize();
+
+    Grows(m_toolbar, Wider);
+    Grows(m_grid, TakesRoom);
+    Grows(m_busy, StaysCentred);
 }
 
 ResultWindow::~ResultWindow() = default;
@@ -145,12 +151,11 @@ void ResultWindow::LoadResultGrid(const platform::SqlQuery& gridQuery)
 
 void ResultWindow::SetWidths(const std::vector<int>& twips)
 {
-    for (int c = 0; c < m_model->columnCount(); ++c) {
-        const int width = c < int(twips.size()) ? twips[c] : 0;
-        m_grid->setColumnHidden(c, width == 0);
-        if (width > 0)
-            m_grid->setColumnWidth(c, Px(width));
-    }
+    platform::ColumnStarts starts;
+    starts.twips = twips;
+    starts.twips.resize(size_t(m_model->columnCount()), 0);
+    starts.designRoomTwips = m_spec.gridTwips.width();
+    m_grid->SetColumnStarts(std::move(starts));
 }
 
 void ResultWindow::ApplyMerges()

@@ -2,7 +2,8 @@
 
 #include "checks/ResultGridModel.h"
 #include "checks/ResultQuery.h"
-#include "platform/FixedDialog.h"
+#include "platform/GridView.h"
+#include "platform/GrowingDialog.h"
 #include "platform/ReportLayout.h"
 #include "platform/Twips.h"
 
@@ -15,7 +16,6 @@
 #include <vector>
 
 class QAction;
-class QTableView;
 class QToolBar;
 
 namespace platform {
@@ -67,8 +67,9 @@ struct ResultWindowSpec {
 // buttons act by position, a read-only grid of the result rows with the
 // state colours, merged cells, a record tooltip and a double-click sort, the
 // busy panel, and print and export of the same rows. A run disables the keys
-// and the grid, and the window cannot be closed until it has ended.
-class ResultWindow : public platform::FixedDialog {
+// and the grid, and the window cannot be closed until it has ended. The grid
+// takes the room the window is given.
+class ResultWindow : public platform::GrowingDialog {
     Q_OBJECT
 public:
     ResultWindow(ResultWindowSpec spec, QWidget* parent);
@@ -78,7 +79,7 @@ public:
     void PressButton(int position);
 
     QToolBar* toolbar() const { return m_toolbar; }
-    QTableView* grid() const { return m_grid; }
+    platform::GridView* grid() const { return m_grid; }
     ResultGridModel* model() const { return m_model; }
     bool running() const { return m_running; }
 
@@ -116,7 +117,7 @@ private:
     QToolBar* m_toolbar = nullptr;
     std::vector<QAction*> m_buttons;
     QSet<int> m_roleDisabled;
-    QTableView* m_grid = nullptr;
+    platform::GridView* m_grid = nullptr;
     ResultGridModel* m_model = nullptr;
     platform::BusyPanel* m_busy = nullptr;
     bool m_running = false;

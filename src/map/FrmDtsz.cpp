@@ -51,7 +51,7 @@ CheckpointMaps SeriesCheckpoints()
 } // namespace
 
 FrmDtsz::FrmDtsz(QWidget* parent)
-    : platform::FixedDialog(parent)
+    : platform::GrowingDialog(parent)
     , m_checkpoints(SeriesCheckpoints())
 {
     setObjectName(QStringLiteral("FrmDtsz"));
@@ -75,13 +75,18 @@ FrmDtsz::FrmDtsz(QWidget* parent)
 
     m_map = new MapBox(SetUpMarker, this);
     m_map->setObjectName(QStringLiteral("Picture1"));
-    m_map->setGeometry(Px(0, 960, 9255, 6915));
+    m_map->SetDesignedGeometry(Px(0, 960, 9255, 6915));
     connect(m_map, &MapBox::PointerMoved, this, &FrmDtsz::PointerMoved);
     connect(m_map, &MapBox::DoubleClicked, this, &FrmDtsz::PlaceCurrentCheckpoint);
 
     m_grid = new platform::GridView(this);
     m_grid->setObjectName(QStringLiteral("DataGrid1"));
     m_grid->setGeometry(Px(9360, 400, GridWidth, 7440));
+    // The map takes most of the room, the list the rest at the right edge.
+    Grows(m_toolbar, Wider);
+    Grows(frame, {0, 0, 0.75, 0});
+    Grows(m_map, {0, 0, 0.75, 1});
+    Grows(m_grid, {0.75, 0, 0.25, 1});
     m_model = new platform::EditableTableModel(Program().DbConnection, m_checkpoints.GridSource(), this);
     m_grid->setModel(m_model);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, &FrmDtsz::RowColChange);
@@ -118,7 +123,7 @@ void FrmDtsz::LoadGrid()
                             StoredCoordinate(m_model->index(0, YColumn).data())});
         m_map->SetMarkerShown(true);
     }
-    m_grid->horizontalHeader()->setDefaultSectionSize(Px(GridWidth / 3 - 160));
+    m_grid->SetColumnStarts(platform::EveryColumn(GridWidth / 3 - 160, GridWidth));
     m_grid->setColumnHidden(IdColumn, true);
     m_grid->setColumnHidden(PathColumn, true);
     GridReady = true;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "map/CheckpointMaps.h"
-#include "platform/FixedDialog.h"
+#include "platform/GrowingDialog.h"
 
 #include <QPointF>
 #include <QString>
@@ -26,7 +26,7 @@ class MapBox;
 // picture and a marker position on it. A double-click on the map places the
 // current checkpoint; "지도변경" gives a new picture to the current checkpoint
 // and to every checkpoint of the series still without one.
-class FrmDtsz : public platform::FixedDialog {
+class FrmDtsz : public platform::GrowingDialog {
     Q_OBJECT
 public:
     explicit FrmDtsz(QWidget* parent = nullptr);

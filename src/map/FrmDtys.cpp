@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QSlider>
 #include <QTimer>
+#include <QToolBar>
 
 namespace maps {
 
@@ -46,14 +47,14 @@ QFrame* Frame(const char* name, const QRect& place, QWidget* parent)
 } // namespace
 
 FrmDtys::FrmDtys(QWidget* parent)
-    : platform::FixedDialog(parent)
+    : platform::GrowingDialog(parent)
     , m_replay(HandedOverRecords())
 {
     setObjectName(QStringLiteral("FrmDtys"));
     setWindowTitle(QStringLiteral("전자지도 시범"));
     resize(Px(12045), Px(7935));
 
-    MapToolbar(this,
+    QToolBar* toolbar = MapToolbar(this,
                {{"a", "시범시작", QStyle::SP_MediaPlay},
                 {"b", "시범중지", QStyle::SP_MediaStop},
                 {"c", "시범 계속", QStyle::SP_MediaSeekForward},
@@ -62,12 +63,12 @@ FrmDtys::FrmDtys(QWidget* parent)
                 {"f", "돌아가기", QStyle::SP_DialogCloseButton}},
                [this](const QString& key) { RunKey(key); });
 
-    Label(QStringLiteral("구역시범 미리보기"), "Label1", Px(240, 210, 3000, 225),
-          Frame("Frame1", Px(0, 360, 9345, 540), this));
+    QFrame* heading = Frame("Frame1", Px(0, 360, 9345, 540), this);
+    Label(QStringLiteral("구역시범 미리보기"), "Label1", Px(240, 210, 3000, 225), heading);
 
     m_map = new MapBox(ReplayMarker, this);
     m_map->setObjectName(QStringLiteral("Picture1"));
-    m_map->setGeometry(Px(0, 960, 9345, 6960));
+    m_map->SetDesignedGeometry(Px(0, 960, 9345, 6960));
 
     QFrame* fields = Frame("Frame2", Px(9360, 360, 2625, 4020), this);
     const char* const captions[] = {"인원", "장소", "시간", "번호", "리더기번호"};
@@ -98,6 +99,13 @@ FrmDtys::FrmDtys(QWidget* parent)
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(MapReplay::FirstInterval);
     connect(m_timer, &QTimer::timeout, this, &FrmDtys::Timer1_Timer);
+
+    // The map takes the room; the fields and the speed keep to the right edge.
+    Grows(toolbar, Wider);
+    Grows(heading, Wider);
+    Grows(m_map, TakesRoom);
+    Grows(fields, KeepsRight);
+    Grows(speed, KeepsRight);
 
     m_speed->setValue(1);
     if (const std::optional<ReplayFrame> first = m_replay.Load())

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "map/MapReplay.h"
-#include "platform/FixedDialog.h"
+#include "platform/GrowingDialog.h"
 
 #include <optional>
 
@@ -17,7 +17,7 @@ class MapBox;
 // query, one at a time in the query's order, with the map of each record's
 // checkpoint and a marker where the checkpoint lies on it; stepped by a timer
 // at 0 to 10 seconds a record, or by hand.
-class FrmDtys : public platform::FixedDialog {
+class FrmDtys : public platform::GrowingDialog {
     Q_OBJECT
 public:
     explicit FrmDtys(QWidget* parent = nullptr);

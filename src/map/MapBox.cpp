@@ -6,6 +6,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 namespace maps {
 
@@ -18,6 +19,49 @@ MapBox::MapBox(const QSize& marker, QWidget* parent)
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
     setMouseTracking(true);
+    m_reread = new QTimer(this);
+    m_reread->setSingleShot(true);
+    m_reread->setInterval(150);
+    connect(m_reread, &QTimer::timeout, this, &MapBox::ReadAtNewSize);
+}
+
+void MapBox::SetDesignedGeometry(const QRect& pixels)
+{
+    setGeometry(pixels);
+    m_designed = contentsRect().size();
+}
+
+QPointF MapBox::Stretch() const
+{
+    const QSize area = contentsRect().size();
+    if (m_designed.isEmpty() || area.isEmpty())
+        return {1.0, 1.0};
+    return {double(area.width()) / m_designed.width(), double(area.height()) / m_designed.height()};
+}
+
+QPointF MapBox::TwipsAt(const QPointF& position) const
+{
+    const QPointF stretch = Stretch();
+    const QPointF inArea = position - contentsRect().topLeft();
+    return platform::TwipsOf(QPointF(inArea.x() / stretch.x(), inArea.y() / stretch.y()));
+}
+
+void MapBox::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    if (!m_picture.isNull())
+        m_reread->start();
+}
+
+void MapBox::ReadAtNewSize()
+{
+    // A picture drawn much larger than it was read at would show blurred.
+    if (m_picture.isNull() || m_picture.size() == PictureSize())
+        return;
+    if (const std::optional<QImage> picture = platform::ReadPicture(m_path, PictureSize())) {
+        m_picture = *picture;
+        update();
+    }
 }
 
 QSize MapBox::PictureSize() const
@@ -86,11 +130,13 @@ void MapBox::paintEvent(QPaintEvent* event)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setClipRect(area);
     painter.translate(area.topLeft());
+    // The circle keeps its size; its centre stretches with the picture.
     const QPointF extent = platform::PixelsOf(QPointF(m_marker.width(), m_marker.height()));
-    const QRectF box(platform::PixelsOf(m_markerCorner), QSizeF(extent.x(), extent.y()));
-    const qreal diameter = std::min(box.width(), box.height());
+    const QPointF centre = platform::PixelsOf(m_markerCorner) + extent / 2;
+    const QPointF stretch = Stretch();
+    const qreal diameter = std::min(extent.x(), extent.y());
     QRectF circle(0, 0, diameter, diameter);
-    circle.moveCenter(box.center());
+    circle.moveCenter(QPointF(centre.x() * stretch.x(), centre.y() * stretch.y()));
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(QColor(255, 255, 128));
     painter.drawEllipse(circle);
@@ -98,15 +144,15 @@ void MapBox::paintEvent(QPaintEvent* event)
 
 void MapBox::mouseMoveEvent(QMouseEvent* event)
 {
-    emit PointerMoved(platform::TwipsOf(event->position() - contentsRect().topLeft()));
+    emit PointerMoved(TwipsAt(event->position()));
     QFrame::mouseMoveEvent(event);
 }
 
 void MapBox::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // The pointer is where the double-click is, whether or not a move was reported there.
-    emit PointerMoved(platform::TwipsOf(event->position() - contentsRect().topLeft()));
-    emit DoubleClicked(platform::TwipsOf(event->position() - contentsRect().topLeft()));
+    emit PointerMoved(TwipsAt(event->position()));
+    emit DoubleClicked(TwipsAt(event->position()));
     QFrame::mouseDoubleClickEvent(event);
 }
 

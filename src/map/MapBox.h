@@ -6,17 +6,25 @@
 #include <QSize>
 #include <QString>
 
+class QTimer;
+
 namespace maps {
 
 // The map box with its marker: a picture stretched over the whole box, its
 // proportions not kept, and a light yellow circle; positions are twips from
-// the top-left corner of the box's drawing area. Since every map fills the
-// box, a stored position keeps its place in the box whatever the picture.
+// the top-left corner of the box's drawing area at its designed size. Since
+// every map fills the box, a stored position keeps its place on the picture
+// whatever the picture, and whatever size the box is shown at: in a box
+// enlarged with its window, twips stretch with the picture.
 class MapBox : public QFrame {
     Q_OBJECT
 public:
     // marker: the marker's box in twips; the circle fills its smaller side.
     MapBox(const QSize& marker, QWidget* parent);
+
+    // Places the box at its designed geometry (pixels); positions are
+    // measured on a box of that size.
+    void SetDesignedGeometry(const QRect& pixels);
 
     // Shows the picture of a file. One that cannot be read ("0", missing,
     // not a picture) leaves the picture the box holds, drawn again; false then.
@@ -47,10 +55,19 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    // The box's drawing area against the designed one, per axis.
+    QPointF Stretch() const;
+    QPointF TwipsAt(const QPointF& position) const;
+    // Reads the picture again at the box's size, once a resize has settled.
+    void ReadAtNewSize();
+
+    QSize m_designed; // the drawing area at the designed size; empty: as shown
+    QTimer* m_reread = nullptr;
     QSize m_marker;
     QPoint m_markerCorner;
     bool m_markerShown = true;

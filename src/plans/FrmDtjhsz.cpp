@@ -31,7 +31,7 @@ const PlanTable& MultiDay()
 
 } // namespace
 
-FrmDtjhsz::FrmDtjhsz(QWidget* parent) : platform::FixedDialog(parent)
+FrmDtjhsz::FrmDtjhsz(QWidget* parent) : platform::GrowingDialog(parent)
 {
     setObjectName(QStringLiteral("FrmDtjhsz"));
     setWindowTitle(QStringLiteral("멀티데이 계획실시"));
@@ -71,6 +71,9 @@ FrmDtjhsz::FrmDtjhsz(QWidget* parent) : platform::FixedDialog(parent)
 
     m_grid = new PlanGrid(this);
     m_grid->setGeometry(Px(QRect(3240, 3000, GridWidth, 4440)));
+    Grows(m_toolbar, Wider);
+    Grows(m_days, Wider);
+    Grows(m_grid, TakesRoom);
 
     LoadRoutesAndMonths();
     LoadGrid();
@@ -118,7 +121,7 @@ void FrmDtjhsz::ShowDays()
 
 void FrmDtjhsz::LoadGrid()
 {
-    m_grid->ShowPlans(MultiDay(), ChosenRoute(), false, Px(GridWidth / 3 - 180));
+    m_grid->ShowPlans(MultiDay(), ChosenRoute(), false, platform::EveryColumn(GridWidth / 3 - 180, GridWidth));
 }
 
 void FrmDtjhsz::RunKey(const QString& key)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/FixedDialog.h"
+#include "platform/GrowingDialog.h"
 
 #include <QVariant>
 
@@ -16,7 +16,7 @@ class PlanGrid;
 // "멀티데이 계획실시", the window of the multi-day plans: a month of the
 // current year, two ticked days of it and a route make a plan; the list
 // shows all plans or those of the chosen route, read-only.
-class FrmDtjhsz : public platform::FixedDialog {
+class FrmDtjhsz : public platform::GrowingDialog {
     Q_OBJECT
 public:
     explicit FrmDtjhsz(QWidget* parent = nullptr);

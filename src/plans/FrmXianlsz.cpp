@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSplitter>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -48,7 +49,7 @@ bool AnsweredYes(QWidget* parent, const QString& question)
 
 } // namespace
 
-FrmXianlsz::FrmXianlsz(QWidget* parent) : platform::FixedDialog(parent)
+FrmXianlsz::FrmXianlsz(QWidget* parent) : platform::GrowingDialog(parent)
 {
     setObjectName(QStringLiteral("FrmXianlsz"));
     setWindowTitle(QStringLiteral("노선선택"));
@@ -69,7 +70,7 @@ void FrmXianlsz::BuildControls()
         {QStringLiteral("b"), QStringLiteral("기록삭제"), QStyle::SP_DialogDiscardButton},
         {QStringLiteral("d"), QStringLiteral("전부 삭제"), QStyle::SP_TrashIcon},
         {QStringLiteral("e"), QStringLiteral("돌아가기"), QStyle::SP_DialogCloseButton}};
-    platform::MakeToolbar(this, Px(420), keys, [this, keys](int position) { RunKey(keys[position - 1].key); });
+    QToolBar* toolbar = platform::MakeToolbar(this, Px(420), keys, [this, keys](int position) { RunKey(keys[position - 1].key); });
 
     auto* chooserFrame = new QGroupBox(this);
     chooserFrame->setObjectName(QStringLiteral("Frame1"));
@@ -96,7 +97,6 @@ void FrmXianlsz::BuildControls()
     m_routeGrid->setObjectName(QStringLiteral("DataGrid2"));
     m_routeGrid->setGeometry(Px(90, 270, 2100, 2130));
     m_routeGrid->verticalHeader()->setDefaultSectionSize(Px(300));
-    m_routeGrid->horizontalHeader()->setStretchLastSection(true);
     auto* add = new QPushButton(QStringLiteral("추가"), nameFrame);
     add->setObjectName(QStringLiteral("Command8"));
     add->setGeometry(Px(90, 2475, 1005, 375));
@@ -129,6 +129,14 @@ void FrmXianlsz::BuildControls()
     m_stopGrid->setObjectName(QStringLiteral("DataGrid1"));
     m_stopGrid->verticalHeader()->setDefaultSectionSize(Px(300));
     split->setSizes({Px(1995 - 450), Px(5715) - split->handleWidth()});
+
+    // The preview and stop grid split takes the room; the checkpoint list gets the extra height.
+    Grows(toolbar, Wider);
+    Grows(split, TakesRoom);
+    Grows(chooserFrame, Taller);
+    Grows(m_checkpoints, Taller);
+    Grows(m_tickAll, {0, 1, 0, 0});
+    Grows(nameFrame, {0, 1, 0, 0});
 }
 
 QVariant FrmXianlsz::CurrentStopId() const
@@ -215,7 +223,7 @@ void FrmXianlsz::LoadStopGrid()
     source.columnChecks.insert(2, platform::NumberColumn(QStringLiteral("다음순찰장소까지 시간에는 숫자를 입력하세요")));
     // The check counts the route from the stop numbered 1: orders start there.
     source.columnChecks.insert(3, platform::WholeNumberColumn(QStringLiteral("순서에는 정수를 입력하세요"), 1));
-    m_stopGrid->ShowList(Program().DbConnection, source, Px(StopGridWidth / 4 - 100));
+    m_stopGrid->ShowList(Program().DbConnection, source, platform::EveryColumn(StopGridWidth / 4 - 100, StopGridWidth));
 }
 
 void FrmXianlsz::LoadRouteNameGrid()
@@ -230,7 +238,9 @@ void FrmXianlsz::LoadRouteNameGrid()
             return std::nullopt;
         return QStringLiteral("같은 노선명칭이 이미 있습니다");
     });
-    m_routeGrid->ShowList(Program().DbConnection, source);
+    platform::ColumnStarts columns;
+    columns.lastFills = true;
+    m_routeGrid->ShowList(Program().DbConnection, source, columns);
     // A renamed route is written at once; the chooser then offers the new name.
     connect(m_routeGrid->list(), &QAbstractItemModel::dataChanged, this, &FrmXianlsz::LoadRoutesAndCheckpoints);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/FixedDialog.h"
+#include "platform/GrowingDialog.h"
 
 #include <QString>
 #include <QVariant>
@@ -26,7 +26,7 @@ class RouteStore;
 // grid, a chosen route gets the ticked checkpoints as its stops, whose minutes
 // and order are edited in the stop grid; stops and routes are deleted with
 // what names them, and a route is previewed as text.
-class FrmXianlsz : public platform::FixedDialog {
+class FrmXianlsz : public platform::GrowingDialog {
     Q_OBJECT
 public:
     explicit FrmXianlsz(QWidget* parent = nullptr);

@@ -34,7 +34,7 @@ PlanGrid::PlanGrid(QWidget* parent) : ListGrid(parent)
     verticalHeader()->setDefaultSectionSize(platform::Px(285));
 }
 
-void PlanGrid::ShowPlans(const PlanTable& table, const QString& route, bool editable, int columnWidth)
+void PlanGrid::ShowPlans(const PlanTable& table, const QString& route, bool editable, platform::ColumnStarts columns)
 {
     platform::GridSource source;
     source.query = PlanListQuery(table, route, true);
@@ -47,7 +47,7 @@ void PlanGrid::ShowPlans(const PlanTable& table, const QString& route, bool edit
             source.columnChecks.insert(c, platform::TimeOfDayColumn(TimeRefused));
     }
     source.sourceColumns << QStringLiteral("id");
-    ShowList(Program().DbConnection, source, columnWidth);
+    ShowList(Program().DbConnection, source, std::move(columns));
 }
 
 QStringList SeriesRouteNames()

@@ -15,7 +15,7 @@ public:
 
     // Lists the plans; every column `columnWidth` pixels wide. In an editable
     // list every column but the route is a time of day.
-    void ShowPlans(const PlanTable& table, const QString& route, bool editable, int columnWidth);
+    void ShowPlans(const PlanTable& table, const QString& route, bool editable, platform::ColumnStarts columns);
 };
 
 // The route names of the current series, in stored order; none when they

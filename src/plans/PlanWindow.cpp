@@ -23,7 +23,7 @@ namespace plans {
 using platform::Px;
 
 PlanWindow::PlanWindow(PlanKind kind, QWidget* parent)
-    : platform::FixedDialog(parent), m_spec(PlanWindowSpecOf(kind))
+    : platform::GrowingDialog(parent), m_spec(PlanWindowSpecOf(kind))
 {
     setObjectName(m_spec.name);
     setWindowTitle(m_spec.caption);
@@ -79,6 +79,8 @@ void PlanWindow::BuildControls()
 
     m_grid = new PlanGrid(this);
     m_grid->setGeometry(Px(m_spec.gridTwips));
+    Grows(m_toolbar, Wider);
+    Grows(m_grid, TakesRoom);
 }
 
 QToolButton* PlanWindow::KeyButton(const QString& key) const
@@ -115,7 +117,8 @@ void PlanWindow::ShowList(const QString& route, bool editable)
     m_editView = editable;
     const int listWidth = m_spec.gridTwips.width() / m_spec.widthDivisor;
     m_grid->ShowPlans(PlanTableOf(m_spec.kind), route, editable,
-                      Px(editable ? listWidth : listWidth - m_spec.routeViewLess));
+                      platform::EveryColumn(editable ? listWidth : listWidth - m_spec.routeViewLess,
+                                            m_spec.gridTwips.width()));
 }
 
 void PlanWindow::RunKey(const QString& key)

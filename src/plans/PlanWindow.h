@@ -2,7 +2,7 @@
 
 #include "plans/PlanWindowSpec.h"
 #include "platform/Database.h"
-#include "platform/FixedDialog.h"
+#include "platform/GrowingDialog.h"
 
 #include <QVariant>
 
@@ -23,7 +23,7 @@ class PlanGrid;
 // toolbar, the input panel (route list, time pickers, "입력") and the list
 // of plans: read-only in the route view, editable in place in the view of
 // all plans (key "a"), where typed times are checked.
-class PlanWindow : public platform::FixedDialog {
+class PlanWindow : public platform::GrowingDialog {
     Q_OBJECT
 public:
     explicit PlanWindow(PlanKind kind, QWidget* parent = nullptr);

@@ -16,13 +16,18 @@ void FixedDialog::showEvent(QShowEvent* event)
 {
     if (!testAttribute(Qt::WA_Resized))
         adjustSize();
-    setFixedSize(size());
+    LimitSize();
     if (const QScreen* screen = this->screen()) {
         QRect frame = frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
     QDialog::showEvent(event);
+}
+
+void FixedDialog::LimitSize()
+{
+    setFixedSize(size());
 }
 
 void FixedDialog::keyPressEvent(QKeyEvent* event)

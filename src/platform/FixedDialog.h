@@ -13,8 +13,11 @@ public:
     explicit FixedDialog(QWidget* parent);
 
 protected:
-    // Fixes the size once the controls are laid out, and centres the window on the screen.
+    // Fixes the size once the controls are laid out (LimitSize), and centres
+    // the window on the screen.
     void showEvent(QShowEvent* event) override;
+    // The laid-out size becomes the window's only size.
+    virtual void LimitSize();
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 };

@@ -5,9 +5,16 @@
 
 namespace platform {
 
+GridView::GridView(QWidget* parent)
+    : QTableView(parent)
+    , m_columns(new ColumnFit(this))
+{
+}
+
 void GridView::setModel(QAbstractItemModel* model)
 {
     QTableView::setModel(model);
+    m_columns->ModelChanged();
     if (auto* editable = qobject_cast<EditableTableModel*>(model))
         connect(editable, &EditableTableModel::editRefused, this, &GridView::tellRefusal, Qt::UniqueConnection);
 }

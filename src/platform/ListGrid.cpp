@@ -6,7 +6,7 @@
 
 namespace platform {
 
-void ListGrid::ShowList(const std::shared_ptr<Database>& db, const GridSource& source, std::optional<int> columnWidth)
+void ListGrid::ShowList(const std::shared_ptr<Database>& db, const GridSource& source, ColumnStarts starts)
 {
     // The view makes a new selection model for each model and keeps the old
     // one: both go with the old model.
@@ -17,11 +17,9 @@ void ListGrid::ShowList(const std::shared_ptr<Database>& db, const GridSource& s
     delete oldSelection;
     delete old;
 
-    if (columnWidth)
-        for (int c = 0; c < m_list->columnCount(); ++c)
-            setColumnWidth(c, *columnWidth);
     if (m_list->idColumn() >= 0)
         setColumnHidden(m_list->idColumn(), true);
+    SetColumnStarts(std::move(starts));
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { m_currentId = m_list->rowId(current.row()); });
     m_currentId = QVariant();

@@ -5,7 +5,6 @@
 #include <QVariant>
 
 #include <memory>
-#include <optional>
 
 namespace platform {
 
@@ -21,10 +20,9 @@ class ListGrid : public GridView {
 public:
     using GridView::GridView;
 
-    // Shows the list of `source`, read from `db`, in place of the last one;
-    // every column `columnWidth` pixels wide, or as wide as the grid makes it.
-    void ShowList(const std::shared_ptr<Database>& db, const GridSource& source,
-                  std::optional<int> columnWidth = std::nullopt);
+    // Shows the list of `source`, read from `db`, in place of the last one,
+    // its columns starting at the designed widths.
+    void ShowList(const std::shared_ptr<Database>& db, const GridSource& source, ColumnStarts starts = {});
 
     EditableTableModel* list() const { return m_list; }
     QVariant currentId() const { return m_currentId; }

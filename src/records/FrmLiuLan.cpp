@@ -7,6 +7,7 @@
 #include "platform/BusyPanel.h"
 #include "platform/Clock.h"
 #include "platform/DateTimeBox.h"
+#include "platform/GridView.h"
 #include "platform/Installation.h"
 #include "platform/MessageBox.h"
 #include "platform/SerialDevice.h"
@@ -35,7 +36,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QStyle>
-#include <QTableView>
 #include <QToolBar>
 
 #include <algorithm>
@@ -107,7 +107,7 @@ private:
 };
 
 FrmLiuLan::FrmLiuLan(QWidget* parent, std::unique_ptr<platform::SerialPort> port)
-    : platform::FixedDialog(parent)
+    : platform::GrowingDialog(parent)
     , m_port(port ? std::move(port) : std::make_unique<platform::SerialDevice>())
 {
     setObjectName(QStringLiteral("FrmLiuLan"));
@@ -215,7 +215,7 @@ void FrmLiuLan::BuildControls()
         connect(box, &QCheckBox::toggled, list, &QComboBox::setEnabled);
 
     m_model = new RecordGridModel(this);
-    m_grid = new QTableView(this);
+    m_grid = new platform::GridView(this);
     m_grid->setObjectName(QStringLiteral("MSHFlexGrid1"));
     m_grid->setGeometry(Px(0, 1365, 11670, 6315));
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -224,7 +224,7 @@ void FrmLiuLan::BuildControls()
     m_grid->verticalHeader()->setDefaultSectionSize(Px(255));
     m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_grid->setModel(m_model);
-    connect(m_grid, &QTableView::doubleClicked, this, [this](const QModelIndex& index) { SortByColumn(index.column()); });
+    connect(m_grid, &platform::GridView::doubleClicked, this, [this](const QModelIndex& index) { SortByColumn(index.column()); });
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, &FrmLiuLan::SortByColumn);
 
     m_busy = new platform::BusyPanel(QStringLiteral("데이터 처리"), Px(240, 360, 1125, 990), this);
@@ -239,6 +239,10 @@ void FrmLiuLan::BuildControls()
     m_counter->setObjectName(QStringLiteral("Label3"));
     m_counter->move(Px(1560), Px(1080));
     m_progress = std::make_unique<CounterLabel>(m_counter);
+
+    Grows(m_toolbar, Wider);
+    Grows(m_grid, TakesRoom);
+    Grows(m_busy, StaysCentred);
 }
 
 void FrmLiuLan::RunKey(const QString& key)
@@ -266,7 +270,7 @@ void FrmLiuLan::RunKey(const QString& key)
 
 void FrmLiuLan::showEvent(QShowEvent* event)
 {
-    platform::FixedDialog::showEvent(event);
+    platform::GrowingDialog::showEvent(event);
     if (!m_shownOnce) {
         m_shownOnce = true;
         Activated();
@@ -641,13 +645,13 @@ void FrmLiuLan::SetCurrentRow(int row)
 void FrmLiuLan::SetGridWidths()
 {
     const QList<int> widths = GridColumnWidths(m_model->layout(), Program().CurrentSeries, GridWidthTwips);
-    // Column 0, the row numbers, is the grid's vertical header.
-    for (int column = 0; column < m_model->columnCount(); ++column) {
-        const int width = widths.value(column + 1);
-        m_grid->setColumnHidden(column, width == 0);
-        if (width > 0)
-            m_grid->setColumnWidth(column, Px(width));
-    }
+    // Column 0, the row numbers, is the grid's vertical header, as wide as its
+    // numbers; the other columns share the room beside it.
+    platform::ColumnStarts starts;
+    for (int column = 0; column < m_model->columnCount(); ++column)
+        starts.twips.push_back(widths.value(column + 1));
+    starts.designRoomTwips = GridWidthTwips;
+    m_grid->SetColumnStarts(starts);
 }
 
 void FrmLiuLan::CloseForm()

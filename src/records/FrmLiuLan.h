@@ -2,7 +2,7 @@
 
 #include "link/TransferControl.h"
 #include "platform/Database.h"
-#include "platform/FixedDialog.h"
+#include "platform/GrowingDialog.h"
 #include "records/RecordQuery.h"
 #include "records/TourRecordStore.h"
 
@@ -15,11 +15,11 @@ class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
 class QLabel;
-class QTableView;
 class QToolBar;
 
 namespace platform {
 class BusyPanel;
+class GridView;
 class SerialPort;
 }
 namespace readerlink {
@@ -36,7 +36,7 @@ class RecordGridModel;
 // force and stores what came as tour records; filters, lists, sorts, deletes,
 // prints and exports them, and hands the last query to the map replay and the
 // charts.
-class FrmLiuLan : public platform::FixedDialog {
+class FrmLiuLan : public platform::GrowingDialog {
     Q_OBJECT
 public:
     // port: the window's serial port (MSComm1); none makes the real device.
@@ -138,7 +138,7 @@ private:
     QDateTimeEdit* m_to = nullptr;         // DTPicker2
     QCheckBox* m_eventCheck = nullptr;     // Check5
     QComboBox* m_events = nullptr;         // Combo4
-    QTableView* m_grid = nullptr;     // MSHFlexGrid1
+    platform::GridView* m_grid = nullptr; // MSHFlexGrid1
     RecordGridModel* m_model = nullptr;
     platform::BusyPanel* m_busy = nullptr; // Frame2
     QLabel* m_busyText = nullptr;     // Label2

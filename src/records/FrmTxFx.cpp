@@ -55,7 +55,7 @@ QStringList DistinctLabels(const QStringList& texts)
 } // namespace
 
 FrmTxFx::FrmTxFx(QWidget* parent)
-    : platform::FixedDialog(parent)
+    : platform::GrowingDialog(parent)
 {
     setObjectName(QStringLiteral("FrmTxFx"));
     setWindowTitle(ChartText::Caption);
@@ -126,6 +126,8 @@ void FrmTxFx::BuildControls()
         if (std::abs(plot.width() - m_labelsWidth) >= 1)
             ShowLabels();
     });
+    Grows(m_toolbar, Wider);
+    Grows(m_view, TakesRoom);
 }
 
 void FrmTxFx::RunKey(const QString& key)

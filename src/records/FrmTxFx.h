@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/FixedDialog.h"
+#include "platform/GrowingDialog.h"
 #include "records/RecordCharts.h"
 
 class QComboBox;
@@ -16,7 +16,7 @@ namespace records {
 // The charts window: the rows of the records window's last query counted per
 // person, place and reader attribute (eight bars a page, with keys for the
 // next and the previous page), and the tour records of the series per day.
-class FrmTxFx : public platform::FixedDialog {
+class FrmTxFx : public platform::GrowingDialog {
     Q_OBJECT
 public:
     explicit FrmTxFx(QWidget* parent = nullptr);

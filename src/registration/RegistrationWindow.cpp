@@ -61,15 +61,13 @@ bool StoredSeriesIsFern()
 } // namespace
 
 RegistrationWindow::RegistrationWindow(WindowKind kind, QWidget* parent, std::unique_ptr<platform::SerialPort> port)
-    : QDialog(parent)
+    : platform::GrowingDialog(parent)
     , m_spec(SpecFor(kind))
     , m_port(port ? std::move(port) : std::make_unique<platform::SerialDevice>())
 {
     setObjectName(m_spec.name);
     setWindowTitle(m_spec.caption);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setModal(true);
-    setFixedSize(Px(m_spec.window.width()), Px(m_spec.window.height()));
+    resize(Px(m_spec.window.width()), Px(m_spec.window.height()));
 
     OpenDatabase();
     BuildControls();
@@ -142,6 +140,11 @@ void RegistrationWindow::BuildControls()
     text->setObjectName(QStringLiteral("Label4"));
     text->move(Px(1680), Px(795));
     text->adjustSize();
+
+    Grows(m_toolbar, Wider);
+    Grows(m_list, Taller);
+    Grows(m_grid, TakesRoom);
+    Grows(m_busy, StaysCentred);
 }
 
 void RegistrationWindow::LoadGrid()
@@ -154,7 +157,9 @@ void RegistrationWindow::LoadGrid()
     source.sourceColumns << QStringLiteral("id");
     source.lockedColumns = {0};
 
-    m_grid->ShowList(Program().DbConnection, source, Px(m_spec.grid.width() / m_spec.widthDivisor - m_spec.widthLess));
+    m_grid->ShowList(Program().DbConnection, source,
+                     platform::EveryColumn(m_spec.grid.width() / m_spec.widthDivisor - m_spec.widthLess,
+                                           m_spec.grid.width()));
 }
 
 QVariant RegistrationWindow::currentId() const
@@ -176,15 +181,14 @@ void RegistrationWindow::EnterFixedListMode()
     source.lockedColumns = {0};
     auto* model = new platform::EditableTableModel(Program().DbConnection, source, this);
     m_grid->setModel(model);
-    for (int c = 0; c < model->columnCount(); ++c)
-        m_grid->setColumnWidth(c, Px(m_spec.grid.width() / 2));
     m_grid->setColumnHidden(model->idColumn(), true);
+    m_grid->SetColumnStarts(platform::EveryColumn(m_spec.grid.width() / 2, m_spec.grid.width()));
 
     // The list alone, in a window sized to it.
     m_list->hide();
     const int gridHeight = m_spec.grid.height() / 2;
     m_grid->setGeometry(0, Px(m_spec.grid.y()), Px(m_spec.grid.width()), Px(gridHeight));
-    setFixedSize(Px(m_spec.grid.width() + 300), Px(m_spec.window.height() / 2 + 500));
+    resize(Px(m_spec.grid.width() + 300), Px(m_spec.window.height() / 2 + 500));
     m_toolbar->setGeometry(0, 0, width(), Px(360));
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "link/TransferControl.h"
+#include "platform/GrowingDialog.h"
 #include "platform/SerialPort.h"
 #include "registration/RegistrationWindowSpec.h"
 #include "registration/RunTransaction.h"
 
-#include <QDialog>
 #include <QStringList>
 #include <QVariant>
 
@@ -33,7 +33,7 @@ class LogListModel;
 // the differences in the window's row of the instance table. A keyed toolbar,
 // the log list List1, the grid DataGrid1 of the series' rows (code locked, id
 // hidden, a cell written when it is left) and the busy panel.
-class RegistrationWindow : public QDialog {
+class RegistrationWindow : public platform::GrowingDialog {
     Q_OBJECT
 public:
     // port: the window's serial port (MSComm1), on which the stream download

@@ -7,6 +7,7 @@
 #include "platform/EditableTableModel.h"
 #include "platform/FileDialog.h"
 #include "platform/GridView.h"
+#include "platform/Twips.h"
 
 #include "MapFixture.h"
 
@@ -207,4 +208,42 @@ TEST(MapSetUp, CoordinateCellsTakeWholeNumbersAndThePlaceIsReadOnly)
     EXPECT_EQ(f.env.messages().texts(), QStringList {"좌표에는 정수를 입력하세요"});
     EXPECT_TRUE(grid.setData(grid.index(0, 3), QStringLiteral(" 700 ")));
     EXPECT_EQ(f.PlaceOf(gate), QPoint(10, 700));
+}
+
+// Enlarged with its window, the map stretches and so do the positions on it:
+// a marker stays on the same spot of the picture, and a double-click there
+// reads back the twips of the designed box.
+TEST(MapSetUp, AnEnlargedMapKeepsItsMarkersOnThePicture)
+{
+    MapFixture f;
+    const QString map = f.Picture("site.jpg", Qt::blue);
+    const QVariant gate = f.Checkpoint("정문", map, 1500, 900);
+    FrmDtsz w;
+    w.show();
+    MapBox& box = w.map();
+    const QSize designed = box.contentsRect().size();
+    w.resize(w.width() + 400, w.height() + 300);
+    const QSize shown = box.contentsRect().size();
+    ASSERT_GT(shown.width(), designed.width());
+    ASSERT_GT(shown.height(), designed.height());
+    EXPECT_EQ(w.findChild<platform::GridView*>(QStringLiteral("DataGrid1"))->height(), platform::Px(7440) + 300);
+
+    const QPointF stretch(double(shown.width()) / designed.width(), double(shown.height()) / designed.height());
+    const auto onScreen = [&](const QPointF& twips) {
+        return QPointF(twips.x() / 15 * stretch.x(), twips.y() / 15 * stretch.y());
+    };
+    const auto colourAtPixel = [&](const QPointF& inArea) {
+        const QImage image = box.grab().toImage();
+        return image.pixelColor(((QPointF(box.contentsRect().topLeft()) + inArea) * image.devicePixelRatio()).toPoint());
+    };
+    const auto colourAt = [&](const QPointF& twips) { return colourAtPixel(onScreen(twips)); };
+    EXPECT_TRUE(Near(colourAt({1500, 900}), MarkerColour));
+    // Not where the designed box had it: the picture shows there.
+    EXPECT_TRUE(Near(colourAtPixel({100, 60}), Qt::blue));
+
+    DoubleClickAt(box, onScreen({3000, 2400}));
+    const QPoint stored = f.PlaceOf(gate);
+    EXPECT_NEAR(stored.x(), 3000, 10);
+    EXPECT_NEAR(stored.y(), 2400, 10);
+    EXPECT_TRUE(Near(colourAt({3000, 2400}), MarkerColour));
 }

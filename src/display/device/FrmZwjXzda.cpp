@@ -5,6 +5,7 @@
 #include "link/DownloadNotices.h"
 #include "platform/BusyPanel.h"
 #include "platform/CodePage.h"
+#include "platform/ColumnFit.h"
 #include "platform/MessageBox.h"
 #include "platform/SerialDevice.h"
 #include "platform/Twips.h"
@@ -54,14 +55,18 @@ QLabel* Label(const char* name, const QString& text, QWidget* parent)
     return Named<QLabel>(name, text, parent);
 }
 
-// A grid whose cells are all locked.
-QTableWidget* LockedGrid(const char* name, QWidget* parent)
+// A grid whose cells are all locked; its columns start at `startTwips`, and
+// the last reaches the grid's right edge.
+QTableWidget* LockedGrid(const char* name, QWidget* parent, std::vector<int> startTwips)
 {
     auto* grid = Named<QTableWidget>(name, parent);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->horizontalHeader()->setStretchLastSection(true);
     grid->verticalHeader()->setDefaultSectionSize(Px(300));
+    platform::ColumnStarts starts;
+    starts.twips = std::move(startTwips);
+    starts.lastFills = true;
+    (new platform::ColumnFit(grid))->SetStarts(starts);
     return grid;
 }
 
@@ -74,6 +79,8 @@ void FillGrid(QTableWidget* grid, const QStringList& headers, const std::vector<
     for (int r = 0; r < grid->rowCount(); ++r)
         for (int c = 0; c < grid->columnCount(); ++c)
             grid->setItem(r, c, new QTableWidgetItem(rows[r].value(c).toString()));
+    if (auto* columns = grid->findChild<platform::ColumnFit*>(QString(), Qt::FindDirectChildrenOnly))
+        columns->Refit();
 }
 
 // The items keep their number, a tab and the name as the upload reads them
@@ -119,23 +126,23 @@ QString Count(qsizetype n)
 } // namespace
 
 FrmZwjXzda::FrmZwjXzda(QWidget* parent, std::unique_ptr<platform::SerialPort> port)
-    : platform::FixedDialog(parent)
+    : platform::GrowingDialog(parent)
     , m_port(std::move(port))
 {
     if (!m_port)
         m_port = std::make_unique<platform::SerialDevice>();
     setObjectName(QStringLiteral("FrmZwjXzda"));
     setWindowTitle(QStringLiteral("苟潼도갭"));
-    setFixedSize(Px(WindowWidth), Px(WindowHeight));
+    resize(Px(WindowWidth), Px(WindowHeight));
 
     // Four columns: a heading above each list, its count below it.
     auto* frame = Named<QGroupBox>("Frame1", QStringLiteral("도갭斤口"), this);
     m_plans = Named<QListWidget>("List1", frame);
-    m_places = LockedGrid("DataGrid1", frame);
+    m_places = LockedGrid("DataGrid1", frame, {});
     m_persons = Named<QListWidget>("List3", frame);
     for (QListWidget* list : {m_plans, m_persons})
         list->setItemDelegate(new ArchiveItemDelegate(list));
-    m_events = LockedGrid("DataGrid2", frame);
+    m_events = LockedGrid("DataGrid2", frame, {600});
     m_planCount = Label("Label5", CountText, frame);
     m_placeCount = Label("Label6", CountText, frame);
     m_personCount = Label("Label7", CountText, frame);
@@ -232,7 +239,6 @@ void FrmZwjXzda::LoadArchiveLists()
         std::fprintf(stderr, "guardtour: archive events: %s\n", error.what());
     }
     FillGrid(m_events, {QStringLiteral("긍뵀"), QStringLiteral("慤숭코휭")}, events.rows);
-    m_events->setColumnWidth(0, Px(600));
     FillGrid(m_places, {QStringLiteral("뒈듐츰냔")}, {});
     m_planCount->setText(Count(m_plans->count()));
     m_personCount->setText(Count(m_persons->count()));

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "display/device/ArchiveBuilder.h"
-#include "platform/FixedDialog.h"
+#include "platform/GrowingDialog.h"
 #include "platform/SerialPort.h"
 
 #include <memory>
@@ -22,7 +22,7 @@ class ArchiveSession;
 // "苟潼도갭": the user ticks plans and persons, sees the places of the ticked
 // plans and the events of the series, and uploads them to the display
 // reader as an archive on the window's own port.
-class FrmZwjXzda : public platform::FixedDialog {
+class FrmZwjXzda : public platform::GrowingDialog {
     Q_OBJECT
 public:
     // port: the window's serial port; none opens the real device.

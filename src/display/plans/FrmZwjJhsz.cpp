@@ -3,7 +3,9 @@
 #include "display/plans/DisplayPlanHandOver.h"
 #include "display/plans/DisplayPlanStore.h"
 #include "display/plans/DisplayPlanTexts.h"
+#include "platform/ColumnFit.h"
 #include "platform/MessageBox.h"
+#include "platform/Twips.h"
 #include "shell/ProgramState.h"
 #include "shell/WindowCatalog.h"
 
@@ -62,7 +64,7 @@ void Skipped(const char* step, const platform::DbError& error)
 
 } // namespace
 
-FrmZwjJhsz::FrmZwjJhsz(QWidget* parent) : platform::FixedDialog(parent)
+FrmZwjJhsz::FrmZwjJhsz(QWidget* parent) : platform::GrowingDialog(parent)
 {
     setObjectName(QStringLiteral("FrmZwjJhsz"));
     setWindowTitle(QStringLiteral("셕뺍\uE047零"));
@@ -109,7 +111,8 @@ FrmZwjJhsz::FrmZwjJhsz(QWidget* parent) : platform::FixedDialog(parent)
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_grid->verticalHeader()->setFixedWidth(RowNumberWidth);
-    m_grid->setFixedWidth(GridWidth);
+    m_grid->setMinimumWidth(GridWidth);
+    m_columns = new platform::ColumnFit(m_grid);
     auto* lineButtons = new QVBoxLayout;
     struct LineCommand {
         const char* name;
@@ -199,10 +202,11 @@ void FrmZwjJhsz::LoadGrid()
     m_grid->clear();
     m_grid->setColumnCount(ColumnCount);
     m_grid->setHorizontalHeaderLabels({RouteHeader, StartHeader, EndHeader, QString()});
-    const int width = GridWidth / 3 - ColumnMargin;
-    for (int column : {RouteColumn, StartColumn, EndColumn})
-        m_grid->setColumnWidth(column, width);
-    m_grid->setColumnHidden(IdColumn, true);
+    const int width = (GridWidth / 3 - ColumnMargin) * platform::TwipsPerPixel;
+    platform::ColumnStarts starts;
+    starts.twips = {width, width, width, 0};
+    starts.designRoomTwips = GridWidth * platform::TwipsPerPixel;
+    m_columns->SetStarts(starts);
 
     std::vector<DisplayReaderPlanLine> lines;
     try {
@@ -222,6 +226,7 @@ void FrmZwjJhsz::LoadGrid()
         m_grid->setItem(row, EndColumn, new QTableWidgetItem(line.end));
         m_grid->setItem(row, IdColumn, new QTableWidgetItem(QString::number(line.id)));
     }
+    m_columns->Refit();
     m_grid->setCurrentCell(0, RouteColumn);
 }
 

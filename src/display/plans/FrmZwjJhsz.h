@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/FixedDialog.h"
+#include "platform/GrowingDialog.h"
 
 class QLineEdit;
 class QPushButton;
@@ -8,12 +8,16 @@ class QTableWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace platform {
+class ColumnFit;
+}
+
 namespace displayplans {
 
 // The display reader's plans: the plans in a tree, the lines of the chosen
 // plan in a grid, and the plan, plan-line and details dialogs opened from
 // here. The dialogs write the tables; this window reloads when one closes.
-class FrmZwjJhsz : public platform::FixedDialog {
+class FrmZwjJhsz : public platform::GrowingDialog {
     Q_OBJECT
 public:
     explicit FrmZwjJhsz(QWidget* parent = nullptr);
@@ -45,6 +49,7 @@ private:
     QLineEdit* m_name = nullptr;    // Text2
     QLineEdit* m_minutes = nullptr; // Text3
     QTableWidget* m_grid = nullptr; // MSHFlexGrid1
+    platform::ColumnFit* m_columns = nullptr;
     QPushButton* m_addPlan = nullptr;
 };
 

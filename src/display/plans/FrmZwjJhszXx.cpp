@@ -3,6 +3,9 @@
 #include "display/plans/DisplayPlanHandOver.h"
 #include "display/plans/DisplayPlanTexts.h"
 #include "display/plans/DisplayPlanTimetable.h"
+#include "platform/ColumnFit.h"
+#include "platform/SpanTextDelegate.h"
+#include "platform/Twips.h"
 #include "shell/ProgramState.h"
 
 #include <QHBoxLayout>
@@ -23,7 +26,7 @@ constexpr int ColumnMargin = 100 / 15;
 const QColor MarkColour(0x80, 0x80, 0xFF);
 } // namespace
 
-FrmZwjJhszXx::FrmZwjJhszXx(QWidget* parent) : platform::FixedDialog(parent)
+FrmZwjJhszXx::FrmZwjJhszXx(QWidget* parent) : platform::GrowingDialog(parent)
 {
     setObjectName(QStringLiteral("FrmZwjJhszXx"));
     setWindowTitle(QStringLiteral("셕뺍圈玖斤口"));
@@ -34,7 +37,8 @@ FrmZwjJhszXx::FrmZwjJhszXx(QWidget* parent) : platform::FixedDialog(parent)
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_grid->verticalHeader()->setFixedWidth(RowNumberWidth);
-    m_grid->setFixedSize(GridWidth, 360);
+    m_grid->setMinimumSize(GridWidth, 360);
+    new platform::SpanTextDelegate(m_grid);
     auto* exit = new QPushButton(QStringLiteral("藁  놔"), this);
     exit->setObjectName(QStringLiteral("Command2"));
     connect(exit, &QPushButton::clicked, this, &QDialog::accept);
@@ -48,8 +52,9 @@ FrmZwjJhszXx::FrmZwjJhszXx(QWidget* parent) : platform::FixedDialog(parent)
     m_grid->setColumnCount(4);
     m_grid->setHorizontalHeaderLabels({RouteHeader, QStringLiteral("뒈듐츰냔"), QStringLiteral("셕뺍珂쇌"),
                                        QStringLiteral("뒈듐糠埼")});
-    for (int column = 0; column < 4; ++column)
-        m_grid->setColumnWidth(column, GridWidth / 4 - ColumnMargin);
+    (new platform::ColumnFit(m_grid))
+        ->SetStarts(platform::EveryColumn((GridWidth / 4 - ColumnMargin) * platform::TwipsPerPixel,
+                                          GridWidth * platform::TwipsPerPixel));
 
     const auto request = ReadPlanDetailsText(Program().HandOverText);
     std::vector<PlanTimetableRow> rows;

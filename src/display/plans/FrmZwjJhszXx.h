@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/FixedDialog.h"
+#include "platform/GrowingDialog.h"
 
 class QTableWidget;
 
@@ -8,7 +8,7 @@ namespace displayplans {
 
 // The timetable of one display-reader plan, every stop of every line with
 // its due time, the rows of the handed-over route marked. Reads only.
-class FrmZwjJhszXx : public platform::FixedDialog {
+class FrmZwjJhszXx : public platform::GrowingDialog {
     Q_OBJECT
 public:
     explicit FrmZwjJhszXx(QWidget* parent = nullptr);

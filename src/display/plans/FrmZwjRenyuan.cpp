@@ -14,6 +14,7 @@
 #include "shell/ProgramState.h"
 
 #include <QHeaderView>
+#include <QToolBar>
 
 namespace displayplans {
 
@@ -44,15 +45,15 @@ const std::vector<platform::ToolbarButton>& ToolKeys()
 
 } // namespace
 
-FrmZwjRenyuan::FrmZwjRenyuan(QWidget* parent) : platform::FixedDialog(parent)
+FrmZwjRenyuan::FrmZwjRenyuan(QWidget* parent) : platform::GrowingDialog(parent)
 {
     setObjectName(QStringLiteral("FrmZwjRenyuan"));
     setWindowTitle(PersonnelListCaption);
-    setFixedSize(Px(WindowWidth), Px(WindowHeight));
+    resize(Px(WindowWidth), Px(WindowHeight));
     OpenDatabase();
 
-    platform::MakeToolbar(this, Px(ToolbarHeight), ToolKeys(),
-                          [this](int position) { RunKey(ToolKeys()[position - 1].key); });
+    QToolBar* toolbar = platform::MakeToolbar(this, Px(ToolbarHeight), ToolKeys(),
+                                              [this](int position) { RunKey(ToolKeys()[position - 1].key); });
 
     m_grid = new platform::GridView(this);
     m_grid->setObjectName(QStringLiteral("DataGrid1"));
@@ -62,8 +63,10 @@ FrmZwjRenyuan::FrmZwjRenyuan(QWidget* parent) : platform::FixedDialog(parent)
     m_model = new platform::EditableTableModel(Program().DbConnection, PersonGridSource(Program().CurrentSeries), this);
     m_grid->setModel(m_model);
     // The number column is locked; the width is the same for every column.
-    m_grid->horizontalHeader()->setDefaultSectionSize(m_grid->width() / 4 - Px(100));
     m_grid->setColumnHidden(m_model->idColumn(), true);
+    m_grid->SetColumnStarts(platform::EveryColumn(WindowWidth / 4 - 100, WindowWidth));
+    Grows(toolbar, Wider);
+    Grows(m_grid, TakesRoom);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { m_currentId = m_model->rowId(current.row()); });
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/FixedDialog.h"
+#include "platform/GrowingDialog.h"
 
 #include <QVariant>
 
@@ -16,7 +16,7 @@ namespace displayplans {
 // The display reader's personnel list: a keyed toolbar over the editable grid
 // DataGrid1 of the series' persons (number locked, id hidden, a cell written
 // when it is left). Persons are added through FrmZwjRenyuanAdd.
-class FrmZwjRenyuan : public platform::FixedDialog {
+class FrmZwjRenyuan : public platform::GrowingDialog {
     Q_OBJECT
 public:
     explicit FrmZwjRenyuan(QWidget* parent = nullptr);

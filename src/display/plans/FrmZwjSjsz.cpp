@@ -5,6 +5,7 @@
 #include "display/plans/EventDialogMode.h"
 #include "display/plans/FrmZwjSjszF.h"
 #include "display/plans/PersonnelEventTexts.h"
+#include "platform/ColumnFit.h"
 #include "platform/MessageBox.h"
 #include "platform/ReportPrinter.h"
 #include "platform/Twips.h"
@@ -36,7 +37,7 @@ constexpr int IdColumn = 2;
 
 } // namespace
 
-FrmZwjSjsz::FrmZwjSjsz(QWidget* parent) : platform::FixedDialog(parent)
+FrmZwjSjsz::FrmZwjSjsz(QWidget* parent) : platform::GrowingDialog(parent)
 {
     setObjectName(QStringLiteral("FrmZwjSjsz"));
     setWindowTitle(EventListCaption);
@@ -44,7 +45,8 @@ FrmZwjSjsz::FrmZwjSjsz(QWidget* parent) : platform::FixedDialog(parent)
 
     m_grid = new QTableWidget(this);
     m_grid->setObjectName(QStringLiteral("MSHFlexGrid1"));
-    m_grid->setFixedSize(Px(GridWidth), Px(GridHeight));
+    m_grid->setMinimumSize(Px(GridWidth), Px(GridHeight));
+    m_columns = new platform::ColumnFit(m_grid);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -102,9 +104,11 @@ void FrmZwjSjsz::LoadGrid()
             for (int c = 0; c < 3; ++c)
                 m_grid->setItem(r, c, new QTableWidgetItem(rows.rows[r].value(c).toString()));
     }
-    m_grid->setColumnWidth(NumberColumn, Px(GridWidth / 2 - 200));
-    m_grid->setColumnWidth(NameColumn, Px(GridWidth / 2 - 300));
-    m_grid->setColumnHidden(IdColumn, true);
+    platform::ColumnStarts starts;
+    starts.twips = {GridWidth / 2 - 200, GridWidth / 2 - 300, 0};
+    starts.designRoomTwips = GridWidth;
+    m_columns->SetStarts(starts);
+    m_columns->Refit();
     m_grid->setCurrentCell(0, NumberColumn);
 }
 

@@ -1,15 +1,19 @@
 #pragma once
 
-#include "platform/FixedDialog.h"
+#include "platform/GrowingDialog.h"
 
 class QTableWidget;
+
+namespace platform {
+class ColumnFit;
+}
 
 namespace displayplans {
 
 // The display reader's event list: the read-only grid MSHFlexGrid1 of the
 // series' events and the buttons add, modify, delete, print and cancel. The
 // dialog FrmZwjSjszF adds and renames; this window deletes and renumbers.
-class FrmZwjSjsz : public platform::FixedDialog {
+class FrmZwjSjsz : public platform::GrowingDialog {
     Q_OBJECT
 public:
     explicit FrmZwjSjsz(QWidget* parent = nullptr);
@@ -27,6 +31,7 @@ private:
     void OpenDialog(const QString& mode);
 
     QTableWidget* m_grid = nullptr;
+    platform::ColumnFit* m_columns = nullptr;
     int m_listed = 0; // events in the list
 };
 

@@ -1,0 +1,285 @@
+#include "platform/ColumnFit.h"
+
+#include "platform/Twips.h"
+
+#include <QAbstractItemModel>
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QSet>
+#include <QStyle>
+#include <QTableView>
+#include <QToolTip>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+// What a cell takes beside its text: the item delegate draws the text inside
+// a margin on each side and elides what does not fit; the grid line takes
+// one pixel of the column.
+int CellPadding(const QWidget* view)
+{
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    return 2 * margin + 1;
+}
+
+// The advance of the widest of `texts`. Long lists are ranked by the sum of
+// their characters' advances, which differs from the laid-out text only by
+// kerning (which mostly narrows it); the few texts at the top are laid out
+// to catch a pair that kerning widens.
+qreal WidestAdvance(const QFontMetricsF& metrics, const QSet<QString>& texts)
+{
+    constexpr qsizetype LaidOutAll = 64;
+    constexpr size_t LaidOutTop = 16;
+    qreal widest = 0;
+    if (texts.size() <= LaidOutAll) {
+        for (const QString& text : texts)
+            widest = std::max(widest, metrics.horizontalAdvance(text));
+        return widest;
+    }
+    QHash<char16_t, qreal> advances;
+    std::vector<std::pair<qreal, const QString*>> ranked;
+    ranked.reserve(size_t(texts.size()));
+    for (const QString& text : texts) {
+        qreal sum = 0;
+        for (const QChar ch : text) {
+            if (ch.isSurrogate()) {
+                sum = metrics.horizontalAdvance(text);
+                break;
+            }
+            auto known = advances.constFind(ch.unicode());
+            if (known == advances.constEnd())
+                known = advances.insert(ch.unicode(), metrics.horizontalAdvance(ch));
+            sum += *known;
+        }
+        ranked.emplace_back(sum, &text);
+    }
+    const size_t top = std::min(LaidOutTop, ranked.size());
+    std::partial_sort(ranked.begin(), ranked.begin() + qsizetype(top), ranked.end(),
+                      [](const auto& a, const auto& b) { return a.first > b.first; });
+    widest = ranked.front().first;
+    for (size_t i = 0; i < top; ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(*ranked[i].second));
+    return widest;
+}
+
+} // namespace
+
+int CellWidthFor(const QWidget* view, const QFont& font, const QString& text)
+{
+    return int(std::ceil(QFontMetricsF(font).horizontalAdvance(text))) + CellPadding(view);
+}
+
+ColumnFit::ColumnFit(QTableView* view)
+    : QObject(view)
+    , m_view(view)
+    , m_viewport(view->viewport())
+    , m_header(view->horizontalHeader())
+{
+    view->viewport()->installEventFilter(this);
+    QHeaderView* header = view->horizontalHeader();
+    header->viewport()->installEventFilter(this);
+    connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+        // Only a drag (or a double-click on a divider) is the user's; the
+        // grid's own resizes come while no button is down over the heading.
+        if (m_applying || !m_headerPressed || size <= 0 || column < 0)
+            return;
+        if (column >= int(m_userWidths.size()))
+            m_userWidths.resize(size_t(column) + 1, 0);
+        m_userWidths[size_t(column)] = size;
+    });
+    ModelChanged();
+}
+
+void ColumnFit::SetStarts(ColumnStarts starts)
+{
+    m_starts = std::move(starts);
+    Apply();
+}
+
+bool ColumnFit::userSized(int column) const
+{
+    return column >= 0 && column < int(m_userWidths.size()) && m_userWidths[size_t(column)] > 0;
+}
+
+void ColumnFit::ModelChanged()
+{
+    if (m_model)
+        disconnect(m_model, nullptr, this, nullptr);
+    m_model = m_view->model();
+    if (m_model) {
+        connect(m_model, &QAbstractItemModel::modelReset, this, &ColumnFit::Refit);
+        connect(m_model, &QAbstractItemModel::headerDataChanged, this, &ColumnFit::Apply);
+        connect(m_model, &QAbstractItemModel::columnsInserted, this, &ColumnFit::Refit);
+        connect(m_model, &QAbstractItemModel::columnsRemoved, this, &ColumnFit::Refit);
+        connect(m_model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first, int last) {
+            if (parent.isValid())
+                return;
+            Measure(first, last);
+            Apply();
+        });
+        connect(m_model, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                    Measure(topLeft.row(), bottomRight.row());
+                    Apply();
+                });
+    }
+    Refit();
+}
+
+void ColumnFit::Refit()
+{
+    if (!m_viewport || !m_header)
+        return;
+    m_content.assign(m_model ? size_t(m_model->columnCount()) : 0, -1);
+    Apply();
+}
+
+void ColumnFit::Measure(int firstRow, int lastRow)
+{
+    if (!m_model || !m_viewport || !m_header)
+        return;
+    for (int column = 0; column < int(m_content.size()); ++column)
+        if (m_content[size_t(column)] >= 0)
+            MeasureColumn(column, firstRow, lastRow);
+}
+
+void ColumnFit::MeasureColumn(int column, int firstRow, int lastRow)
+{
+    QSet<QString> texts;
+    for (int row = std::max(firstRow, 0); row <= lastRow; ++row)
+        texts.insert(m_model->index(row, column).data(Qt::DisplayRole).toString());
+    texts.remove(QString());
+    const qreal widest = WidestAdvance(QFontMetricsF(m_view->font()), texts);
+    const int needed = widest > 0 ? int(std::ceil(widest)) + CellPadding(m_view) : 0;
+    m_content[size_t(column)] = std::max(m_content[size_t(column)], needed);
+}
+
+void ColumnFit::Apply()
+{
+    if (!m_model || !m_viewport || !m_header)
+        return;
+    QHeaderView* header = m_view->horizontalHeader();
+    const int columns = m_model->columnCount();
+
+    // The designed widths, and which columns show.
+    std::vector<int> start(size_t(columns), 0);
+    for (int column = 0; column < columns; ++column) {
+        const bool listed = column < int(m_starts.twips.size());
+        const int twips = listed ? m_starts.twips[size_t(column)] : m_starts.othersTwips;
+        if (listed) {
+            m_applying = true;
+            m_view->setColumnHidden(column, twips == 0);
+            m_applying = false;
+        }
+        if (!m_view->isColumnHidden(column))
+            start[size_t(column)] = twips > 0 ? Px(twips) : header->defaultSectionSize();
+    }
+
+    // Designed for a grid of another width: columns that would overflow the
+    // grid's room share it in their designed proportions.
+    const int room = m_view->viewport()->width();
+    int sum = 0;
+    for (int width : start)
+        sum += width;
+    const bool shares = m_starts.designRoomTwips > 0 && sum > 0 && room > 0;
+    if (shares && sum > room && room < Px(m_starts.designRoomTwips))
+        for (int& width : start)
+            width = int(width * (double(room) / sum));
+
+    // Columns shown for the first time since the grid was filled are measured now.
+    if (int(m_content.size()) < columns)
+        m_content.resize(size_t(columns), -1);
+    for (int column = 0; column < columns; ++column)
+        if (m_content[size_t(column)] < 0 && !m_view->isColumnHidden(column)) {
+            m_content[size_t(column)] = 0;
+            MeasureColumn(column, 0, m_model->rowCount() - 1);
+        }
+
+    std::vector<int> width(size_t(columns), 0);
+    // One column at most fills the grid; a longer text shows in the tooltip.
+    const int cap = room;
+    int lastShown = -1;
+    int used = 0;
+    int sharing = 0; // the designed widths of the columns the user has not sized
+    for (int column = 0; column < columns; ++column) {
+        if (m_view->isColumnHidden(column))
+            continue;
+        lastShown = column;
+        const int content = std::max(m_content[size_t(column)], header->sectionSizeHint(column));
+        int w = std::max(start[size_t(column)], std::min(content, std::max(cap, start[size_t(column)])));
+        if (userSized(column))
+            w = m_userWidths[size_t(column)];
+        else
+            sharing += start[size_t(column)];
+        width[size_t(column)] = w;
+        used += w;
+    }
+    // What a grid enlarged past its design has left over goes to the columns
+    // in their designed proportions, so they spread over the grid.
+    const int spare = shares ? std::min(room - used, room - Px(m_starts.designRoomTwips)) : 0;
+    if (spare > 0 && sharing > 0) {
+        for (int column = 0; column < columns; ++column)
+            if (width[size_t(column)] > 0 && !userSized(column)) {
+                const int more = int(double(spare) * start[size_t(column)] / sharing);
+                width[size_t(column)] += more;
+                used += more;
+            }
+    }
+    if (m_starts.lastFills && lastShown >= 0 && !userSized(lastShown) && used < room)
+        width[size_t(lastShown)] += room - used;
+
+    m_applying = true;
+    for (int column = 0; column < columns; ++column)
+        if (width[size_t(column)] > 0 && m_view->columnWidth(column) != width[size_t(column)])
+            m_view->setColumnWidth(column, width[size_t(column)]);
+    m_applying = false;
+}
+
+bool ColumnFit::ShowWholeText(QEvent* event)
+{
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = m_view->indexAt(help->pos());
+    if (!index.isValid() || index.data(Qt::ToolTipRole).isValid())
+        return false;
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const QRect cell = m_view->visualRect(index);
+    if (text.isEmpty() || CellWidthFor(m_view, m_view->font(), text) <= cell.width())
+        return false;
+    QToolTip::showText(help->globalPos(), text, m_view->viewport(), cell);
+    return true;
+}
+
+bool ColumnFit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!m_viewport || !m_header)
+        return QObject::eventFilter(watched, event);
+    if (watched == m_viewport) {
+        if (event->type() == QEvent::Resize)
+            Apply();
+        else if (event->type() == QEvent::ToolTip && ShowWholeText(event))
+            return true;
+    } else if (watched == m_view->horizontalHeader()->viewport()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            m_headerPressed = true;
+            break;
+        case QEvent::MouseButtonRelease:
+            m_headerPressed = static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton;
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace platform

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <vector>
+
+class QAbstractItemModel;
+class QFont;
+class QModelIndex;
+class QTableView;
+class QWidget;
+
+namespace platform {
+
+// The designed column widths of a grid, in twips.
+struct ColumnStarts {
+    // By column: 0 hides the column, below 0 leaves the grid's default width.
+    std::vector<int> twips;
+    // Columns past the list: their width (below 0: the grid's default), and
+    // they keep whatever hidden state the grid gave them.
+    int othersTwips = -1;
+    // The width of the grid the widths were designed for: the columns share
+    // the room the grid has in that proportion, so they fit beside the row
+    // numbers and grow with an enlarged grid. 0: the widths stay as given.
+    int designRoomTwips = 0;
+    // The last shown column reaches the grid's right edge.
+    bool lastFills = false;
+};
+
+// Every column `twips` wide, in a grid designed `designRoomTwips` wide.
+inline ColumnStarts EveryColumn(int twips, int designRoomTwips)
+{
+    ColumnStarts starts;
+    starts.othersTwips = twips;
+    starts.designRoomTwips = designRoomTwips;
+    return starts;
+}
+
+// The width a cell of `view` needs to show `text` whole in `font`: the
+// text's advance, the item margins on both sides and the grid line.
+int CellWidthFor(const QWidget* view, const QFont& font, const QString& text);
+
+// The column widths of one grid: a column starts at its designed width and
+// grows to hold its heading and every text it shows (measured with the
+// font's metrics, up to the grid's width); a width the user drags
+// stays for the grid's life, whatever is listed later. A cell too narrow
+// for its text shows the text whole in a tooltip.
+class ColumnFit : public QObject {
+    Q_OBJECT
+public:
+    // Follows the view's current model; a view that gets another model calls ModelChanged.
+    explicit ColumnFit(QTableView* view);
+
+    void SetStarts(ColumnStarts starts);
+    const ColumnStarts& starts() const { return m_starts; }
+    // The view took another model.
+    void ModelChanged();
+    // Sets every column's width anew from what the grid holds now.
+    void Refit();
+
+    // Whether the user has set this column's width.
+    bool userSized(int column) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Widens the measured columns to the texts of these rows.
+    void Measure(int firstRow, int lastRow);
+    void MeasureColumn(int column, int firstRow, int lastRow);
+    void Apply();
+    bool ShowWholeText(QEvent* event);
+
+    QTableView* m_view;
+    // Gone before the model while the view is destroyed: nothing is fitted then.
+    QPointer<QWidget> m_viewport;
+    QPointer<QWidget> m_header;
+    QPointer<QAbstractItemModel> m_model;
+    ColumnStarts m_starts;
+    // The width the widest text of each column needs, in pixels; -1 for a
+    // column not measured since the grid was filled.
+    std::vector<int> m_content;
+    // Widths the user set, by column; 0 where none.
+    std::vector<int> m_userWidths;
+    bool m_applying = false;
+    bool m_headerPressed = false;
+};
+
+} // namespace platform
