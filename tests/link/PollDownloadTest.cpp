@@ -150,10 +150,11 @@ TEST(PolledDownload, CloseKeyStopsTheTransferAtItsNextStep)
     options.control = &control;
     int waits = 0;
     bool runningMeanwhile = false;
-    SetDelayOverride([&](int) {
+    SetDelayOverride([&](int ms) {
         runningMeanwhile = control.running;
-        // The close key is pressed during the wait for the fourth record.
-        if (++waits == 6)
+        // The close key is pressed during the wait for the fourth record (the
+        // short steps are the wait for the info reply's end).
+        if (ms >= 25 && ++waits == 6)
             control.stopRequested = true;
     });
 
