@@ -47,6 +47,8 @@ const QString StreamClosingText = QStringLiteral(" 다운로드중이오니 잠�
 const QString NoDataText = QStringLiteral("데이터없슴");
 const QString StoreFailedText =
     QStringLiteral("기록을 저장하지 못했습니다.\n저장된 기록은 없으며, 리더기의 기록은 리더기에 그대로 있습니다.");
+const QString FramesStoreFailedText =
+    QStringLiteral("기록을 저장하지 못했습니다.\n저장된 기록은 없으며, 리더기에 기록을 지우라고 알리지 않았으니 다시 다운로드하세요.");
 
 const QString DeleteOneQuestion = QStringLiteral("이 기록을 삭제하시겠습니까?");
 const QString DeleteAllQuestion = QStringLiteral("전부 기록을 삭제하시겠습니까?");
@@ -489,7 +491,7 @@ void FrmLiuLan::StoreLines(LinePath path, const QString& readerNumber, const QSt
     const StoreOutcome outcome = store.StoreLines(path, readerNumber, lines, m_keyed, PumpEventsEvery(PumpMilliseconds));
     m_busyText->setText(path == LinePath::Polled ? PolledClosingText : StreamClosingText);
     m_busyText->adjustSize();
-    Stored(outcome, InfoTitle);
+    Stored(outcome, InfoTitle, StoreFailedText);
 }
 
 void FrmLiuLan::StoreFrames(const QString& readerNumber, const QStringList& records)
@@ -498,16 +500,19 @@ void FrmLiuLan::StoreFrames(const QString& readerNumber, const QStringList& reco
     m_busyText->adjustSize();
     SetKeys(Keys::None);
     TourRecordStore store(Program().DbConnection, Program().CurrentSeries);
-    Stored(store.StoreFrameRecords(readerNumber, records, PumpEventsEvery(PumpMilliseconds)),
-           readerlink::DisplayNoticeTitle);
+    const StoreOutcome outcome = store.StoreFrameRecords(readerNumber, records, PumpEventsEvery(PumpMilliseconds));
+    // Only now, and only with every record committed, may the reader forget them.
+    if (outcome.kind == StoreOutcome::Kind::Stored && outcome.notStored == 0)
+        m_frames->RecordsStored();
+    Stored(outcome, readerlink::DisplayNoticeTitle, FramesStoreFailedText);
 }
 
-void FrmLiuLan::Stored(const StoreOutcome& outcome, const std::optional<QString>& title)
+void FrmLiuLan::Stored(const StoreOutcome& outcome, const std::optional<QString>& title, const QString& failedText)
 {
     ShowBusy(false);
     SetKeys(Keys::All);
     if (outcome.kind == StoreOutcome::Kind::Failed) {
-        platform::ShowMessage(this, StoreFailedText, title, platform::MsgIcon::Warning);
+        platform::ShowMessage(this, failedText, title, platform::MsgIcon::Warning);
         return;
     }
     if (outcome.kind != StoreOutcome::Kind::Stored)

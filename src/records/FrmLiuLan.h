@@ -96,7 +96,7 @@ private:
     // Stores one download's records and lists them; tells what could not be stored.
     void StoreLines(LinePath path, const QString& readerNumber, const QStringList& lines);
     void StoreFrames(const QString& readerNumber, const QStringList& records);
-    void Stored(const StoreOutcome& outcome, const std::optional<QString>& title);
+    void Stored(const StoreOutcome& outcome, const std::optional<QString>& title, const QString& failedText);
 
     void ShowBusy(bool shown);
     // While a transfer runs only the close key stays usable; while records

@@ -2,6 +2,7 @@
 // through the reader simulator, stored as tour records.
 
 #include "link/FrameRecordTransfer.h"
+#include "link/TransferSilence.h"
 #include "platform/Clock.h"
 #include "platform/SerialPort.h"
 #include "records/FrmLiuLan.h"
@@ -89,9 +90,66 @@ TEST(RecordsWindowFrames, DownloadStoresAndListsEveryRecord)
     EXPECT_EQ(platform::ReadAll(w.db, w.window->printQuery()).columns.size(), 8);
     EXPECT_FALSE(w.BusyShown());
     EXPECT_TRUE(w.Key("a")->isEnabled());
-    EXPECT_FALSE(w.window->port().isOpen());
     EXPECT_TRUE(w.env.messages().shown().empty());
     QTRY_VERIFY_WITH_TIMEOUT(w.sim.notes().contains(QStringLiteral("communication ended")), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.window->port().isOpen(), 5000);
+}
+
+TEST(RecordsWindowFrames, AReaderThatForgetsIsToldOnlyOnceItsRecordsAreStored)
+{
+    // The reader forgets its records on the finish-upload frame; another
+    // program holds the database's write lock during the first download.
+    Window w(Fixture(17), {QStringLiteral("--clear-on-finish")});
+    const auto other = w.env.open();
+    other->exec(QStringLiteral("BEGIN IMMEDIATE"));
+    w.Download();
+    QTRY_VERIFY_WITH_TIMEOUT(!w.env.messages().shown().empty(), 15000);
+    const platform::MessageRequest& box = w.env.messages().shown()[0];
+    EXPECT_EQ(box.text, QStringLiteral("기록을 저장하지 못했습니다.\n저장된 기록은 없으며, 리더기에 기록을 지우라고 알리지 "
+                                       "않았으니 다시 다운로드하세요."));
+    EXPECT_EQ(box.title, std::optional<QString>(QStringLiteral("瓊刻")));
+    QTRY_VERIFY_WITH_TIMEOUT(w.sim.notes().contains(QStringLiteral("communication ended")), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.window->port().isOpen(), 5000);
+    other->exec(QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(w.Stored(), 0);
+    EXPECT_FALSE(w.sim.notes().contains(QStringLiteral("records cleared")));
+    EXPECT_FALSE(w.sim.receivedBytes(0).contains(QStringLiteral("04 FB")));
+    EXPECT_TRUE(w.Key("a")->isEnabled());
+
+    // The next download brings every record again and stores it once; only
+    // then is the reader told, and it forgets.
+    w.env.messages().clear();
+    w.Download();
+    QTRY_COMPARE_WITH_TIMEOUT(w.window->grid().dataRows(), 17, 5000);
+    EXPECT_EQ(w.Stored(), 17);
+    QTRY_VERIFY_WITH_TIMEOUT(w.sim.notes().contains(QStringLiteral("records cleared")), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.window->port().isOpen(), 5000);
+    EXPECT_TRUE(w.env.messages().shown().empty());
+    w.Download();
+    QTRY_VERIFY_WITH_TIMEOUT(!w.env.messages().shown().empty(), 5000);
+    EXPECT_EQ(w.env.messages().shown()[0].text, QStringLiteral("청唐鑒앴！"));
+    EXPECT_EQ(w.Stored(), 17);
+}
+
+TEST(RecordsWindowFrames, EveryWholeRecordOfAShortLastBlockIsStored)
+{
+    // The reader reports 20 records and sends 17: its last block holds one
+    // where four were awaited, and then it falls silent.
+    readerlink::SetTransferSilenceLimit(300);
+    Window w(Fixture(17), {QStringLiteral("--announce"), QStringLiteral("20")});
+    w.Download();
+    QTRY_VERIFY_WITH_TIMEOUT(!w.env.messages().shown().empty(), 10000);
+    EXPECT_EQ(w.Stored(), 17);
+    EXPECT_EQ(w.window->grid().dataRows(), 17);
+    ASSERT_EQ(w.env.messages().shown().size(), 1u);
+    EXPECT_EQ(w.env.messages().shown()[0].text, readerlink::MissingRecordsText(17, 20));
+    EXPECT_EQ(w.db->scalar(QStringLiteral("SELECT max(xjsj) FROM gtmain")).toString(),
+              QStringLiteral("2024-05-17 10:17:00"));
+    // Records that did not come are not forgotten by the reader.
+    EXPECT_FALSE(w.sim.receivedBytes(0).contains(QStringLiteral("04 FB")));
+    EXPECT_FALSE(w.window->port().isOpen());
+    EXPECT_TRUE(w.Key("a")->isEnabled());
+    readerlink::SetTransferSilenceLimit(0);
 }
 
 TEST(RecordsWindowFrames, ReaderWithoutRecordsGetsItsAckAndTheChineseNotice)
