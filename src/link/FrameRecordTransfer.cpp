@@ -52,10 +52,10 @@ void FrameRecordTransfer::Stop()
     m_port.setReceiveThreshold(0);
 }
 
-void FrameRecordTransfer::RecordsStored()
+void FrameRecordTransfer::RecordsStored(bool committed)
 {
     if (m_active && m_download.CommState() == FrameRecordDownload::AwaitStoring)
-        handle(m_download.Stored(true));
+        handle(m_download.Stored(committed));
 }
 
 void FrameRecordTransfer::onReceived()

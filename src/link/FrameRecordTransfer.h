@@ -24,11 +24,12 @@ void NotifyMissingRecords(QWidget* parent, const FrameRecordDownload& download);
 // event. finished() asks the window to hand over while the port is still
 // open. In the checkpoint window (and after a silence) CmdEndCommunication
 // has gone out by then and the port is closed once the window's slot has
-// returned. In the records window the reader is still waiting: when the
-// window has committed every record it calls RecordsStored(), which tells the
-// reader the upload is finished, and the session then ends on its own;
-// otherwise the session ends with CmdEndCommunication alone when the slot
-// returns, so the reader keeps its records for the next download. Once the
+// returned. In the records window the reader is still waiting: the window
+// stores and says how it went with RecordsStored(); only when every record
+// is committed is the reader told the upload is finished, and the session
+// then ends on its own; otherwise (or without a word from the window by the
+// time its slot returns) it ends with CmdEndCommunication alone, so the
+// reader keeps its records for the next download. Once the
 // reader has answered, a silence of TransferSilenceLimit() ends the download
 // with the records that came.
 class FrameRecordTransfer : public QObject {
@@ -45,8 +46,9 @@ public:
     // The window is closing: the download is abandoned, nothing is handed
     // over and no further receive event is acted on.
     void Stop();
-    // From the slot of finished(): every record handed over is committed.
-    void RecordsStored();
+    // From the slot of finished(), before the window tells the user anything:
+    // whether every record handed over is committed.
+    void RecordsStored(bool committed);
 
     bool active() const { return m_active; }
     const FrameRecordDownload& download() const { return m_download; }

@@ -502,8 +502,7 @@ void FrmLiuLan::StoreFrames(const QString& readerNumber, const QStringList& reco
     TourRecordStore store(Program().DbConnection, Program().CurrentSeries);
     const StoreOutcome outcome = store.StoreFrameRecords(readerNumber, records, PumpEventsEvery(PumpMilliseconds));
     // Only now, and only with every record committed, may the reader forget them.
-    if (outcome.kind == StoreOutcome::Kind::Stored && outcome.notStored == 0)
-        m_frames->RecordsStored();
+    m_frames->RecordsStored(outcome.kind == StoreOutcome::Kind::Stored && outcome.notStored == 0);
     Stored(outcome, readerlink::DisplayNoticeTitle, FramesStoreFailedText);
 }
 

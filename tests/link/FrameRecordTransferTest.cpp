@@ -79,8 +79,10 @@ TEST(FrameRecordTransfer, HandsOverWhileThePortIsOpenAndClosesItAfterwards)
 
 TEST(FrameRecordTransfer, RecordsWindowTellsTheReaderToForgetOnlyAfterTheWindowStored)
 {
-    for (const bool stored : {true, false}) {
-        SCOPED_TRACE(stored ? "stored" : "not stored");
+    // The window reports the store committed, failed, or says nothing.
+    for (const std::optional<bool> report : {std::optional<bool>(true), std::optional<bool>(false), std::optional<bool>()}) {
+        SCOPED_TRACE(report ? (*report ? "stored" : "not stored") : "no report");
+        const bool stored = report.value_or(false);
         TestEnvironment env(TestEnvironment::WithDatabase::No);
         ScriptedSerialPort port;
         port.setAnswer(Reader(2));
@@ -92,8 +94,8 @@ TEST(FrameRecordTransfer, RecordsWindowTellsTheReaderToForgetOnlyAfterTheWindowS
             writesAtHandOver = port.writes().size();
             EXPECT_TRUE(port.isOpen());
             EXPECT_EQ(transfer.download().ReaderNumber(), QStringLiteral("1234"));
-            if (stored)
-                transfer.RecordsStored();
+            if (report)
+                transfer.RecordsStored(*report);
         });
         transfer.Start(QStringLiteral("3"));
         QTRY_VERIFY(!transfer.active());

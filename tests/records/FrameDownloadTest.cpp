@@ -131,27 +131,6 @@ TEST(RecordsWindowFrames, AReaderThatForgetsIsToldOnlyOnceItsRecordsAreStored)
     EXPECT_EQ(w.Stored(), 17);
 }
 
-TEST(RecordsWindowFrames, EveryWholeRecordOfAShortLastBlockIsStored)
-{
-    // The reader reports 20 records and sends 17: its last block holds one
-    // where four were awaited, and then it falls silent.
-    readerlink::SetTransferSilenceLimit(300);
-    Window w(Fixture(17), {QStringLiteral("--announce"), QStringLiteral("20")});
-    w.Download();
-    QTRY_VERIFY_WITH_TIMEOUT(!w.env.messages().shown().empty(), 10000);
-    EXPECT_EQ(w.Stored(), 17);
-    EXPECT_EQ(w.window->grid().dataRows(), 17);
-    ASSERT_EQ(w.env.messages().shown().size(), 1u);
-    EXPECT_EQ(w.env.messages().shown()[0].text, readerlink::MissingRecordsText(17, 20));
-    EXPECT_EQ(w.db->scalar(QStringLiteral("SELECT max(xjsj) FROM gtmain")).toString(),
-              QStringLiteral("2024-05-17 10:17:00"));
-    // Records that did not come are not forgotten by the reader.
-    EXPECT_FALSE(w.sim.receivedBytes(0).contains(QStringLiteral("04 FB")));
-    EXPECT_FALSE(w.window->port().isOpen());
-    EXPECT_TRUE(w.Key("a")->isEnabled());
-    readerlink::SetTransferSilenceLimit(0);
-}
-
 TEST(RecordsWindowFrames, ReaderWithoutRecordsGetsItsAckAndTheChineseNotice)
 {
     Window w(Fixture(0));
@@ -169,17 +148,40 @@ TEST(RecordsWindowFrames, ReaderWithoutRecordsGetsItsAckAndTheChineseNotice)
     EXPECT_EQ(w.sim.receivedBytes(10), QStringLiteral("AB 54 00 00 00 01 00 00 AC 00"));
 }
 
-TEST(RecordsWindowFrames, RecordsThatNeverCameAreNotStoredAndTheUserIsTold)
+TEST(RecordsWindowFrames, EveryWholeRecordThatCameIsStoredAndTheUserIsToldOfTheRest)
 {
-    // The second block (records 17 to 20) comes with a wrong header.
-    Window w(Fixture(20), {QStringLiteral("--wrong-header"), QStringLiteral("2")});
-    w.Download();
-    QTRY_VERIFY_WITH_TIMEOUT(!w.env.messages().shown().empty(), 5000);
-    EXPECT_EQ(w.Stored(), 16);
-    EXPECT_EQ(w.window->grid().dataRows(), 16);
-    ASSERT_EQ(w.env.messages().shown().size(), 1u);
-    const platform::MessageRequest& box = w.env.messages().shown()[0];
-    EXPECT_EQ(box.text, readerlink::MissingRecordsText(16, 20));
-    EXPECT_EQ(box.title, std::optional<QString>(QStringLiteral("瓊刻")));
-    EXPECT_TRUE(w.Key("a")->isEnabled());
+    struct Case {
+        const char* name;
+        int held;
+        QStringList switches;
+        int came;
+    };
+    const Case cases[] = {
+        // The second block (records 17 to 20) comes with a wrong header.
+        {"a damaged block", 20, {QStringLiteral("--wrong-header"), QStringLiteral("2")}, 16},
+        // The reader reports 20 and sends 17: its last block holds one record
+        // where four were awaited, and then it falls silent.
+        {"a short last block", 17, {QStringLiteral("--announce"), QStringLiteral("20")}, 17},
+    };
+    // Long enough for a busy machine, short enough not to hold the test up.
+    readerlink::SetTransferSilenceLimit(1000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window w(Fixture(c.held), c.switches);
+        w.Download();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.env.messages().shown().empty(), 10000);
+        EXPECT_EQ(w.Stored(), c.came);
+        EXPECT_EQ(w.window->grid().dataRows(), c.came);
+        EXPECT_EQ(w.db->scalar(QStringLiteral("SELECT max(xjsj) FROM gtmain")).toString(),
+                  QStringLiteral("2024-05-17 10:%1:00").arg(c.came));
+        ASSERT_EQ(w.env.messages().shown().size(), 1u);
+        const platform::MessageRequest& box = w.env.messages().shown()[0];
+        EXPECT_EQ(box.text, readerlink::MissingRecordsText(c.came, 20));
+        EXPECT_EQ(box.title, std::optional<QString>(QStringLiteral("瓊刻")));
+        // The reader is not told to forget records that never came.
+        QTRY_VERIFY_WITH_TIMEOUT(!w.window->port().isOpen(), 5000);
+        EXPECT_FALSE(w.sim.receivedBytes(0).contains(QStringLiteral("04 FB")));
+        EXPECT_TRUE(w.Key("a")->isEnabled());
+    }
+    readerlink::SetTransferSilenceLimit(0);
 }
