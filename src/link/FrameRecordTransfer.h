@@ -29,9 +29,9 @@ void NotifyMissingRecords(QWidget* parent, const FrameRecordDownload& download);
 // is committed is the reader told the upload is finished, and the session
 // then ends on its own; otherwise (or without a word from the window by the
 // time its slot returns) it ends with CmdEndCommunication alone, so the
-// reader keeps its records for the next download. Once the
-// reader has answered, a silence of TransferSilenceLimit() ends the download
-// with the records that came.
+// reader keeps its records for the next download. Once the reader has
+// answered, a silence of TransferSilenceLimit() ends the download with the
+// records that came.
 class FrameRecordTransfer : public QObject {
     Q_OBJECT
 public:
