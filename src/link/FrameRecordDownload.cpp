@@ -46,31 +46,38 @@ FrameSend FrameRecordDownload::Start()
 
 FrameRecordDownload::Step FrameRecordDownload::Received(const QByteArray& bytes)
 {
-    if (!m_running)
+    // While the window stores, the reader has nothing to say.
+    if (!m_running || m_state == AwaitStoring)
         return {};
     // The content first, chosen by the reply's first bytes whatever the state;
     // then the state decides what follows.
-    const ReplyView reply(bytes);
-    switch (KindOfReply(reply)) {
-    case ReplyKind::FirstBlock:
-        TakeRecords(bytes, 9);
-        break;
-    case ReplyKind::LaterBlock:
-        TakeRecords(bytes, 8);
-        break;
-    case ReplyKind::ReaderNumber:
+    if (KindOfReply(ReplyView(bytes)) == ReplyKind::ReaderNumber) {
         if (m_keeper == Keeper::RecordsWindow)
             TakeReaderNumber(bytes);
-        break;
-    case ReplyKind::Other:
+    } else {
         // A block with a wrong header yields nothing but is counted and
         // acknowledged below like a good one.
-        break;
+        TakeBlock(bytes, ShortestRecord);
     }
     return Advance(bytes);
 }
 
-void FrameRecordDownload::TakeRecords(const QByteArray& bytes, int from)
+void FrameRecordDownload::TakeBlock(const QByteArray& bytes, int shortest)
+{
+    switch (KindOfReply(ReplyView(bytes))) {
+    case ReplyKind::FirstBlock:
+        TakeRecords(bytes, 9, shortest);
+        break;
+    case ReplyKind::LaterBlock:
+        TakeRecords(bytes, 8, shortest);
+        break;
+    case ReplyKind::ReaderNumber:
+    case ReplyKind::Other:
+        break;
+    }
+}
+
+void FrameRecordDownload::TakeRecords(const QByteArray& bytes, int from, int shortest)
 {
     const ReplyView reply(bytes);
     int at = from;
@@ -78,7 +85,7 @@ void FrameRecordDownload::TakeRecords(const QByteArray& bytes, int from)
     // beyond them (a reader that sends more than it was asked for) are no
     // record, or they would push every later record out of its position.
     int left = qBound(0, m_count - RecordsPerBlock * m_blocksReceived, RecordsPerBlock);
-    while (left-- > 0 && reply.hasRange(at, ShortestRecord)) {
+    while (left-- > 0 && reply.hasRange(at, shortest)) {
         ++m_recordIndex;
         const QByteArray record = bytes.mid(at, RecordSize);
         at += RecordSize;
@@ -133,33 +140,56 @@ FrameRecordDownload::Step FrameRecordDownload::Advance(const QByteArray& bytes)
         }
         break;
     case AwaitLastBlock:
-        step.sends << FrameSend {HostAck(), 0};
-        m_state = AwaitFinishReply;
-        step.sends << FrameSend {FixedFrame(CmdFinishUpload), ReaderAckLength};
-        break;
-    case AwaitFinishReply:
-        if (m_keeper == Keeper::RecordsWindow) {
-            m_state = AwaitReaderNumber;
-            step.sends << FrameSend {FixedFrame(CmdReadReaderNumber), ReaderNumberReplyLength};
+        if (m_keeper == Keeper::CheckpointWindow) {
+            // The cards are registered, the records themselves not stored:
+            // the reader keeps them for the records window.
+            step = End(Outcome::Finished);
+            step.sends.prepend(FrameSend {HostAck(), 0});
             break;
         }
-        [[fallthrough]];
-    case AwaitReaderNumber:
-        // No HostAck for the reader number.
-        step.sends << FrameSend {FixedFrame(CmdEndCommunication), 0};
-        m_running = false;
-        step.outcome = Outcome::Finished;
+        step.sends << FrameSend {HostAck(), 0};
+        m_state = AwaitReaderNumber;
+        step.sends << FrameSend {FixedFrame(CmdReadReaderNumber), ReaderNumberReplyLength};
         break;
+    case AwaitReaderNumber:
+        // No HostAck for the reader number; the records are stored before the
+        // reader hears anything more.
+        m_state = AwaitStoring;
+        step.outcome = Outcome::Store;
+        break;
+    case AwaitStoring:
+        break;
+    case AwaitFinishReply:
+        return End(Outcome::Ended);
     }
     return step;
 }
 
-FrameRecordDownload::Step FrameRecordDownload::Abandon()
+FrameRecordDownload::Step FrameRecordDownload::End(Outcome outcome)
+{
+    m_running = false;
+    return {{FrameSend {FixedFrame(CmdEndCommunication), 0}}, outcome};
+}
+
+FrameRecordDownload::Step FrameRecordDownload::Stored(bool committed)
+{
+    if (!m_running || m_state != AwaitStoring)
+        return {};
+    if (!committed || RecordsReceived() < m_count)
+        return End(Outcome::Ended);
+    m_state = AwaitFinishReply;
+    return {{FrameSend {FixedFrame(CmdFinishUpload), ReaderAckLength}}, Outcome::Continue};
+}
+
+FrameRecordDownload::Step FrameRecordDownload::Abandon(const QByteArray& waiting)
 {
     if (!m_running)
         return {};
-    m_running = false;
-    return {{FrameSend {FixedFrame(CmdEndCommunication), 0}}, Outcome::Finished};
+    // A block cut short: its whole records came, and are kept.
+    if (m_state == AwaitBlock || m_state == AwaitLastBlock)
+        TakeBlock(waiting, RecordSize);
+    const bool handedOver = m_state == AwaitStoring || m_state == AwaitFinishReply;
+    return End(handedOver ? Outcome::Ended : Outcome::Finished);
 }
 
 QList<FrameRecordDownload::Position> FrameRecordDownload::ReceivedPositions() const

@@ -14,9 +14,15 @@ namespace readerlink {
 // read at each receive event. The exchange:
 //   CmdReadRecordCount → RecordCountReply (12) → HostAck, CmdUploadRecords
 //   → UploadBlocks, each further one asked for by a HostAck with its length
-//   → HostAck, CmdFinishUpload → one byte, not examined
-//   → (records window) CmdReadReaderNumber → ReaderNumberReply (24), no HostAck
-//   → CmdEndCommunication, then the window hands over.
+//   → HostAck, then
+//   records window: CmdReadReaderNumber → ReaderNumberReply (24), no HostAck
+//     → the window stores the records (Store) → only when every announced
+//     record came and all are committed, CmdFinishUpload → one byte, not
+//     examined → CmdEndCommunication;
+//   checkpoint window: CmdEndCommunication, then the window registers.
+// CmdFinishUpload lets a reader forget its records, so it goes out only once
+// they are safely stored as tour records; the checkpoint window, which keeps
+// only the cards, never sends it.
 // The download itself keeps no time: its transfer gives up on a reader that
 // falls silent (Abandon).
 class FrameRecordDownload {
@@ -30,14 +36,17 @@ public:
         AwaitCount = 1,
         AwaitBlock = 2,        // a block that is not the last
         AwaitLastBlock = 3,
-        AwaitFinishReply = 4,
+        AwaitFinishReply = 4,  // records window only, after the records are stored
         AwaitReaderNumber = 5, // records window only
+        AwaitStoring = 6,      // records window only: the window stores, then Stored()
     };
 
     enum class Outcome {
         Continue,   // wait for the next receive event
         NoRecords,  // the reader announced no records: nothing to hand over
         Finished,   // the end frame is among the sends: hand over
+        Store,      // records window: hand over now, then say how it went with Stored()
+        Ended,      // the end frame is among the sends; the records were handed over before
     };
 
     struct Step {
@@ -58,10 +67,15 @@ public:
     FrameSend Start();
     // One receive event's bytes, all that was waiting.
     Step Received(const QByteArray& bytes);
-    // The reader has fallen silent: the session is ended (CmdEndCommunication,
-    // never CmdFinishUpload, which lets a reader forget its records) and what
-    // came is handed over.
-    Step Abandon();
+    // After Store: whether the window committed every record it was handed.
+    // Only then, and only when every announced record came, is the reader
+    // told that the upload is finished; otherwise the session just ends.
+    Step Stored(bool committed);
+    // The reader has fallen silent; `waiting` is what it sent short of the
+    // awaited reply: the whole records of a block cut short are taken. The
+    // session is ended (CmdEndCommunication, never CmdFinishUpload) and what
+    // came is handed over, unless it was already (Ended).
+    Step Abandon(const QByteArray& waiting = {});
 
     Keeper keeper() const { return m_keeper; }
     int CommState() const { return m_state; }
@@ -84,7 +98,11 @@ public:
     int RecordsReceived() const;
 
 private:
-    void TakeRecords(const QByteArray& bytes, int from);
+    // Takes a block's records from byte `from` on while `shortest` bytes or
+    // more are left.
+    void TakeRecords(const QByteArray& bytes, int from, int shortest);
+    void TakeBlock(const QByteArray& bytes, int shortest);
+    Step End(Outcome outcome);
     void TakeReaderNumber(const QByteArray& bytes);
     Step Advance(const QByteArray& bytes);
 

@@ -28,7 +28,12 @@ FrameRecordTransfer::FrameRecordTransfer(platform::SerialPort& port, FrameRecord
 
 void FrameRecordTransfer::Start(const QString& comPort)
 {
+    // The reader is being told that its records are stored: a new count
+    // request now would be read together with its answer.
+    if (m_active && m_handedOver)
+        return;
     m_silence.stop();
+    m_handedOver = false;
     if (m_download.keeper() == FrameRecordDownload::Keeper::RecordsWindow
         && !CheckCodePage(qobject_cast<QWidget*>(parent())))
         return;
@@ -47,20 +52,29 @@ void FrameRecordTransfer::Stop()
     m_port.setReceiveThreshold(0);
 }
 
+void FrameRecordTransfer::RecordsStored(bool committed)
+{
+    if (m_active && m_download.CommState() == FrameRecordDownload::AwaitStoring)
+        handle(m_download.Stored(committed));
+}
+
 void FrameRecordTransfer::onReceived()
 {
     if (!m_active)
         return;
-    emit replyReceived();
-    if (!m_active)
-        return;  // stopped by the window meanwhile
+    if (!m_handedOver) {
+        emit replyReceived();
+        if (!m_active)
+            return;  // stopped by the window meanwhile
+    }
     handle(m_download.Received(m_port.readAll()));
 }
 
 void FrameRecordTransfer::onSilence()
 {
+    // What came short of the awaited length is read too.
     if (m_active)
-        handle(m_download.Abandon());
+        handle(m_download.Abandon(m_port.readAll()));
 }
 
 void FrameRecordTransfer::handle(const FrameRecordDownload::Step& step)
@@ -88,6 +102,22 @@ void FrameRecordTransfer::handle(const FrameRecordDownload::Step& step)
             m_port.close();
         return;
     }
+    case FrameRecordDownload::Outcome::Store: {
+        m_silence.stop();
+        m_port.setReceiveThreshold(0);
+        m_handedOver = true;
+        QPointer<FrameRecordTransfer> alive(this);
+        emit finished();
+        // Not confirmed by RecordsStored(): the reader keeps its records.
+        if (alive && m_active && m_download.CommState() == FrameRecordDownload::AwaitStoring)
+            handle(m_download.Stored(false));
+        return;
+    }
+    case FrameRecordDownload::Outcome::Ended:
+        m_active = false;
+        m_silence.stop();
+        m_port.close();
+        return;
     }
 }
 

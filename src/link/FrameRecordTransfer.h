@@ -21,11 +21,17 @@ void NotifyMissingRecords(QWidget* parent, const FrameRecordDownload& download);
 
 // The display reader's record download on a window's own port: Start() sends
 // the first frame and returns; every later step runs in the port's receive
-// event. At the end CmdEndCommunication has gone out (threshold 0) and
-// finished() asks the window to hand over while the port is still open; the
-// port is closed once the window's slot has returned. Once the reader has
-// answered, a silence of TransferSilenceLimit() ends the download the same
-// way, with the records that came.
+// event. finished() asks the window to hand over while the port is still
+// open. In the checkpoint window (and after a silence) CmdEndCommunication
+// has gone out by then and the port is closed once the window's slot has
+// returned. In the records window the reader is still waiting: the window
+// stores and says how it went with RecordsStored(); only when every record
+// is committed is the reader told the upload is finished, and the session
+// then ends on its own; otherwise (or without a word from the window by the
+// time its slot returns) it ends with CmdEndCommunication alone, so the
+// reader keeps its records for the next download. Once the reader has
+// answered, a silence of TransferSilenceLimit() ends the download with the
+// records that came.
 class FrameRecordTransfer : public QObject {
     Q_OBJECT
 public:
@@ -40,13 +46,16 @@ public:
     // The window is closing: the download is abandoned, nothing is handed
     // over and no further receive event is acted on.
     void Stop();
+    // From the slot of finished(), before the window tells the user anything:
+    // whether every record handed over is committed.
+    void RecordsStored(bool committed);
 
     bool active() const { return m_active; }
     const FrameRecordDownload& download() const { return m_download; }
 
 signals:
-    // Every reply of the download, before it is taken apart: the window shows
-    // its busy panel and disables its download key.
+    // Every reply of the download up to the hand-over, before it is taken
+    // apart: the window shows its busy panel and disables its download key.
     void replyReceived();
     // The reader holds no records: HostAck sent, the input emptied, the
     // threshold 0 and the port closed. Nothing is handed over.
@@ -62,6 +71,8 @@ private:
     platform::SerialPort& m_port;
     FrameRecordDownload m_download;
     bool m_active = false;
+    // The records have been handed over; what is left tells the reader.
+    bool m_handedOver = false;
     QTimer m_silence;
 };
 

@@ -9,6 +9,12 @@
 #include "platform/MessageBox.h"
 #include "platform/SerialPort.h"
 
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+
 namespace readerlink {
 
 namespace {
@@ -21,6 +27,16 @@ constexpr char PollNextRecord = 0x00;
 constexpr int ProbeWait = 550;
 constexpr int ReplyWait = 25;
 constexpr int InfoReplyMinimum = 6;
+constexpr int RecordReplySize = 9;
+
+// A reply not yet whole when its wait is over gets this much longer for its
+// missing bytes: a reader behind a USB serial adapter answers up to the
+// adapter's latency timer (16 ms as delivered) late, and a busy PC reads late.
+constexpr int LateReplyMs = 200;
+constexpr int LateStepMs = 1;
+// The info reply's length is the reader's own: it is whole once this long
+// has passed without a further byte, longer than an adapter holds a reply.
+constexpr int InfoQuietMs = 20;
 
 enum class Ending { EndRecord, LinkFailure, TooMany };
 
@@ -54,15 +70,61 @@ public:
     }
 
     // Sends one request byte and waits for the reply; false when the window
-    // asked to stop meanwhile.
+    // asked to stop meanwhile. The write returns once the byte is on the
+    // wire, so the wait counts from there.
     bool request(char byte, bool emptyInputFirst, int wait)
     {
         if (emptyInputFirst)
             m_port.purgeInput();
         m_port.write(QByteArray(1, byte));
         Delay(wait);
-        return !(m_options.control && m_options.control->stopRequested);
+        return !stopRequested();
     }
+
+    // After a request's wait: the reply, given up to LateReplyMs more until
+    // whole(reply, ms since its last byte came) holds. Nothing when the
+    // window asked to stop meanwhile. A prompt reader's reply is whole at
+    // once and adds no wait.
+    std::optional<QByteArray> awaitReply(const std::function<bool(const QByteArray&, qint64)>& whole)
+    {
+        QByteArray reply = m_port.readAll();
+        QElapsedTimer clock;
+        clock.start();
+        // Counted in steps as well, so that a test's instant Delay ends too.
+        qint64 stepped = 0;
+        const auto waited = [&] { return std::max(clock.elapsed(), stepped); };
+        qint64 lastByteAt = 0;
+        while (!whole(reply, waited() - lastByteAt) && waited() < LateReplyMs) {
+            Delay(LateStepMs);
+            stepped += LateStepMs;
+            if (stopRequested())
+                return std::nullopt;
+            if (m_port.bytesWaiting() > 0) {
+                reply += m_port.readAll();
+                lastByteAt = waited();
+            }
+        }
+        return reply;
+    }
+
+    // The info reply has no set length: at least 6 bytes, then a pause.
+    std::optional<QByteArray> awaitInfo()
+    {
+        return awaitReply([](const QByteArray& reply, qint64 quietMs) {
+            return reply.size() >= InfoReplyMinimum && quietMs >= InfoQuietMs;
+        });
+    }
+
+    // A record reply is whole at 9 bytes; the end record as soon as its byte 1
+    // (0xFF) is there.
+    std::optional<QByteArray> awaitRecord()
+    {
+        return awaitReply([](const QByteArray& reply, qint64) {
+            return reply.size() >= RecordReplySize || (reply.size() >= 2 && static_cast<quint8>(reply[1]) == 0xFF);
+        });
+    }
+
+    bool stopRequested() const { return m_options.control && m_options.control->stopRequested; }
 
     void showCount(int count)
     {
@@ -108,13 +170,15 @@ void PollRecords(platform::SerialPort& port, PollResult& results, const PollOpti
 
     if (!session.request(PollInfo, true, ReplyWait))
         return stop();
-    if (port.bytesWaiting() < InfoReplyMinimum) {
+    const std::optional<QByteArray> info = session.awaitInfo();
+    if (!info)
+        return stop();
+    if (info->size() < InfoReplyMinimum) {
         session.notify(QStringLiteral("통신실패"), std::nullopt, platform::MsgIcon::None);
         return;
     }
-    const QByteArray info = port.readAll();
-    results.readerNumber = ReplyReaderNumber(info).trimmed();
-    results.recordCount = QString::number(ReplyRecordCount(info));
+    results.readerNumber = ReplyReaderNumber(*info).trimmed();
+    results.recordCount = QString::number(ReplyRecordCount(*info));
     results.status = QStringLiteral("정상적인 통신");
     results.readerKind = layout == RecordLayout::Contact ? QStringLiteral("설비모델:접촉형설비")
                                                          : QStringLiteral("설비모델:RFID");
@@ -126,10 +190,11 @@ void PollRecords(platform::SerialPort& port, PollResult& results, const PollOpti
     for (;;) {
         const bool goOn = first ? session.request(PollFirstRecord, false, ReplyWait)
                                 : session.request(PollNextRecord, true, ReplyWait);
-        if (!goOn)
+        const std::optional<QByteArray> reply = goOn ? session.awaitRecord() : std::nullopt;
+        if (!reply)
             return stop();
         first = false;
-        const QString line = DecodePolledRecord(port.readAll(), layout, platform::Now());
+        const QString line = DecodePolledRecord(*reply, layout, platform::Now());
         if (line == QLatin1String("FF"))
             break;
         if (line.isEmpty()) {
@@ -139,9 +204,8 @@ void PollRecords(platform::SerialPort& port, PollResult& results, const PollOpti
         if (results.records.size() == MaxPolledRecords) {
             // The list is full: this record is not kept, the reader is polled
             // once more, whatever that brings, and the download ends.
-            if (!session.request(PollNextRecord, true, ReplyWait))
+            if (!session.request(PollNextRecord, true, ReplyWait) || !session.awaitRecord())
                 return stop();
-            port.readAll();
             ending = Ending::TooMany;
             break;
         }

@@ -48,10 +48,12 @@ struct PollOptions {
 
 // Downloads every record of a contact or RFID reader on the given port (the
 // main window's port), then writes the PC clock back to the reader. The
-// reader is asked one byte at a time and each reply read after a fixed wait:
-// the probe (its size tells the contact reader from the RFID reader), the
-// info request (reader number and count), the first record, then each next
-// record until the end record. Its notices:
+// reader is asked one byte at a time and each reply read after a fixed wait,
+// counted from when the byte has left the port: the probe (its size tells the
+// contact reader from the RFID reader), the info request (reader number and
+// count), the first record, then each next record until the end record. An
+// info or record reply not yet whole after its wait gets up to 200 ms more.
+// Its notices:
 //   "통신실패": the info reply has fewer than 6 bytes; nothing else happens
 //     and the port stays open.
 //   "통신실패이오니 다시 연결하세요": a record reply came shorter than a

@@ -5,6 +5,11 @@
 
 #include <QStringList>
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <termios.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -194,7 +199,22 @@ bool SerialDevice::write(const QByteArray& bytes)
             return false;
         }
     }
+    drainOutput();
     return true;
+}
+
+void SerialDevice::drainOutput()
+{
+#ifdef Q_OS_UNIX
+    // The readers' waits are counted from the moment a request is on the
+    // wire: until the driver (or a USB adapter) has sent the bytes, the
+    // reader cannot have begun to answer.
+    const int fd = static_cast<int>(m_port.handle());
+    if (fd < 0)
+        return;
+    while (::tcdrain(fd) != 0 && errno == EINTR) {
+    }
+#endif
 }
 
 QByteArray SerialDevice::readAll()

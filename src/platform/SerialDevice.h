@@ -34,6 +34,8 @@ public:
     void purgeInput() override;
     void setReceiveThreshold(int bytes) override;
     int receiveThreshold() const override;
+    // Returns once the bytes have left the port, so that a wait for the
+    // reader's answer starts when the reader can have heard the request.
     bool write(const QByteArray& bytes) override;
     QByteArray readAll() override;
 
@@ -44,6 +46,8 @@ private:
     bool applySettings();
     // Takes into the input whatever the device holds, without waiting.
     void pullInput();
+    // Returns once the bytes written have left the port.
+    void drainOutput();
 
     QSerialPort m_port;
     ReceiveEvent* m_receive;

@@ -34,7 +34,9 @@ public:
     virtual void purgeInput() = 0;
     virtual void setReceiveThreshold(int bytes) = 0;
     virtual int receiveThreshold() const = 0;
-    // Writes the bytes; false when the port is not open or the write failed.
+    // Writes the bytes and returns once they have left the port, so that a
+    // wait for the reader's answer counts from the wire; false when the port
+    // is not open or the write failed.
     virtual bool write(const QByteArray& bytes) = 0;
     // Takes every byte waiting, as one array.
     virtual QByteArray readAll() = 0;

@@ -51,8 +51,8 @@ const QString SavingText = QStringLiteral("데이터 저장중이오니 잠시�
 const QString PolledClosingText = QStringLiteral("다운로드중이오니 잠시만 기다려주세요");
 const QString StreamClosingText = QStringLiteral(" 다운로드중이오니 잠시만 기다려주세요");
 const QString NoDataText = QStringLiteral("데이터없슴");
-const QString StoreFailedText =
-    QStringLiteral("기록을 저장하지 못했습니다.\n저장된 기록은 없으며, 리더기의 기록은 리더기에 그대로 있습니다.");
+const QString FramesStoreFailedText =
+    QStringLiteral("기록을 저장하지 못했습니다.\n저장된 기록은 없으며, 리더기에 기록을 지우라고 알리지 않았으니 다시 다운로드하세요.");
 
 const QString DeleteOneQuestion = QStringLiteral("이 기록을 삭제하시겠습니까?");
 const QString DeleteAllQuestion = QStringLiteral("전부 기록을 삭제하시겠습니까?");
@@ -569,18 +569,22 @@ void FrmLiuLan::StoreFrames(const QString& readerNumber, const QStringList& reco
     m_busyText->adjustSize();
     SetKeys(Keys::None);
     TourRecordStore store(Program().DbConnection, Program().CurrentSeries);
-    Stored(store.StoreFrameRecords(readerNumber, records, PumpEventsEvery(PumpMilliseconds)),
-           readerlink::DisplayNoticeTitle);
+    const StoreOutcome outcome = store.StoreFrameRecords(readerNumber, records, PumpEventsEvery(PumpMilliseconds));
+    // Only now, and only with every record committed, may the reader forget them.
+    m_frames->RecordsStored(outcome.kind == StoreOutcome::Kind::Stored && outcome.notStored == 0);
+    if (outcome.kind == StoreOutcome::Kind::Failed) {
+        ShowBusy(false);
+        SetKeys(Keys::All);
+        platform::ShowMessage(this, FramesStoreFailedText, readerlink::DisplayNoticeTitle, platform::MsgIcon::Warning);
+        return;
+    }
+    Stored(outcome, readerlink::DisplayNoticeTitle);
 }
 
 void FrmLiuLan::Stored(const StoreOutcome& outcome, const std::optional<QString>& title)
 {
     ShowBusy(false);
     SetKeys(Keys::All);
-    if (outcome.kind == StoreOutcome::Kind::Failed) {
-        platform::ShowMessage(this, StoreFailedText, title, platform::MsgIcon::Warning);
-        return;
-    }
     if (outcome.kind != StoreOutcome::Kind::Stored)
         return;
     StoredCount = outcome.storedCount;

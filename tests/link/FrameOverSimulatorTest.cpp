@@ -72,10 +72,15 @@ struct DisplayLine {
         return ok;
     }
 
+    // The records window's hand-over reports every record committed.
     bool Download(Dl& download, Dl::Outcome& outcome)
     {
         return Exchange(download.Start(), [&](const QByteArray& bytes) {
-            const Dl::Step step = download.Received(bytes);
+            Dl::Step step = download.Received(bytes);
+            if (step.outcome == Dl::Outcome::Store) {
+                SendFrames(port, step.sends);
+                step = download.Stored(true);
+            }
             SendFrames(port, step.sends);
             outcome = step.outcome;
             return step.outcome != Dl::Outcome::Continue;
@@ -104,7 +109,7 @@ TEST(FrameOverSimulator, RecordDownloadExchangesExactlyTheseBytes)
     Dl download(Dl::Keeper::RecordsWindow);
     Dl::Outcome outcome = Dl::Outcome::Continue;
     ASSERT_TRUE(line.Download(download, outcome));
-    EXPECT_EQ(outcome, Dl::Outcome::Finished);
+    EXPECT_EQ(outcome, Dl::Outcome::Ended);
 
     const QString sent = QStringLiteral(
         "AB 54 00 00 00 01 00 00 AC "  // read the record count
@@ -112,8 +117,8 @@ TEST(FrameOverSimulator, RecordDownloadExchangesExactlyTheseBytes)
         "AA 55 00 00 00 01 00 00 AB "  // upload: the first block, 266 bytes
         "00 "                          // HostAck asking for the last block, 25 bytes
         "00 "                          // HostAck of the last block
-        "04 FB 00 00 00 01 00 00 05 "  // finish the upload
         "A3 5C 00 00 00 01 00 00 A4 "  // read the reader number, no HostAck after it
+        "04 FB 00 00 00 01 00 00 05 "  // stored: finish the upload
         "AD 52 00 00 00 01 00 00 AE"); // end
     EXPECT_EQ(ReceivedStream(line.sim, sent), sent);
 
@@ -126,21 +131,29 @@ TEST(FrameOverSimulator, RecordDownloadExchangesExactlyTheseBytes)
     EXPECT_TRUE(line.sim.notes().contains(QStringLiteral("communication ended")));
 }
 
-TEST(FrameOverSimulator, WrongHeaderLosesABlockAndClearedRecordsLeaveNothingTheNextTime)
+TEST(FrameOverSimulator, WrongHeaderLosesABlockAndTheReaderKeepsItsRecords)
 {
-    DisplayLine line(DisplayFixtureOf(33), {QStringLiteral("--wrong-header"), QStringLiteral("2"),
+    // A reader that forgets its records on the finish-upload frame: neither
+    // the checkpoint window nor a records window that lost a block sends it.
+    // Blocks are counted over the simulator's run: the second block of the
+    // first two downloads comes with a wrong header.
+    DisplayLine line(DisplayFixtureOf(33), {QStringLiteral("--wrong-header"), QStringLiteral("2,5"),
                                             QStringLiteral("--clear-on-finish")});
-    Dl download(Dl::Keeper::CheckpointWindow);
-    Dl::Outcome outcome = Dl::Outcome::Continue;
-    ASSERT_TRUE(line.Download(download, outcome));
-    EXPECT_EQ(outcome, Dl::Outcome::Finished);
-    EXPECT_EQ(download.CommCount(), 33);
-    EXPECT_EQ(download.RecordsReceived(), 17);
-    EXPECT_EQ(download.CardCodes()[16], QStringLiteral("000010"));
-
-    ASSERT_TRUE(line.Download(download, outcome));
-    EXPECT_EQ(outcome, Dl::Outcome::NoRecords);
-    EXPECT_TRUE(line.sim.notes().contains(QStringLiteral("records cleared")));
+    // Each download finds all 33 records still there.
+    const std::pair<Dl::Keeper, int> downloads[] = {
+        {Dl::Keeper::CheckpointWindow, 17}, {Dl::Keeper::RecordsWindow, 17}, {Dl::Keeper::CheckpointWindow, 33}};
+    for (const auto& [keeper, received] : downloads) {
+        Dl download(keeper);
+        Dl::Outcome outcome = Dl::Outcome::Continue;
+        ASSERT_TRUE(line.Download(download, outcome));
+        EXPECT_EQ(outcome, keeper == Dl::Keeper::CheckpointWindow ? Dl::Outcome::Finished : Dl::Outcome::Ended);
+        EXPECT_EQ(download.CommCount(), 33);
+        EXPECT_EQ(download.RecordsReceived(), received);
+        const QString card = keeper == Dl::Keeper::CheckpointWindow ? download.CardCodes().value(16)
+                                                                     : download.FrameRecords().value(16).mid(6, 6);
+        EXPECT_EQ(card, QStringLiteral("000010"));
+    }
+    EXPECT_FALSE(line.sim.notes().contains(QStringLiteral("records cleared")));
 }
 
 TEST(FrameOverSimulator, ReaderNumberReadTakesBytes9To16AndEndsWithoutHostAck)

@@ -51,14 +51,16 @@ QByteArray NumberReply(const char* number)
 }
 
 // Plays a reader of n records against the download; a wrong header is put
-// on block `wrongBlock` (from 1). Returns every send, in order.
+// on block `wrongBlock` (from 1). The records window's hand-over reports
+// `committed`. Returns every send, in order.
 struct Played {
     QList<FrameSend> sends;
     Dl::Outcome outcome = Dl::Outcome::Continue;
     QList<int> blockThresholds;  // what each block was awaited with
+    int sendsBeforeStore = -1;   // the sends before the records window stored
 };
 
-Played Play(Dl& download, int n, int wrongBlock = 0)
+Played Play(Dl& download, int n, int wrongBlock = 0, bool committed = true)
 {
     Played run;
     run.sends << download.Start();
@@ -66,7 +68,12 @@ Played Play(Dl& download, int n, int wrongBlock = 0)
     int blocks = 0;
     QByteArray reply = CountReply(n);
     for (int guard = 0; guard < 100 && run.outcome == Dl::Outcome::Continue; ++guard) {
-        const Dl::Step step = download.Received(reply);
+        Dl::Step step = download.Received(reply);
+        if (step.outcome == Dl::Outcome::Store) {
+            run.sends += step.sends;
+            run.sendsBeforeStore = static_cast<int>(run.sends.size());
+            step = download.Stored(committed);
+        }
         run.sends += step.sends;
         run.outcome = step.outcome;
         if (step.outcome != Dl::Outcome::Continue)
@@ -132,9 +139,12 @@ TEST(FrameRecordDownload, EachBlockIsAwaitedWithItsOwnLength)
         for (int i = 1; i <= c.n; ++i)
             ASSERT_EQ(download.CardCodes()[i], CardOf(i)) << c.n << " position " << i;
         EXPECT_EQ(download.RecordsReceived(), c.n);
-        // The checkpoint window ends after the finish reply: no number read.
-        EXPECT_EQ(run.sends.back(), (FrameSend {Bytes("AD52000000010000AE"), 0}));
-        EXPECT_EQ(download.CommState(), Dl::AwaitFinishReply);
+        // The checkpoint window ends after the last block: no number read,
+        // and the reader is not told to forget records nobody stored.
+        EXPECT_EQ(run.sends.mid(run.sends.size() - 2),
+                  (QList<FrameSend> {{Bytes("00"), 0}, {Bytes("AD52000000010000AE"), 0}}));
+        EXPECT_FALSE(run.sends.contains(FrameSend {Bytes("04FB00000001000005"), 1}));
+        EXPECT_EQ(download.CommState(), Dl::AwaitLastBlock);
     }
 }
 
@@ -155,19 +165,21 @@ TEST(FrameRecordDownload, RecordsWindowKeepsWholeRecordsAndReadsTheNumberWithout
     TestEnvironment env(TestEnvironment::WithDatabase::No);
     Dl download(Dl::Keeper::RecordsWindow);
     const Played run = Play(download, 17);
-    EXPECT_EQ(run.outcome, Dl::Outcome::Finished);
+    EXPECT_EQ(run.outcome, Dl::Outcome::Ended);
     const QList<FrameSend> expected {
         {Bytes("AB54000000010000AC"), 12},
         {Bytes("00"), 0},
         {Bytes("AA55000000010000AB"), 266},
         {Bytes("00"), 25},
         {Bytes("00"), 0},
-        {Bytes("04FB00000001000005"), 1},
         {Bytes("A35C000000010000A4"), 24},
+        // stored here
+        {Bytes("04FB00000001000005"), 1},
         {Bytes("AD52000000010000AE"), 0},
     };
     EXPECT_EQ(run.sends, expected);
-    EXPECT_EQ(download.CommState(), Dl::AwaitReaderNumber);
+    EXPECT_EQ(run.sendsBeforeStore, 6);
+    EXPECT_EQ(download.CommState(), Dl::AwaitFinishReply);
     EXPECT_EQ(download.ReaderNumber(), QStringLiteral("12 34"));
     EXPECT_EQ(download.FrameRecords().size(), 18);
     EXPECT_EQ(download.FrameRecords()[17], QString::fromLatin1(Record(17).toHex().toUpper()));
@@ -182,11 +194,41 @@ TEST(FrameRecordDownload, RecordsWindowKeepsWholeRecordsAndReadsTheNumberWithout
     EXPECT_TRUE(download.FrameRecords().isEmpty());
 }
 
+TEST(FrameRecordDownload, TheReaderIsToldToForgetOnlyWhenEveryRecordCameAndWasStored)
+{
+    struct Case {
+        const char* name;
+        int wrongBlock;
+        bool committed;
+        bool finish;
+    };
+    const Case cases[] = {
+        {"all came, all stored", 0, true, true},
+        {"the store failed", 0, false, false},
+        {"a block lost", 2, true, false},
+    };
+    for (const Case& c : cases) {
+        Dl download(Dl::Keeper::RecordsWindow);
+        const Played run = Play(download, 20, c.wrongBlock, c.committed);
+        EXPECT_EQ(run.outcome, Dl::Outcome::Ended) << c.name;
+        // The store comes right after the reader number, before anything else.
+        ASSERT_GT(run.sendsBeforeStore, 0) << c.name;
+        EXPECT_EQ(run.sends[run.sendsBeforeStore - 1], (FrameSend {Bytes("A35C000000010000A4"), 24})) << c.name;
+        QList<FrameSend> after;
+        if (c.finish)
+            after << FrameSend {Bytes("04FB00000001000005"), 1};
+        after << FrameSend {Bytes("AD52000000010000AE"), 0};
+        EXPECT_EQ(run.sends.mid(run.sendsBeforeStore), after) << c.name;
+        // Once ended, a further report changes nothing.
+        EXPECT_TRUE(download.Stored(true).sends.isEmpty()) << c.name;
+    }
+}
+
 TEST(FrameRecordDownload, BlockWithAWrongHeaderIsAcknowledgedButLeavesItsPositionsEmpty)
 {
     Dl download(Dl::Keeper::RecordsWindow);
     const Played run = Play(download, 33, 2);
-    EXPECT_EQ(run.outcome, Dl::Outcome::Finished);
+    EXPECT_EQ(run.outcome, Dl::Outcome::Ended);
     EXPECT_EQ(run.blockThresholds, (QList<int> {266, 265, 25}));
     // Records 17 to 32 never came: the third block's record is still 33,
     // counted by its position as the blocks go on.
@@ -251,9 +293,44 @@ TEST(FrameRecordDownload, ShortOrForeignRepliesAreReadWithinTheirBounds)
         download.Start();
         download.Received(CountReply(1));
         download.Received(Block(1, 1, true));
-        download.Received(Bytes("00"));
-        EXPECT_EQ(download.Received(reply).outcome, Dl::Outcome::Finished);
+        EXPECT_EQ(download.Received(reply).outcome, Dl::Outcome::Store);
         EXPECT_EQ(download.ReaderNumber(), QString());
         EXPECT_EQ(download.RecordsReceived(), 1);
+    }
+}
+
+TEST(FrameRecordDownload, ASilentReaderLeavesTheWholeRecordsOfItsShortBlock)
+{
+    // 20 announced, 17 sent: the last block holds one record, 25 bytes where 73
+    // were awaited; the reader then falls silent.
+    struct Case {
+        const char* name;
+        QByteArray waiting;
+        int received;
+    };
+    const QByteArray shortBlock = Block(17, 1, false);
+    const Case cases[] = {
+        {"one whole record and the final byte", shortBlock, 17},
+        {"one whole record, cut before the final byte", shortBlock.left(24), 17},
+        {"a record cut short is no record", Block(17, 2, false).left(8 + 16 + 15), 17},
+        {"nothing", QByteArray(), 16},
+    };
+    for (const Dl::Keeper keeper : {Dl::Keeper::RecordsWindow, Dl::Keeper::CheckpointWindow}) {
+        for (const Case& c : cases) {
+            Dl download(keeper);
+            download.Start();
+            download.Received(CountReply(20));
+            const Dl::Step afterFirst = download.Received(Block(1, 16, true));
+            ASSERT_EQ(afterFirst.sends.back().threshold, 73);
+            const Dl::Step end = download.Abandon(c.waiting);
+            EXPECT_EQ(end.outcome, Dl::Outcome::Finished) << c.name;
+            EXPECT_EQ(end.sends, (QList<FrameSend> {{Bytes("AD52000000010000AE"), 0}})) << c.name;
+            EXPECT_EQ(download.RecordsReceived(), c.received) << c.name;
+            EXPECT_EQ(download.CommCount(), 20);
+            if (c.received == 17 && keeper == Dl::Keeper::RecordsWindow)
+                EXPECT_EQ(download.FrameRecords()[17], QString::fromLatin1(Record(17).toHex().toUpper())) << c.name;
+            if (c.received == 17 && keeper == Dl::Keeper::CheckpointWindow)
+                EXPECT_EQ(download.CardCodes()[17], CardOf(17)) << c.name;
+        }
     }
 }

@@ -32,6 +32,8 @@ ScriptedSerialPort::Answer Reader(int count)
             return Bytes("00AA55001000010000") + QByteArray(16 * count, '\x11') + Bytes("EE");
         if (written == Bytes("04FB00000001000005"))
             return Bytes("00");
+        if (written == Bytes("A35C000000010000A4"))
+            return Bytes("00A35C000E00010000") + QByteArray("1234").leftJustified(14, '\0') + Bytes("EE");
         return {};
     };
 }
@@ -73,6 +75,43 @@ TEST(FrameRecordTransfer, HandsOverWhileThePortIsOpenAndClosesItAfterwards)
     EXPECT_EQ(cards, (QStringList {QString(), QStringLiteral("111111")}));
     EXPECT_EQ(port.log().mid(port.log().size() - 4),
               (QStringList {"purge", "threshold 0", "write AD 52 00 00 00 01 00 00 AE", "close"}));
+}
+
+TEST(FrameRecordTransfer, RecordsWindowTellsTheReaderToForgetOnlyAfterTheWindowStored)
+{
+    // The window reports the store committed, failed, or says nothing.
+    for (const std::optional<bool> report : {std::optional<bool>(true), std::optional<bool>(false), std::optional<bool>()}) {
+        SCOPED_TRACE(report ? (*report ? "stored" : "not stored") : "no report");
+        const bool stored = report.value_or(false);
+        TestEnvironment env(TestEnvironment::WithDatabase::No);
+        ScriptedSerialPort port;
+        port.setAnswer(Reader(2));
+        FrameRecordTransfer transfer(port, FrameRecordDownload::Keeper::RecordsWindow);
+        int replies = 0;
+        QObject::connect(&transfer, &FrameRecordTransfer::replyReceived, [&] { ++replies; });
+        qsizetype writesAtHandOver = -1;
+        QObject::connect(&transfer, &FrameRecordTransfer::finished, [&] {
+            writesAtHandOver = port.writes().size();
+            EXPECT_TRUE(port.isOpen());
+            EXPECT_EQ(transfer.download().ReaderNumber(), QStringLiteral("1234"));
+            if (report)
+                transfer.RecordsStored(*report);
+        });
+        transfer.Start(QStringLiteral("3"));
+        QTRY_VERIFY(!transfer.active());
+        EXPECT_FALSE(port.isOpen());
+        // Nothing but the reader number before the hand-over...
+        ASSERT_GT(writesAtHandOver, 0);
+        EXPECT_EQ(port.writes()[writesAtHandOver - 1], Bytes("A35C000000010000A4"));
+        // ...and after it the finish frame only once the window has stored.
+        QList<QByteArray> after {Bytes("AD52000000010000AE")};
+        if (stored)
+            after.prepend(Bytes("04FB00000001000005"));
+        EXPECT_EQ(port.writes().mid(writesAtHandOver), after);
+        // The finish frame's answer is no reply of the download: the window's
+        // panel and keys are left alone.
+        EXPECT_EQ(replies, 3);
+    }
 }
 
 TEST(FrameRecordTransfer, StoppedDownloadHandsNothingOver)

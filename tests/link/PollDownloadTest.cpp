@@ -102,6 +102,57 @@ TEST(PolledDownload, AsksOneByteAtATimeAndWritesTheClockBack)
     EXPECT_TRUE(env.messages().shown().empty());
 }
 
+TEST(PolledDownload, AReplyNotWholeAfterItsWaitIsWaitedForUpTo200Ms)
+{
+    struct Case {
+        const char* name;
+        int restAfterSteps; // short steps after the 25 ms wait until the rest comes
+        bool whole;
+    };
+    // Steps of 1 ms: the rest within the 200 ms is waited for; later it is not.
+    const Case cases[] = {{"rest in time", 30, true}, {"rest too late", 250, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestEnvironment env(TestEnvironment::WithDatabase::No);
+        SetPcClock();
+        ScriptedSerialPort port;
+        // Each info and record reply: its first three bytes within the wait,
+        // the rest later.
+        QByteArray rest;
+        int steps = 0;
+        const ScriptedSerialPort::Answer reader = ContactReader(2);
+        port.setAnswer([&](const QByteArray& written) {
+            const QByteArray reply = reader(written);
+            if (written.size() != 1 || written[0] == 0x30)
+                return reply;
+            rest = reply.mid(3);
+            steps = 0;
+            return reply.left(3);
+        });
+        SetDelayOverride([&](int ms) {
+            if (ms < 25 && !rest.isEmpty() && ++steps == c.restAfterSteps) {
+                port.deliver(rest);
+                rest.clear();
+            }
+        });
+        PollOptions options;
+        options.comPort = QStringLiteral("3");
+        PollResult result;
+        PollRecords(port, result, options);
+
+        if (c.whole) {
+            EXPECT_EQ(result.readerNumber, QStringLiteral("ABCD"));
+            EXPECT_EQ(result.records, (QStringList {"2024-12-25 14:30:00 000000000001",
+                                                    "2024-12-25 14:30:00 000000000002"}));
+            EXPECT_TRUE(env.messages().shown().empty());
+        } else {
+            EXPECT_TRUE(result.readerNumber.isEmpty());
+            ASSERT_EQ(env.messages().shown().size(), 1u);
+            EXPECT_EQ(env.messages().shown().front().text, QStringLiteral("통신실패"));
+        }
+    }
+}
+
 TEST(PolledDownload, KeepsAtMost49997RecordsAndSaysSo)
 {
     struct Case {
@@ -150,10 +201,11 @@ TEST(PolledDownload, CloseKeyStopsTheTransferAtItsNextStep)
     options.control = &control;
     int waits = 0;
     bool runningMeanwhile = false;
-    SetDelayOverride([&](int) {
+    SetDelayOverride([&](int ms) {
         runningMeanwhile = control.running;
-        // The close key is pressed during the wait for the fourth record.
-        if (++waits == 6)
+        // The close key is pressed during the wait for the fourth record (the
+        // short steps are the wait for the info reply's end).
+        if (ms >= 25 && ++waits == 6)
             control.stopRequested = true;
     });
 

@@ -2,6 +2,7 @@
 // through the reader simulator, stored as tour records.
 
 #include "link/FrameRecordTransfer.h"
+#include "link/TransferSilence.h"
 #include "platform/Clock.h"
 #include "platform/SerialPort.h"
 #include "records/FrmLiuLan.h"
@@ -89,9 +90,45 @@ TEST(RecordsWindowFrames, DownloadStoresAndListsEveryRecord)
     EXPECT_EQ(w.window->printRows().columns.size(), 8);
     EXPECT_FALSE(w.BusyShown());
     EXPECT_TRUE(w.Key("a")->isEnabled());
-    EXPECT_FALSE(w.window->port().isOpen());
     EXPECT_TRUE(w.env.messages().shown().empty());
     QTRY_VERIFY_WITH_TIMEOUT(w.sim.notes().contains(QStringLiteral("communication ended")), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.window->port().isOpen(), 5000);
+}
+
+TEST(RecordsWindowFrames, AReaderThatForgetsIsToldOnlyOnceItsRecordsAreStored)
+{
+    // The reader forgets its records on the finish-upload frame; another
+    // program holds the database's write lock during the first download.
+    Window w(Fixture(17), {QStringLiteral("--clear-on-finish")});
+    const auto other = w.env.open();
+    other->exec(QStringLiteral("BEGIN IMMEDIATE"));
+    w.Download();
+    QTRY_VERIFY_WITH_TIMEOUT(!w.env.messages().shown().empty(), 15000);
+    const platform::MessageRequest& box = w.env.messages().shown()[0];
+    EXPECT_EQ(box.text, QStringLiteral("기록을 저장하지 못했습니다.\n저장된 기록은 없으며, 리더기에 기록을 지우라고 알리지 "
+                                       "않았으니 다시 다운로드하세요."));
+    EXPECT_EQ(box.title, std::optional<QString>(QStringLiteral("瓊刻")));
+    QTRY_VERIFY_WITH_TIMEOUT(w.sim.notes().contains(QStringLiteral("communication ended")), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.window->port().isOpen(), 5000);
+    other->exec(QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(w.Stored(), 0);
+    EXPECT_FALSE(w.sim.notes().contains(QStringLiteral("records cleared")));
+    EXPECT_FALSE(w.sim.receivedBytes(0).contains(QStringLiteral("04 FB")));
+    EXPECT_TRUE(w.Key("a")->isEnabled());
+
+    // The next download brings every record again and stores it once; only
+    // then is the reader told, and it forgets.
+    w.env.messages().clear();
+    w.Download();
+    QTRY_COMPARE_WITH_TIMEOUT(w.window->grid().dataRows(), 17, 5000);
+    EXPECT_EQ(w.Stored(), 17);
+    QTRY_VERIFY_WITH_TIMEOUT(w.sim.notes().contains(QStringLiteral("records cleared")), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.window->port().isOpen(), 5000);
+    EXPECT_TRUE(w.env.messages().shown().empty());
+    w.Download();
+    QTRY_VERIFY_WITH_TIMEOUT(!w.env.messages().shown().empty(), 5000);
+    EXPECT_EQ(w.env.messages().shown()[0].text, QStringLiteral("청唐鑒앴！"));
+    EXPECT_EQ(w.Stored(), 17);
 }
 
 TEST(RecordsWindowFrames, ReaderWithoutRecordsGetsItsAckAndTheChineseNotice)
@@ -111,17 +148,40 @@ TEST(RecordsWindowFrames, ReaderWithoutRecordsGetsItsAckAndTheChineseNotice)
     EXPECT_EQ(w.sim.receivedBytes(10), QStringLiteral("AB 54 00 00 00 01 00 00 AC 00"));
 }
 
-TEST(RecordsWindowFrames, RecordsThatNeverCameAreNotStoredAndTheUserIsTold)
+TEST(RecordsWindowFrames, EveryWholeRecordThatCameIsStoredAndTheUserIsToldOfTheRest)
 {
-    // The second block (records 17 to 20) comes with a wrong header.
-    Window w(Fixture(20), {QStringLiteral("--wrong-header"), QStringLiteral("2")});
-    w.Download();
-    QTRY_VERIFY_WITH_TIMEOUT(!w.env.messages().shown().empty(), 5000);
-    EXPECT_EQ(w.Stored(), 16);
-    EXPECT_EQ(w.window->grid().dataRows(), 16);
-    ASSERT_EQ(w.env.messages().shown().size(), 1u);
-    const platform::MessageRequest& box = w.env.messages().shown()[0];
-    EXPECT_EQ(box.text, readerlink::MissingRecordsText(16, 20));
-    EXPECT_EQ(box.title, std::optional<QString>(QStringLiteral("瓊刻")));
-    EXPECT_TRUE(w.Key("a")->isEnabled());
+    struct Case {
+        const char* name;
+        int held;
+        QStringList switches;
+        int came;
+    };
+    const Case cases[] = {
+        // The second block (records 17 to 20) comes with a wrong header.
+        {"a damaged block", 20, {QStringLiteral("--wrong-header"), QStringLiteral("2")}, 16},
+        // The reader reports 20 and sends 17: its last block holds one record
+        // where four were awaited, and then it falls silent.
+        {"a short last block", 17, {QStringLiteral("--announce"), QStringLiteral("20")}, 17},
+    };
+    // Long enough for a busy machine, short enough not to hold the test up.
+    readerlink::SetTransferSilenceLimit(1000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window w(Fixture(c.held), c.switches);
+        w.Download();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.env.messages().shown().empty(), 10000);
+        EXPECT_EQ(w.Stored(), c.came);
+        EXPECT_EQ(w.window->grid().dataRows(), c.came);
+        EXPECT_EQ(w.db->scalar(QStringLiteral("SELECT max(xjsj) FROM gtmain")).toString(),
+                  QStringLiteral("2024-05-17 10:%1:00").arg(c.came));
+        ASSERT_EQ(w.env.messages().shown().size(), 1u);
+        const platform::MessageRequest& box = w.env.messages().shown()[0];
+        EXPECT_EQ(box.text, readerlink::MissingRecordsText(c.came, 20));
+        EXPECT_EQ(box.title, std::optional<QString>(QStringLiteral("瓊刻")));
+        // The reader is not told to forget records that never came.
+        QTRY_VERIFY_WITH_TIMEOUT(!w.window->port().isOpen(), 5000);
+        EXPECT_FALSE(w.sim.receivedBytes(0).contains(QStringLiteral("04 FB")));
+        EXPECT_TRUE(w.Key("a")->isEnabled());
+    }
+    readerlink::SetTransferSilenceLimit(0);
 }

@@ -91,7 +91,9 @@ TEST(FrameCardRegistration, CheckpointWindowDownloadsTheRecordsAndRegistersTheir
 {
     Fixture f;
     f.db->exec("INSERT INTO gtnhdd (nh, dd, sblb) VALUES ('00000B', '정문', ?)", {Thorn});
-    f.Reader("record 2024-05-17 10:00 00000A\nrecord 2024-05-17 10:01 00000B\nrecord 2024-05-17 10:02 00000C\n");
+    // A reader that forgets its records when told the upload is finished.
+    f.Reader("record 2024-05-17 10:00 00000A\nrecord 2024-05-17 10:01 00000B\nrecord 2024-05-17 10:02 00000C\n",
+             {QStringLiteral("--clear-on-finish")});
     RegistrationWindow w(WindowKind::Checkpoint);
     w.show();
     QTest::mouseClick(Fixture::Key(w, "a"), Qt::LeftButton);
@@ -107,9 +109,13 @@ TEST(FrameCardRegistration, CheckpointWindowDownloadsTheRecordsAndRegistersTheir
     EXPECT_FALSE(Fixture::BusyShown(w));
     EXPECT_TRUE(Fixture::Key(w, "a")->isEnabled());
     EXPECT_TRUE(f.env.messages().shown().empty());
-    // The checkpoint window reads no reader number: finish, then the end frame.
-    const QString tail = QStringLiteral("04 FB 00 00 00 01 00 00 05 AD 52 00 00 00 01 00 00 AE");
-    EXPECT_TRUE(f.sim->receivedBytes(9 + 1 + 9 + 1 + 9 + 9).endsWith(tail));
+    // The checkpoint window reads no reader number, and it stores no tour
+    // records, so the reader is not told to forget them: the last block's
+    // HostAck, then the end frame.
+    const QString sent = QStringLiteral("AB 54 00 00 00 01 00 00 AC 00 AA 55 00 00 00 01 00 00 AB 00 "
+                                        "AD 52 00 00 00 01 00 00 AE");
+    EXPECT_EQ(f.sim->receivedBytes(9 + 1 + 9 + 1 + 9), sent);
+    EXPECT_FALSE(f.sim->notes().contains(QStringLiteral("records cleared")));
 }
 
 TEST(FrameCardRegistration, CheckpointWindowTellsOfAnEmptyReaderAndOfRecordsThatNeverCame)

@@ -115,6 +115,9 @@ void DisplayReader::addOptions(QCommandLineParser& parser)
     parser.addOption({QStringLiteral("stop-at-block"),
                       QStringLiteral("Display: fall silent for good instead of sending upload block k (from 1)."),
                       QStringLiteral("k")});
+    parser.addOption({QStringLiteral("announce"),
+                      QStringLiteral("Display: report n records, whatever it holds; its blocks carry what it holds."),
+                      QStringLiteral("n")});
     parser.addOption({QStringLiteral("clear-on-finish"),
                       QStringLiteral("Display: forget the records on the finish-upload command.")});
     parser.addOption({QStringLiteral("dump"),
@@ -139,6 +142,13 @@ bool DisplayReader::readOptions(const QCommandLineParser& parser, Options& optio
         options.stopAtBlock = parser.value(QStringLiteral("stop-at-block")).toInt(&ok);
         if (!ok || options.stopAtBlock < 1) {
             error = QStringLiteral("--stop-at-block needs a number from 1");
+            return false;
+        }
+    }
+    if (parser.isSet(QStringLiteral("announce"))) {
+        options.announce = parser.value(QStringLiteral("announce")).toInt(&ok);
+        if (!ok || options.announce < 0 || options.announce > 0xFFFF) {
+            error = QStringLiteral("--announce needs a count from 0 to 65535");
             return false;
         }
     }
@@ -324,7 +334,8 @@ void DisplayReader::handleFrame(const QByteArray& frame)
         break;
     case ReadRecordCount: {
         QByteArray count(2, '\0');
-        PutWord(count, 0, static_cast<int>(qMin<qsizetype>(m_fixture.records.size(), 0xFFFF)));
+        const qsizetype held = qMin<qsizetype>(m_fixture.records.size(), 0xFFFF);
+        PutWord(count, 0, m_options.announce >= 0 ? m_options.announce : static_cast<int>(held));
         answer(dataReply(code, count));
         break;
     }

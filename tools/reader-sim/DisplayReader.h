@@ -41,6 +41,7 @@ public:
         QSet<int> extraByte;    // frames whose answer gets one more byte 0x00
         QSet<int> wrongHeader;  // upload blocks (from 1) that begin 55 AA instead of AA 55
         int stopAtBlock = 0;    // the upload block (from 1) at which the reader falls silent; 0: never
+        int announce = -1;      // the record count it reports; -1: the records it holds
         bool clearOnFinish = false;
         bool silent = false;
         QString codePage = QStringLiteral("CP949");

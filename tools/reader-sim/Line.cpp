@@ -28,6 +28,7 @@ void Line::readAvailable()
     const ssize_t count = ::read(m_fd, buffer, sizeof buffer);
     if (count <= 0)
         return;
+    m_lastRead = std::chrono::steady_clock::now();
     const QByteArray bytes(buffer, count);
     crossWire(count, false);
     writeLog(QStringLiteral("rx ") + QString::fromLatin1(bytes.toHex(' ').toUpper()));
@@ -38,6 +39,8 @@ void Line::send(const QByteArray& bytes)
 {
     if (bytes.isEmpty())
         return;
+    if (m_replyDelay.count() > 0)
+        std::this_thread::sleep_until(m_lastRead + m_replyDelay);
     crossWire(bytes.size(), true);
     writeLog(QStringLiteral("tx ") + QString::fromLatin1(bytes.toHex(' ').toUpper()));
     qsizetype done = 0;

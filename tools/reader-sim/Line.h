@@ -23,6 +23,9 @@ public:
     // only once the bytes received before it and its own bytes would have
     // crossed the wire. 0 (the default): everything goes at once.
     void setBaud(int baud) { m_baud = baud; }
+    // Holds every answer until this many milliseconds after the read it
+    // answers, as a slow reader or a USB serial adapter does. 0: at once.
+    void setReplyDelay(int ms) { m_replyDelay = std::chrono::milliseconds(ms); }
     void send(const QByteArray& bytes);
     void note(const QString& text);
 
@@ -42,4 +45,6 @@ private:
     QFile m_log;
     int m_baud = 0;
     std::chrono::steady_clock::time_point m_wireFree;
+    std::chrono::milliseconds m_replyDelay {0};
+    std::chrono::steady_clock::time_point m_lastRead;
 };

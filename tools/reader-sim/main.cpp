@@ -42,6 +42,9 @@ int main(int argc, char** argv)
     parser.addOption({QStringLiteral("baud"),
                       QStringLiteral("Carry the line at this many baud (10 bits a byte) instead of at once."),
                       QStringLiteral("rate")});
+    parser.addOption({QStringLiteral("reply-delay"),
+                      QStringLiteral("Send each answer this many milliseconds after the bytes it answers came."),
+                      QStringLiteral("ms")});
     PolledReader::addOptions(parser);
     StreamReader::addOptions(parser);
     DisplayReader::addOptions(parser);
@@ -70,6 +73,13 @@ int main(int argc, char** argv)
         if (!ok || baud <= 0)
             return Fail(QStringLiteral("--baud needs a rate above 0"));
         line.setBaud(baud);
+    }
+    if (parser.isSet(QStringLiteral("reply-delay"))) {
+        bool ok = false;
+        const int ms = parser.value(QStringLiteral("reply-delay")).toInt(&ok);
+        if (!ok || ms < 0)
+            return Fail(QStringLiteral("--reply-delay needs milliseconds from 0"));
+        line.setReplyDelay(ms);
     }
 
     std::unique_ptr<SimulatedReader> reader;
