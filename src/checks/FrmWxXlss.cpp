@@ -1,12 +1,12 @@
 #include "checks/FrmWxXlss.h"
 
-#include "checks/ResultControls.h"
 #include "checks/CheckMessages.h"
 #include "checks/CheckReports.h"
 #include "checks/PlannedTime.h"
+#include "checks/ResultControls.h"
 #include "checks/UnorderedCheck.h"
 #include "platform/Clock.h"
-#include "shell/ProgramState.h"
+#include "program/ProgramState.h"
 
 #include <QDateEdit>
 #include <QGroupBox>
@@ -73,7 +73,7 @@ const std::vector<ResultColumnAlias>& PrintColumns()
 
 FrmWxXlss::FrmWxXlss(QWidget* parent) : ResultWindow(Spec(), parent)
 {
-    OpenDatabase();
+    program::OpenDatabase();
     auto* frame = new QGroupBox(this);
     frame->setObjectName(QStringLiteral("Frame1"));
     frame->setGeometry(platform::Px(QRect(0, 420, GridWidth, 735)));
@@ -90,7 +90,7 @@ FrmWxXlss::FrmWxXlss(QWidget* parent) : ResultWindow(Spec(), parent)
 
 QStringList FrmWxXlss::OrderClause() const
 {
-    const QString& column = Program().UnorderedCheckSortColumn;
+    const QString& column = program::Program().UnorderedCheckSortColumn;
     return column.isEmpty() ? QStringList() : OrderByColumn(column);
 }
 
@@ -104,7 +104,7 @@ void FrmWxXlss::OnButton(int position)
     switch (position) {
     case 1:
         RunBusy([this] {
-            const CheckRun run = RunUnorderedCheck(Program().DbConnection, Program().CurrentSeries.trimmed(),
+            const CheckRun run = RunUnorderedCheck(program::Program().DbConnection, program::Program().CurrentSeries.trimmed(),
                                                    m_firstDay->date(), m_lastDay->date(), &ResultWindow::LetEventsThrough);
             ShowCheckMessages(this, run, QStringLiteral("계획설정을 하지 않음"), QStringLiteral("노선설치를 설정하지 않음"));
             ReloadGrid();
@@ -128,7 +128,7 @@ void FrmWxXlss::OnColumnSorted(int column)
 {
     // A column that names no result column leaves print and export as they were.
     if (spec().columns[column].namesSortColumn)
-        Program().UnorderedCheckSortColumn = spec().columns[column].column;
+        program::Program().UnorderedCheckSortColumn = spec().columns[column].column;
 }
 
 } // namespace checks

@@ -7,7 +7,7 @@
 #include "checks/ResultControls.h"
 #include "checks/ResultFilters.h"
 #include "platform/Clock.h"
-#include "shell/ProgramState.h"
+#include "program/ProgramState.h"
 
 #include <QDateEdit>
 #include <QGroupBox>
@@ -86,14 +86,14 @@ const std::vector<ResultColumnAlias>& ExportColumns()
 // The filter part of the kept FilterClause.
 platform::SqlQuery KeptWhere()
 {
-    return WhereClause(Program().OrderedCheckFilter);
+    return WhereClause(program::Program().OrderedCheckFilter);
 }
 
 } // namespace
 
 FrmYxXlss::FrmYxXlss(QWidget* parent) : ResultWindow(Spec(), parent)
 {
-    OpenDatabase();
+    program::OpenDatabase();
     BuildParameters();
     BuildFilters();
     LoadFilterLists();
@@ -137,7 +137,7 @@ void FrmYxXlss::BuildFilters()
 
 void FrmYxXlss::LoadFilterLists()
 {
-    m_filters->LoadLists(Program().DbConnection, Program().CurrentSeries,
+    m_filters->LoadLists(program::Program().DbConnection, program::Program().CurrentSeries,
                          {QStringLiteral("정시순찰"), QStringLiteral("미순찰")},
                          ResultFilters::NameLists::AsStoredNoneChosen);
     const QDate today = platform::Now().date();
@@ -150,8 +150,8 @@ void FrmYxXlss::ShowKeptFilter()
 {
     // The filter left by the last opening stays in force; the boxes show it,
     // and what they cannot show (a name gone since) is no longer in force.
-    m_filters->Show(Program().OrderedCheckFilter, PlannedTimeColumn);
-    Program().OrderedCheckFilter = m_filters->Conditions(PlannedTimeColumn);
+    m_filters->Show(program::Program().OrderedCheckFilter, PlannedTimeColumn);
+    program::Program().OrderedCheckFilter = m_filters->Conditions(PlannedTimeColumn);
 }
 
 void FrmYxXlss::OnButton(int position)
@@ -179,21 +179,21 @@ void FrmYxXlss::OnButton(int position)
 
 void FrmYxXlss::RunPlanCheck()
 {
-    const CheckRun run = RunOrderedCheck(Program().DbConnection, Program().CurrentSeries.trimmed(),
+    const CheckRun run = RunOrderedCheck(program::Program().DbConnection, program::Program().CurrentSeries.trimmed(),
                                          m_firstDay->date(), m_lastDay->date(), m_tolerance->time().minute(),
                                          &ResultWindow::LetEventsThrough);
     ShowCheckMessages(this, run, QStringLiteral("순서별계획 설정하지 않음"), QStringLiteral("노선설정을 하지 않음"));
     if (run.end == CheckEnd::Completed) {
-        Program().OrderedCheckFilter = {};
-        Program().OrderedCheckOrder = {QStringLiteral("jhsj")};
+        program::Program().OrderedCheckFilter = {};
+        program::Program().OrderedCheckOrder = {QStringLiteral("jhsj")};
     }
     ReloadGrid();
 }
 
 void FrmYxXlss::BuildFilterClause()
 {
-    Program().OrderedCheckFilter = m_filters->Conditions(PlannedTimeColumn);
-    Program().OrderedCheckOrder = {QStringLiteral("jhsj")};
+    program::Program().OrderedCheckFilter = m_filters->Conditions(PlannedTimeColumn);
+    program::Program().OrderedCheckOrder = {QStringLiteral("jhsj")};
 }
 
 void FrmYxXlss::ApplyFilter()
@@ -204,24 +204,24 @@ void FrmYxXlss::ApplyFilter()
 
 void FrmYxXlss::ReloadGrid()
 {
-    LoadResultGrid(GridQuery(KeptWhere(), Program().OrderedCheckOrder));
+    LoadResultGrid(GridQuery(KeptWhere(), program::Program().OrderedCheckOrder));
 }
 
 void FrmYxXlss::OnColumnSorted(int column)
 {
     if (column < int(spec().columns.size()))
-        Program().OrderedCheckOrder = OrderByColumn(spec().columns[column].column);
+        program::Program().OrderedCheckOrder = OrderByColumn(spec().columns[column].column);
 }
 
 void FrmYxXlss::PrintReport()
 {
     PrintRows(CheckReports::DReYxjhss(),
-              ResultSelect(Table, PrintColumns(), KeptWhere(), Program().OrderedCheckOrder));
+              ResultSelect(Table, PrintColumns(), KeptWhere(), program::Program().OrderedCheckOrder));
 }
 
 void FrmYxXlss::Export()
 {
-    ExportRows(ResultSelect(Table, ExportColumns(), KeptWhere(), Program().OrderedCheckOrder), 0);
+    ExportRows(ResultSelect(Table, ExportColumns(), KeptWhere(), program::Program().OrderedCheckOrder), 0);
 }
 
 } // namespace checks

@@ -3,7 +3,7 @@
 #include "checks/CheckMessages.h"
 #include "checks/CheckReports.h"
 #include "checks/MultiDayCheck.h"
-#include "shell/ProgramState.h"
+#include "program/ProgramState.h"
 
 namespace checks {
 
@@ -72,7 +72,7 @@ const std::vector<ResultColumnAlias>& PrintColumns()
 
 Frmdtjhss::Frmdtjhss(QWidget* parent) : ResultWindow(Spec(), parent)
 {
-    OpenDatabase();
+    program::OpenDatabase();
     ReloadGrid();
     DisableForGeneralAdmin({1});
 }
@@ -88,7 +88,7 @@ void Frmdtjhss::OnButton(int position)
     case 1:
         RunBusy([this] {
             const CheckRun run =
-                RunMultiDayCheck(Program().DbConnection, Program().CurrentSeries.trimmed(), &ResultWindow::LetEventsThrough);
+                RunMultiDayCheck(program::Program().DbConnection, program::Program().CurrentSeries.trimmed(), &ResultWindow::LetEventsThrough);
             ShowCheckMessages(this, run, QStringLiteral("멀티데이 계획이 없슴"), QStringLiteral("노선 설치가 없슴"));
             ReloadGrid();
         });
@@ -110,11 +110,11 @@ void Frmdtjhss::OnButton(int position)
 void Frmdtjhss::OnColumnSorted(int column)
 {
     if (spec().columns[column].namesSortColumn)
-        Program().MultiDayCheckSortColumn = spec().columns[column].column;
+        program::Program().MultiDayCheckSortColumn = spec().columns[column].column;
     // Every double-click orders print and export by the name kept, also one
     // from an earlier opening; before any name was kept they stay unordered.
-    if (!Program().MultiDayCheckSortColumn.isEmpty())
-        m_order = OrderByColumn(Program().MultiDayCheckSortColumn);
+    if (!program::Program().MultiDayCheckSortColumn.isEmpty())
+        m_order = OrderByColumn(program::Program().MultiDayCheckSortColumn);
 }
 
 } // namespace checks

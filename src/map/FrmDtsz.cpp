@@ -9,8 +9,8 @@
 #include "platform/MessageBox.h"
 #include "platform/Picture.h"
 #include "platform/Twips.h"
-#include "shell/ProgramState.h"
-#include "shell/Roles.h"
+#include "program/ProgramState.h"
+#include "program/Roles.h"
 
 #include <QAction>
 #include <QFrame>
@@ -44,8 +44,8 @@ constexpr int GridWidth = 2640;
 // The window's first step opens the database its checkpoints are read from.
 CheckpointMaps SeriesCheckpoints()
 {
-    OpenDatabase();
-    return {Program().DbConnection, Program().CurrentSeries};
+    program::OpenDatabase();
+    return {program::Program().DbConnection, program::Program().CurrentSeries};
 }
 
 } // namespace
@@ -87,13 +87,13 @@ FrmDtsz::FrmDtsz(QWidget* parent)
     Grows(frame, {0, 0, 0.75, 0});
     Grows(m_map, {0, 0, 0.75, 1});
     Grows(m_grid, {0.75, 0, 0.25, 1});
-    m_model = new platform::EditableTableModel(Program().DbConnection, m_checkpoints.GridSource(), this);
+    m_model = new platform::EditableTableModel(program::Program().DbConnection, m_checkpoints.GridSource(), this);
     m_grid->setModel(m_model);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, &FrmDtsz::RowColChange);
 
     m_map->SetMarkerShown(false);
     LoadGrid();
-    if (Program().UserRole.trimmed() == Roles::General)
+    if (program::Program().UserRole.trimmed() == program::Roles::General)
         m_toolbar->findChild<QAction*>(QStringLiteral("a"))->setEnabled(false);
 }
 

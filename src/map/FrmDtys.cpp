@@ -5,7 +5,7 @@
 #include "map/MapToolbar.h"
 #include "platform/MessageBox.h"
 #include "platform/Twips.h"
-#include "shell/ProgramState.h"
+#include "program/ProgramState.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -23,8 +23,8 @@ using platform::Px;
 // The window's first step opens the database the records are read from.
 MapReplay HandedOverRecords()
 {
-    OpenDatabase();
-    return {Program().DbConnection, Program().HandOverQuery, Program().CurrentSeries};
+    program::OpenDatabase();
+    return {program::Program().DbConnection, program::Program().HandOverQuery, program::Program().CurrentSeries};
 }
 
 QLabel* Label(const QString& text, const char* name, const QRect& place, QWidget* parent)

@@ -6,8 +6,8 @@
 #include "platform/MessageBox.h"
 #include "platform/Twips.h"
 #include "platform/WindowToolbar.h"
-#include "shell/ProgramState.h"
-#include "shell/Roles.h"
+#include "program/ProgramState.h"
+#include "program/Roles.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -36,7 +36,7 @@ FrmDtjhsz::FrmDtjhsz(QWidget* parent) : platform::GrowingDialog(parent)
     setObjectName(QStringLiteral("FrmDtjhsz"));
     setWindowTitle(QStringLiteral("멀티데이 계획실시"));
     resize(Px(11835), Px(7605));
-    OpenDatabase();
+    program::OpenDatabase();
 
     const std::vector<platform::ToolbarButton> keys = {
         {QStringLiteral("a"), QStringLiteral("계획입력"), QStyle::SP_FileDialogNewFolder},
@@ -77,7 +77,7 @@ FrmDtjhsz::FrmDtjhsz(QWidget* parent) : platform::GrowingDialog(parent)
 
     LoadRoutesAndMonths();
     LoadGrid();
-    if (Program().UserRole.trimmed() == Roles::General)
+    if (program::Program().UserRole.trimmed() == program::Roles::General)
         for (const char* key : {"a", "b", "c"})
             KeyButton(QString::fromLatin1(key))->setEnabled(false);
 }
@@ -145,7 +145,7 @@ void FrmDtjhsz::RunKey(const QString& key)
 void FrmDtjhsz::AddPlan()
 {
     auto refuse = [this](const QString& text) {
-        platform::ShowMessage(this, text, InfoTitle, platform::MsgIcon::Information);
+        platform::ShowMessage(this, text, platform::InfoTitle, platform::MsgIcon::Information);
     };
     if (m_months->currentIndex() < 0)
         return refuse(QStringLiteral("월별을 선택하세요"));

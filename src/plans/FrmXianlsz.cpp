@@ -7,7 +7,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Twips.h"
 #include "platform/WindowToolbar.h"
-#include "shell/ProgramState.h"
+#include "program/ProgramState.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,7 +42,7 @@ QString RouteNameOfCurrentRow(const platform::GridView& grid)
 
 bool AnsweredYes(QWidget* parent, const QString& question)
 {
-    return platform::ShowMessage(parent, question, InfoTitle, platform::MsgIcon::Question, platform::MsgButtons::YesNo,
+    return platform::ShowMessage(parent, question, platform::InfoTitle, platform::MsgIcon::Question, platform::MsgButtons::YesNo,
                                  platform::MsgAnswer::No)
         == platform::MsgAnswer::Yes;
 }
@@ -55,7 +55,7 @@ FrmXianlsz::FrmXianlsz(QWidget* parent) : platform::GrowingDialog(parent)
     setWindowTitle(QStringLiteral("노선선택"));
     resize(Px(11280), Px(7785));
 
-    OpenDatabase();
+    program::OpenDatabase();
     BuildControls();
     LoadRoutesAndCheckpoints();
     LoadRouteNameGrid();
@@ -151,7 +151,7 @@ QVariant FrmXianlsz::CurrentRouteId() const
 
 RouteStore FrmXianlsz::Store() const
 {
-    return RouteStore(Program().DbConnection, Program().CurrentSeries);
+    return RouteStore(program::Program().DbConnection, program::Program().CurrentSeries);
 }
 
 std::optional<QString> FrmXianlsz::ChosenRoute() const
@@ -172,7 +172,7 @@ bool FrmXianlsz::Run(const QString& failure, const std::function<void(RouteStore
         return true;
     } catch (const platform::DbError& error) {
         std::fprintf(stderr, "guardtour: routes: %s\n", error.what());
-        platform::ShowMessage(this, failure, InfoTitle, platform::MsgIcon::Warning);
+        platform::ShowMessage(this, failure, platform::InfoTitle, platform::MsgIcon::Warning);
         return false;
     }
 }
@@ -205,7 +205,7 @@ void FrmXianlsz::LoadRoutesAndCheckpoints()
         }
     } catch (const platform::DbError& error) {
         std::fprintf(stderr, "guardtour: routes: %s\n", error.what());
-        platform::ShowMessage(this, QStringLiteral("노선과 장소를 읽지 못했습니다."), InfoTitle,
+        platform::ShowMessage(this, QStringLiteral("노선과 장소를 읽지 못했습니다."), platform::InfoTitle,
                               platform::MsgIcon::Warning);
     }
     m_routeChooser->setCurrentIndex(-1);
@@ -223,7 +223,7 @@ void FrmXianlsz::LoadStopGrid()
     source.columnChecks.insert(2, platform::NumberColumn(QStringLiteral("다음순찰장소까지 시간에는 숫자를 입력하세요")));
     // The check counts the route from the stop numbered 1: orders start there.
     source.columnChecks.insert(3, platform::WholeNumberColumn(QStringLiteral("순서에는 정수를 입력하세요"), 1));
-    m_stopGrid->ShowList(Program().DbConnection, source, platform::EveryColumn(StopGridWidth / 4 - 100, StopGridWidth));
+    m_stopGrid->ShowList(program::Program().DbConnection, source, platform::EveryColumn(StopGridWidth / 4 - 100, StopGridWidth));
 }
 
 void FrmXianlsz::LoadRouteNameGrid()
@@ -234,13 +234,13 @@ void FrmXianlsz::LoadRouteNameGrid()
     source.sourceColumns = {QStringLiteral("xlmc"), QStringLiteral("id")};
     // A new name takes the route's stops, plans and plan lines along.
     source.cellWriters.insert(RouteNameColumn, [](const QVariant& id, const QVariant& name) -> std::optional<QString> {
-        if (RouteStore(Program().DbConnection, Program().CurrentSeries).RenameRoute(id, name.toString()))
+        if (RouteStore(program::Program().DbConnection, program::Program().CurrentSeries).RenameRoute(id, name.toString()))
             return std::nullopt;
         return QStringLiteral("같은 노선명칭이 이미 있습니다");
     });
     platform::ColumnStarts columns;
     columns.lastFills = true;
-    m_routeGrid->ShowList(Program().DbConnection, source, columns);
+    m_routeGrid->ShowList(program::Program().DbConnection, source, columns);
     // A renamed route is written at once; the chooser then offers the new name.
     connect(m_routeGrid->list(), &QAbstractItemModel::dataChanged, this, &FrmXianlsz::LoadRoutesAndCheckpoints);
 }

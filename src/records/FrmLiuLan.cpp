@@ -10,10 +10,15 @@
 #include "platform/GridView.h"
 #include "platform/Installation.h"
 #include "platform/MessageBox.h"
-#include "platform/SerialDevice.h"
 #include "platform/ReportPrinter.h"
+#include "platform/SerialDevice.h"
 #include "platform/Twips.h"
 #include "platform/WindowToolbar.h"
+#include "program/ExportToExcel.h"
+#include "program/MainWindowPort.h"
+#include "program/ProgramState.h"
+#include "program/Roles.h"
+#include "program/WindowOpener.h"
 #include "records/KeptDownloadNotices.h"
 #include "records/KeptDownloads.h"
 #include "records/LiulanReport.h"
@@ -21,11 +26,6 @@
 #include "records/RecordGridModel.h"
 #include "records/TourRecordDeletion.h"
 #include "registration/CardRegistration.h"
-#include "shell/MainWindowPort.h"
-#include "shell/ExportToExcel.h"
-#include "shell/ProgramState.h"
-#include "shell/Roles.h"
-#include "shell/WindowCatalog.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -113,18 +113,18 @@ FrmLiuLan::FrmLiuLan(QWidget* parent, std::unique_ptr<platform::SerialPort> port
     setObjectName(QStringLiteral("FrmLiuLan"));
     setWindowTitle(QStringLiteral("순찰기록"));
     resize(Px(11730), Px(7725));
-    OpenDatabase();
+    program::OpenDatabase();
     BuildControls();
 
     const QDate today = platform::Now().date();
     m_from->setDateTime(QDateTime(today, QTime(0, 0)));
     m_to->setDateTime(QDateTime(today.addDays(1), QTime(0, 0)));
     LoadFilterLists();
-    m_deleteLocked = Program().UserRole.trimmed() == Roles::General;
+    m_deleteLocked = program::Program().UserRole.trimmed() == program::Roles::General;
     SetKeys(Keys::All);
     QueryRecords(0);
 
-    m_stream = new readerlink::StreamDownload(*m_port, Program().RecLines, DownloadCount, this);
+    m_stream = new readerlink::StreamDownload(*m_port, program::Program().RecLines, DownloadCount, this);
     connect(m_stream, &readerlink::StreamDownload::dataReceived, this, [this] {
         ShowBusy(true);
         SetKeys(Keys::CloseOnly);
@@ -159,7 +159,7 @@ void FrmLiuLan::BuildControls()
     for (QAction* action : m_toolbar->actions()) {
         // The button shows the caption as it stands, blanks included.
         action->setIconText(action->text());
-        action->setVisible(action->objectName() != QLatin1String("i") || EveryMenuShown());
+        action->setVisible(action->objectName() != QLatin1String("i") || program::EveryMenuShown());
     }
     // With the charts key shown the keys may need a little more than the
     // window's width; the window grows rather than putting "돌아가기" out
@@ -287,7 +287,7 @@ void FrmLiuLan::Activated()
 
 void FrmLiuLan::LoadFilterLists()
 {
-    const RecordFilterLists lists = ReadFilterLists(Program().DbConnection, Program().CurrentSeries);
+    const RecordFilterLists lists = ReadFilterLists(program::Program().DbConnection, program::Program().CurrentSeries);
     const std::pair<QComboBox*, const QStringList*> combos[] = {
         {m_places, &lists.places}, {m_persons, &lists.persons}, {m_attributes, &lists.attributes}, {m_events, &lists.events}};
     for (const auto& [combo, values] : combos) {
@@ -296,12 +296,12 @@ void FrmLiuLan::LoadFilterLists()
         combo->setCurrentIndex(-1);
         combo->clearEditText();
     }
-    LoadKeyedEvents(Program().DbConnection, m_keyed);
+    LoadKeyedEvents(program::Program().DbConnection, m_keyed);
 }
 
 void FrmLiuLan::DeleteCurrentRow()
 {
-    if (platform::ShowMessage(this, DeleteOneQuestion, InfoTitle, platform::MsgIcon::Information,
+    if (platform::ShowMessage(this, DeleteOneQuestion, platform::InfoTitle, platform::MsgIcon::Information,
                               platform::MsgButtons::OkCancel)
         != platform::MsgAnswer::Ok)
         return;
@@ -310,8 +310,8 @@ void FrmLiuLan::DeleteCurrentRow()
     if (!id.isValid())
         return;
     // A refused delete keeps the row listed.
-    if (!DeleteTourRecords(Program().DbConnection, {id})) {
-        platform::ShowMessage(this, DeleteFailedText, InfoTitle, platform::MsgIcon::Warning);
+    if (!DeleteTourRecords(program::Program().DbConnection, {id})) {
+        platform::ShowMessage(this, DeleteFailedText, platform::InfoTitle, platform::MsgIcon::Warning);
         return;
     }
     if (m_model->dataRows() <= 1) {
@@ -325,7 +325,7 @@ void FrmLiuLan::DeleteCurrentRow()
 
 void FrmLiuLan::DeleteAllRows()
 {
-    if (platform::ShowMessage(this, DeleteAllQuestion, InfoTitle, platform::MsgIcon::Information,
+    if (platform::ShowMessage(this, DeleteAllQuestion, platform::InfoTitle, platform::MsgIcon::Information,
                               platform::MsgButtons::OkCancel)
         != platform::MsgAnswer::Ok)
         return;
@@ -333,8 +333,8 @@ void FrmLiuLan::DeleteAllRows()
     QVariantList ids;
     for (int row = 0; row < m_model->dataRows(); ++row)
         ids << m_model->rowId(row);
-    if (!DeleteTourRecords(Program().DbConnection, ids)) {
-        platform::ShowMessage(this, DeleteFailedText, InfoTitle, platform::MsgIcon::Warning);
+    if (!DeleteTourRecords(program::Program().DbConnection, ids)) {
+        platform::ShowMessage(this, DeleteFailedText, platform::InfoTitle, platform::MsgIcon::Warning);
         return;
     }
     QueryRecords(2);
@@ -355,9 +355,9 @@ void FrmLiuLan::SortByColumn(int modelColumn)
 
 platform::QueryRows FrmLiuLan::printRows() const
 {
-    if (!Program().DbConnection)
+    if (!program::Program().DbConnection)
         return {};
-    return ListedRecords(Program().DbConnection, m_printIds, Program().CurrentSeries);
+    return ListedRecords(program::Program().DbConnection, m_printIds, program::Program().CurrentSeries);
 }
 
 void FrmLiuLan::PrintReport()
@@ -375,7 +375,7 @@ void FrmLiuLan::PrintReport()
 void FrmLiuLan::ExportListToExcel()
 {
     try {
-        ExportToExcel(printRows(), 0, this);
+        program::ExportToExcel(printRows(), 0, this);
     } catch (const platform::DbError&) {
         // A list that cannot be read ends the export without a word, as any export step.
     }
@@ -383,7 +383,7 @@ void FrmLiuLan::ExportListToExcel()
 
 void FrmLiuLan::ShowMapReplay()
 {
-    if (Program().HandOverQuery.sql.trimmed().isEmpty()) {
+    if (program::Program().HandOverQuery.sql.trimmed().isEmpty()) {
         platform::ShowMessage(this, SearchFirstText, std::nullopt, platform::MsgIcon::None);
         return;
     }
@@ -392,7 +392,7 @@ void FrmLiuLan::ShowMapReplay()
 
 void FrmLiuLan::ShowCharts()
 {
-    if (Program().HandOverQuery.sql.trimmed().isEmpty()) {
+    if (program::Program().HandOverQuery.sql.trimmed().isEmpty()) {
         platform::ShowMessage(this, SearchDataFirstText, std::nullopt, platform::MsgIcon::None);
         return;
     }
@@ -406,20 +406,20 @@ void FrmLiuLan::HandOverTo(const QString& windowName)
     m_frames->Stop();
     m_port->close();
     accept();
-    WindowCatalog::OpenModal(windowName, owner);
+    program::OpenWindow(windowName, owner);
 }
 
 void FrmLiuLan::Download()
 {
-    const QString series = Program().CurrentSeries.trimmed();
-    if (series == Series::Thorn) {
+    const QString series = program::Program().CurrentSeries.trimmed();
+    if (series == program::Series::Thorn) {
         // The panel comes back with the reader's first reply.
         ShowBusy(true);
         StartFrameDownload();
         ShowBusy(false);
         return;
     }
-    if (series.contains(Series::Gorse)) {
+    if (series.contains(program::Series::Gorse)) {
         StartStreamDownload();
         ShowBusy(false);
         return;
@@ -429,13 +429,13 @@ void FrmLiuLan::Download()
 
 void FrmLiuLan::StartStreamDownload()
 {
-    m_stream->Start(Program().ComPort);
+    m_stream->Start(program::Program().ComPort);
 }
 
 void FrmLiuLan::StartFrameDownload()
 {
     QCoreApplication::processEvents();
-    m_frames->Start(Program().ComPort);
+    m_frames->Start(program::Program().ComPort);
 }
 
 void FrmLiuLan::FramesWithoutRecords()
@@ -455,13 +455,13 @@ void FrmLiuLan::DownloadAndSave()
 
     readerlink::PollResult result;
     readerlink::PollOptions options;
-    options.comPort = Program().ComPort;
+    options.comPort = program::Program().ComPort;
     options.progress = m_progress.get();
     options.control = &m_polled;
     options.messageParent = this;
     m_polled = {};
     m_polled.running = true;
-    readerlink::PollRecords(MainWindowPort(), result, options);
+    readerlink::PollRecords(program::MainWindowPort(), result, options);
     m_polled.running = false;
 
     if (!result.stopped && !m_closeRequested)
@@ -475,7 +475,7 @@ void FrmLiuLan::DownloadAndSave()
 
 void FrmLiuLan::SaveFromStream()
 {
-    const QStringList& recLines = Program().RecLines;
+    const QStringList& recLines = program::Program().RecLines;
     QStringList lines;
     for (int i = 1; i <= DownloadCount; ++i)
         lines << recLines.value(i);
@@ -503,7 +503,7 @@ void FrmLiuLan::StoreLines(LinePath path, const QString& readerNumber, const QSt
         SetKeys(Keys::All);
         // No reader number: the download failed and has said so.
         if (!readerNumber.trimmed().isEmpty())
-            platform::ShowMessage(this, NoDataText, InfoTitle, platform::MsgIcon::Information);
+            platform::ShowMessage(this, NoDataText, platform::InfoTitle, platform::MsgIcon::Information);
         return;
     }
     m_busyText->setText(SavingText);
@@ -513,8 +513,8 @@ void FrmLiuLan::StoreLines(LinePath path, const QString& readerNumber, const QSt
     // records is not known: they wait in a file until their rows are committed.
     const KeptDownloads kept(platform::ProgramFolder());
     const KeptStore result =
-        kept.StoreDownload(Program().DbConnection,
-                           {path, readerNumber, Program().CurrentSeries.trimmed(), platform::Now(), lines, {}}, m_keyed,
+        kept.StoreDownload(program::Program().DbConnection,
+                           {path, readerNumber, program::Program().CurrentSeries.trimmed(), platform::Now(), lines, {}}, m_keyed,
                            PumpEventsEvery(PumpMilliseconds));
     m_busyText->setText(path == LinePath::Polled ? PolledClosingText : StreamClosingText);
     m_busyText->adjustSize();
@@ -524,7 +524,7 @@ void FrmLiuLan::StoreLines(LinePath path, const QString& readerNumber, const QSt
         NotifyDownloadNotStored(this, static_cast<int>(lines.size()), result.file);
         return;
     }
-    Stored(result.outcome, InfoTitle);
+    Stored(result.outcome, platform::InfoTitle);
     if (result.fileLeft)
         NotifyKeptFileLeft(this, result.file);
 }
@@ -547,7 +547,7 @@ void FrmLiuLan::OfferKeptDownloads()
     m_busyText->adjustSize();
     ShowBusy(true);
     SetKeys(Keys::None);
-    const KeptStoreRun run = kept.StoreAll(Program().DbConnection, scan.downloads, Program().CurrentSeries, m_keyed,
+    const KeptStoreRun run = kept.StoreAll(program::Program().DbConnection, scan.downloads, program::Program().CurrentSeries, m_keyed,
                                            PumpEventsEvery(PumpMilliseconds));
     m_busyText->setText(busyText);
     m_busyText->adjustSize();
@@ -560,7 +560,7 @@ void FrmLiuLan::OfferKeptDownloads()
     }
     NotifyKeptStored(this, run.results);
     if (run.notStored > 0)
-        platform::ShowMessage(this, NotStoredText(run.notStored), InfoTitle, platform::MsgIcon::Information);
+        platform::ShowMessage(this, NotStoredText(run.notStored), platform::InfoTitle, platform::MsgIcon::Information);
 }
 
 void FrmLiuLan::StoreFrames(const QString& readerNumber, const QStringList& records)
@@ -568,7 +568,7 @@ void FrmLiuLan::StoreFrames(const QString& readerNumber, const QStringList& reco
     m_busyText->setText(SavingText);
     m_busyText->adjustSize();
     SetKeys(Keys::None);
-    TourRecordStore store(Program().DbConnection, Program().CurrentSeries);
+    TourRecordStore store(program::Program().DbConnection, program::Program().CurrentSeries);
     const StoreOutcome outcome = store.StoreFrameRecords(readerNumber, records, PumpEventsEvery(PumpMilliseconds));
     // Only now, and only with every record committed, may the reader forget them.
     m_frames->RecordsStored(outcome.kind == StoreOutcome::Kind::Stored && outcome.notStored == 0);
@@ -616,7 +616,7 @@ RecordFilters FrmLiuLan::Filters() const
 
 void FrmLiuLan::QueryRecords(int Mode)
 {
-    ProgramState& state = Program();
+    program::ProgramState& state = program::Program();
     state.HandOverQuery = {};
     m_model->ShowEmpty(false);
     SetGridWidths();
@@ -648,7 +648,7 @@ void FrmLiuLan::SetCurrentRow(int row)
 
 void FrmLiuLan::SetGridWidths()
 {
-    const QList<int> widths = GridColumnWidths(m_model->layout(), Program().CurrentSeries, GridWidthTwips);
+    const QList<int> widths = GridColumnWidths(m_model->layout(), program::Program().CurrentSeries, GridWidthTwips);
     // Column 0, the row numbers, is the grid's vertical header, as wide as its
     // numbers; the other columns share the room beside it.
     platform::ColumnStarts starts;

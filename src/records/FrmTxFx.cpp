@@ -5,9 +5,9 @@
 #include "platform/MessageBox.h"
 #include "platform/Twips.h"
 #include "platform/WindowToolbar.h"
+#include "program/ProgramState.h"
 #include "records/ChartAxes.h"
 #include "records/ChartTexts.h"
-#include "shell/ProgramState.h"
 
 #include <QAction>
 #include <QBarCategoryAxis>
@@ -60,7 +60,7 @@ FrmTxFx::FrmTxFx(QWidget* parent)
     setObjectName(QStringLiteral("FrmTxFx"));
     setWindowTitle(ChartText::Caption);
     resize(Px(10905), Px(7965));
-    OpenDatabase();
+    program::OpenDatabase();
     BuildControls();
     const QDate today = platform::Now().date();
     m_first->setDate(today.addDays(-6));
@@ -149,7 +149,7 @@ void FrmTxFx::ChartByGroup(ChartGroup group, const QString& title)
     m_view->show();
     std::vector<ChartBar> groups;
     try {
-        groups = GroupCounts(Program().DbConnection, Program().HandOverQuery, group);
+        groups = GroupCounts(program::Program().DbConnection, program::Program().HandOverQuery, group);
     } catch (const platform::DbError&) {
         // A query that cannot be run charts nothing: eight blank bars.
     }
@@ -176,7 +176,7 @@ void FrmTxFx::PreviousPage()
 
 void FrmTxFx::ChartByDay()
 {
-    const DayChart chart = DayCounts(Program().DbConnection, Program().CurrentSeries, m_first->date(), m_last->date());
+    const DayChart chart = DayCounts(program::Program().DbConnection, program::Program().CurrentSeries, m_first->date(), m_last->date());
     if (chart.refusal != DayChart::Refusal::None) {
         const QString& text =
             chart.refusal == DayChart::Refusal::Reversed ? ChartText::RangeNotCorrect : ChartText::AtMostSevenDays;

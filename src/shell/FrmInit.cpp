@@ -1,8 +1,8 @@
 #include "shell/FrmInit.h"
 
 #include "platform/MessageBox.h"
+#include "program/ProgramState.h"
 #include "shell/DatabaseInitialiser.h"
-#include "shell/ProgramState.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -30,7 +30,7 @@ FrmInit::FrmInit(QWidget* parent) : platform::FixedDialog(parent)
 {
     setObjectName(QStringLiteral("FrmInit"));
     setWindowTitle(QStringLiteral("최기화"));
-    OpenDatabase();
+    program::OpenDatabase();
 
     auto* frame = new QGroupBox(QStringLiteral("항목"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
@@ -86,14 +86,14 @@ void FrmInit::Initialise()
     for (const QCheckBox* box : m_boxes)
         ticked.push_back(box->isChecked());
     try {
-        if (!Program().DbConnection)
+        if (!program::Program().DbConnection)
             throw platform::DbError(QStringLiteral("no open database"));
-        DatabaseInitialiser::EmptyGroups(Program().DbConnection, ticked);
+        DatabaseInitialiser::EmptyGroups(program::Program().DbConnection, ticked);
     } catch (const platform::DbError& error) {
         std::fprintf(stderr, "guardtour: initialisation: %s\n", error.what());
-        platform::ShowMessage(this, QStringLiteral("초기화하지 못했습니다. 아무것도 지우지 않았습니다."), InfoTitle,
+        platform::ShowMessage(this, QStringLiteral("초기화하지 못했습니다. 아무것도 지우지 않았습니다."), platform::InfoTitle,
                               platform::MsgIcon::Warning);
         return;
     }
-    platform::ShowMessage(this, QStringLiteral("초기화 완성"), InfoTitle, platform::MsgIcon::Information);
+    platform::ShowMessage(this, QStringLiteral("초기화 완성"), platform::InfoTitle, platform::MsgIcon::Information);
 }

@@ -1,10 +1,10 @@
 #include "shell/FrmLogin.h"
 
+#include "program/ProgramState.h"
+#include "program/Roles.h"
 #include "shell/FrmMain.h"
 #include "shell/LoginCheck.h"
 #include "shell/ProgramEmblem.h"
-#include "shell/ProgramState.h"
-#include "shell/Roles.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -79,8 +79,8 @@ FrmLogin::FrmLogin(QWidget* parent) : QWidget(parent)
 
 void FrmLogin::Load()
 {
-    OpenDatabase();
-    m_role->addItems(Roles::All());
+    program::OpenDatabase();
+    m_role->addItems(program::Roles::All());
     m_role->setCurrentIndex(0);
 }
 
@@ -94,7 +94,7 @@ bool FrmLogin::event(QEvent* event)
 
 void FrmLogin::CheckLogin()
 {
-    LoginCheck check(Program().DbConnection);
+    LoginCheck check(program::Program().DbConnection);
     switch (check.Run(m_role->currentText(), m_password->text(), this)) {
     case LoginCheck::Result::WrongPassword:
         m_password->clear();
@@ -113,9 +113,9 @@ void FrmLogin::CheckLogin()
 
 void FrmLogin::closeEvent(QCloseEvent* event)
 {
-    CloseDatabase();
+    program::CloseDatabase();
     event->accept();
     // Closing without a login ends the program: no other window is open.
     if (!m_loggedIn)
-        EndProgram(0);
+        program::EndProgram(0);
 }

@@ -4,12 +4,12 @@
 #include "platform/Desktop.h"
 #include "platform/Installation.h"
 #include "platform/MessageBox.h"
+#include "program/MainSettingsRow.h"
+#include "program/ProgramState.h"
 #include "shell/DbMaintenance.h"
 #include "shell/FrmLogin.h"
-#include "shell/MainSettingsRow.h"
 #include "shell/PortText.h"
 #include "shell/ProgramAssets.h"
-#include "shell/ProgramState.h"
 #include "shell/RoleRules.h"
 #include "shell/WindowCatalog.h"
 
@@ -177,7 +177,7 @@ void FrmMain::BuildMenus()
     // An installation that shows every menu starts from all entries shown;
     // the switches and the series still hide theirs at the load and the
     // activation.
-    const bool all = EveryMenuShown();
+    const bool all = program::EveryMenuShown();
     for (const MenuGroup& group : MenuTree()) {
         QMenu* menu = menuBar()->addMenu(QString::fromUtf8(group.caption));
         menu->setObjectName(QString::fromLatin1(group.name));
@@ -189,7 +189,7 @@ void FrmMain::BuildMenus()
             item->setObjectName(name);
             item->setVisible(entry.shown || all);
             connect(item, &QAction::triggered, this,
-                    [this, name] { Run(MainCommands::ForMenuItem(name, Program().CurrentSeries)); });
+                    [this, name] { Run(MainCommands::ForMenuItem(name, program::Program().CurrentSeries)); });
             m_menuItems[name] = item;
         }
     }
@@ -215,12 +215,12 @@ void FrmMain::BuildToolbars()
             // Keys without a command stay hidden whatever the installation shows.
             action->setVisible(button.shown ||
                                (showEveryCommand &&
-                                MainCommands::ForToolbarKey(which, key, Program().CurrentSeries).kind !=
+                                MainCommands::ForToolbarKey(which, key, program::Program().CurrentSeries).kind !=
                                     MainCommands::Kind::None));
             toolbar->addAction(action);
             toolbar->widgetForAction(action)->installEventFilter(noToolTip);
             connect(action, &QAction::triggered, this, [this, action, which] {
-                Run(MainCommands::ForToolbarKey(which, action->data().toString(), Program().CurrentSeries));
+                Run(MainCommands::ForToolbarKey(which, action->data().toString(), program::Program().CurrentSeries));
             });
         }
     };
@@ -233,7 +233,7 @@ void FrmMain::BuildToolbars()
 
     m_toolbar2 = new QToolBar(this);
     m_toolbar2->setObjectName(QStringLiteral("Toolbar2"));
-    fill(m_toolbar2, SeenToolbar, MainCommands::Toolbar::Seen, EveryMenuShown());
+    fill(m_toolbar2, SeenToolbar, MainCommands::Toolbar::Seen, program::EveryMenuShown());
     addToolBar(Qt::TopToolBarArea, m_toolbar2);
 }
 
@@ -262,8 +262,8 @@ void FrmMain::BuildStatusBar()
 
 void FrmMain::Load()
 {
-    ProgramState& state = Program();
-    OpenDatabase();
+    program::ProgramState& state = program::Program();
+    program::OpenDatabase();
     m_clock->start();
     TickClock();
     m_loggingOut = false;
@@ -273,7 +273,7 @@ void FrmMain::Load()
     ApplyRoleRules(role);
 
     try {
-        if (const auto row = MainSettingsRow::Read(state.DbConnection)) {
+        if (const auto row = program::MainSettingsRow::Read(state.DbConnection)) {
             Panel(QStringLiteral("sqgs"))->setText(QStringLiteral("본 프로그램 권한여부 ") + row->company);
             Panel(SeriesPanel)->setText(QStringLiteral("설비모델 ") + row->series);
             state.CurrentSeries = row->series;
@@ -281,7 +281,7 @@ void FrmMain::Load()
             m_orderedSwitch = row->orderedSwitch.value_or(m_orderedSwitch);
             m_unorderedSwitch = row->unorderedSwitch.value_or(m_unorderedSwitch);
             m_multiDaySwitch = row->multiDaySwitch.value_or(m_multiDaySwitch);
-            if (state.CurrentSeries == Series::Thorn)
+            if (state.CurrentSeries == program::Series::Thorn)
                 ToolbarButton(m_toolbar1, QStringLiteral("Xzxh"))->setVisible(false);
             state.ComPort = ComPortFromPortText(row->portText, state.ComPort);
         } else {
@@ -321,11 +321,11 @@ void FrmMain::ApplyFeatureSwitches()
 
 void FrmMain::Activate()
 {
-    ProgramState& state = Program();
-    OpenDatabase();
+    program::ProgramState& state = program::Program();
+    program::OpenDatabase();
 
     const QString series = state.CurrentSeries.trimmed();
-    const bool displayReader = series == Series::Thorn;
+    const bool displayReader = series == program::Series::Thorn;
     for (const char* item : PlanItems)
         MenuItem(QString::fromLatin1(item))->setVisible(!displayReader);
     for (const char* item : DisplayReaderItems)
@@ -339,8 +339,8 @@ void FrmMain::Activate()
     }
 
     // While the program runs, the contact and RFID series all count as "0".
-    if (series != Series::Thorn && series != Series::Gorse)
-        state.CurrentSeries = Series::Polled;
+    if (series != program::Series::Thorn && series != program::Series::Gorse)
+        state.CurrentSeries = program::Series::Polled;
 }
 
 void FrmMain::showEvent(QShowEvent* event)
@@ -368,12 +368,12 @@ void FrmMain::Run(const MainCommands::Command& command)
         break;
     case Kind::Logout: Logout(); break;
     case Kind::ExitFromMenu:
-        CloseDatabase();
+        program::CloseDatabase();
         close();
         break;
     case Kind::ExitFromToolbar:
         m_clock->stop();
-        CloseDatabase();
+        program::CloseDatabase();
         close();
         break;
     case Kind::Backup: DbMaintenance::BackupDatabase(this); break;
@@ -398,7 +398,7 @@ void FrmMain::Logout()
 
 void FrmMain::OpenHelp()
 {
-    const QString file = Program().CurrentSeries.trimmed() == Series::Polled ? QStringLiteral("\\help.chm")
+    const QString file = program::Program().CurrentSeries.trimmed() == program::Series::Polled ? QStringLiteral("\\help.chm")
                                                                              : QStringLiteral("\\helpThorn.chm");
     // Started without a shell and not awaited; its result is not looked at.
     platform::OpenWithDesktop(platform::ProgramFile(file));
@@ -410,16 +410,16 @@ void FrmMain::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    if (platform::ShowMessage(this, QStringLiteral("시스템을 종료하시겠습니까?"), InfoTitle,
+    if (platform::ShowMessage(this, QStringLiteral("시스템을 종료하시겠습니까?"), platform::InfoTitle,
                               platform::MsgIcon::Question, platform::MsgButtons::OkCancel) !=
         platform::MsgAnswer::Ok) {
         event->ignore();
         return;
     }
     m_clock->stop();
-    CloseDatabase();
+    program::CloseDatabase();
     event->accept();
-    EndProgram(0);
+    program::EndProgram(0);
 }
 
 QString FrmMain::deviceModelText() const

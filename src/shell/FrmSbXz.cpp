@@ -1,8 +1,8 @@
 #include "shell/FrmSbXz.h"
 
 #include "platform/Installation.h"
+#include "program/ProgramState.h"
 #include "shell/MainWindowFace.h"
-#include "shell/ProgramState.h"
 #include "shell/SeriesChoice.h"
 
 #include <QButtonGroup>
@@ -29,7 +29,7 @@ FrmSbXz::FrmSbXz(QWidget* parent) : platform::FixedDialog(parent)
 {
     setObjectName(QStringLiteral("FrmSbXz"));
     setWindowTitle(QStringLiteral("설비선택"));
-    OpenDatabase();
+    program::OpenDatabase();
 
     auto* frame = new QGroupBox(this);
     frame->setObjectName(QStringLiteral("Frame1"));
@@ -92,9 +92,9 @@ void FrmSbXz::Confirm()
         if (m_options[i]->isChecked())
             chosen = i;
     const auto& option = options[chosen];
-    Program().CurrentSeries = option.series;
+    program::Program().CurrentSeries = option.series;
     try {
-        SeriesChoice::StoreChoice(Program().DbConnection, Program().CurrentSeries, m_showAgain->isChecked());
+        SeriesChoice::StoreChoice(program::Program().DbConnection, program::Program().CurrentSeries, m_showAgain->isChecked());
     } catch (const platform::DbError& error) {
         std::fprintf(stderr, "guardtour: series choice: %s\n", error.what());
     }

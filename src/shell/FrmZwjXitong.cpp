@@ -8,9 +8,9 @@
 #include "platform/MessageBox.h"
 #include "platform/SerialDevice.h"
 #include "platform/SerialPort.h"
+#include "program/ProgramState.h"
+#include "program/Roles.h"
 #include "shell/PortText.h"
-#include "shell/ProgramState.h"
-#include "shell/Roles.h"
 #include "shell/SettingsStore.h"
 
 #include <QCheckBox>
@@ -79,7 +79,7 @@ FrmZwjXitong::FrmZwjXitong(QWidget* parent, std::unique_ptr<platform::SerialPort
         m_passwords[i]->setEchoMode(QLineEdit::Password);
         // Stored passwords are never shown; an empty field keeps the password.
         m_passwords[i]->setPlaceholderText(QStringLiteral("변경하지 않으려면 비워 두세요"));
-        passwordFields->addRow(Roles::All().at(static_cast<qsizetype>(i)), m_passwords[i]);
+        passwordFields->addRow(program::Roles::All().at(static_cast<qsizetype>(i)), m_passwords[i]);
     }
 
     auto* save = Button(basic, "Command1", QStringLiteral("저장"));
@@ -182,7 +182,7 @@ FrmZwjXitong::FrmZwjXitong(QWidget* parent, std::unique_ptr<platform::SerialPort
 
     // Each key sends its frame; the reply is shown when it comes.
     m_session = std::make_unique<displaydevice::ReaderSetupSession>(*m_port);
-    const auto comPort = [] { return Program().ComPort; };
+    const auto comPort = [] { return program::Program().ComPort; };
     connect(clockWrite, &QPushButton::clicked, this,
             [this, comPort] { m_session->ClockWrite(comPort(), platform::Now()); });
     connect(clockRead, &QPushButton::clicked, this, [this, comPort] { m_session->ClockRead(comPort()); });
@@ -195,7 +195,7 @@ FrmZwjXitong::FrmZwjXitong(QWidget* parent, std::unique_ptr<platform::SerialPort
     connect(countRead, &QPushButton::clicked, this, [this, comPort] { m_session->RecordCountRead(comPort()); });
     connect(machineWrite, &QPushButton::clicked, this, [this, comPort] {
         m_session->MachineInfoWrite(comPort(), m_machineLine1->text(), m_machineLine2->text(),
-                                    Program().DbConnection);
+                                    program::Program().DbConnection);
     });
     connect(endSession, &QPushButton::clicked, this, &FrmZwjXitong::EndSession);
     connect(fontKey, &QPushButton::clicked, this, &FrmZwjXitong::DownloadFontLibrary);
@@ -213,14 +213,14 @@ FrmZwjXitong::FrmZwjXitong(QWidget* parent, std::unique_ptr<platform::SerialPort
             &FrmZwjXitong::FontTransferEnded);
 
     // Load
-    OpenDatabase();
-    switches->setVisible(EveryMenuShown());
+    program::OpenDatabase();
+    switches->setVisible(program::EveryMenuShown());
     m_progress->setValue(0);
     m_progress->hide();
     for (int n = 1; n <= 12; ++n)
         m_portText->addItem(QStringLiteral("COM%1").arg(n));
     LoadSettings();
-    if (Program().CurrentSeries.trimmed() != Series::Thorn) {
+    if (program::Program().CurrentSeries.trimmed() != program::Series::Thorn) {
         m_readerFrame->hide(); // the window then ends below the buttons
     } else {
         // The window keeps the font transfer's bar room while it is hidden:
@@ -231,7 +231,7 @@ FrmZwjXitong::FrmZwjXitong(QWidget* parent, std::unique_ptr<platform::SerialPort
         m_progress->setSizePolicy(keepRoom);
     }
     m_port->setSettings(QStringLiteral("57600,n,8,1"));
-    m_port->setPortNumber(Program().ComPort.toInt());
+    m_port->setPortNumber(program::Program().ComPort.toInt());
     if (!m_port->isOpen())
         m_port->open(); // the window works without its port
 }
@@ -240,7 +240,7 @@ FrmZwjXitong::~FrmZwjXitong() = default;
 
 void FrmZwjXitong::LoadSettings()
 {
-    const SettingsForm form = SettingsStore(Program().DbConnection).Load(Program().CurrentSeries);
+    const SettingsForm form = SettingsStore(program::Program().DbConnection).Load(program::Program().CurrentSeries);
     m_company->setText(form.companyName);
     m_portText->setCurrentText(form.portText);
     for (size_t i = 0; i < m_switches.size(); ++i)
@@ -261,22 +261,22 @@ void FrmZwjXitong::Save()
     form.machineLine1 = m_machineLine1->text();
     form.machineLine2 = m_machineLine2->text();
     try {
-        SettingsStore(Program().DbConnection).Save(form, Program().CurrentSeries);
+        SettingsStore(program::Program().DbConnection).Save(form, program::Program().CurrentSeries);
     } catch (const std::exception& error) { // the database's refusal, or a password that could not be hashed
         std::fprintf(stderr, "guardtour: settings: %s\n", error.what());
         platform::ShowMessage(this, QStringLiteral("설정을 저장하지 못했습니다. 저장된 설정은 바뀌지 않았습니다."),
-                              InfoTitle, platform::MsgIcon::Warning);
+                              platform::InfoTitle, platform::MsgIcon::Warning);
         return;
     }
-    Program().ComPort = ComPortFromPortText(form.portText, Program().ComPort);
+    program::Program().ComPort = ComPortFromPortText(form.portText, program::Program().ComPort);
     for (QLineEdit* password : m_passwords)
         password->clear();
-    platform::ShowMessage(this, QStringLiteral("설정이 저장되였음"), InfoTitle, platform::MsgIcon::Information);
+    platform::ShowMessage(this, QStringLiteral("설정이 저장되였음"), platform::InfoTitle, platform::MsgIcon::Information);
 }
 
 void FrmZwjXitong::EndSession()
 {
-    m_session->SessionEnd(Program().ComPort);
+    m_session->SessionEnd(program::Program().ComPort);
 }
 
 void FrmZwjXitong::DownloadFontLibrary()
@@ -285,7 +285,7 @@ void FrmZwjXitong::DownloadFontLibrary()
     SetReaderKeysEnabled(false);
     m_progress->setRange(0, displaydevice::FontPacketCount);
     m_progress->show();
-    m_session->FontLibraryWrite(Program().ComPort,
+    m_session->FontLibraryWrite(program::Program().ComPort,
                                 platform::ProgramFile(displaydevice::FontLibraryFile(m_simplified->isChecked())));
 }
 

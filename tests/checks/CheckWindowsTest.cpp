@@ -2,7 +2,7 @@
 
 #include "checks/FrmWxXlss.h"
 #include "checks/Frmdtjhss.h"
-#include "shell/Roles.h"
+#include "program/Roles.h"
 #include "support/ModelText.h"
 #include "support/SheetText.h"
 
@@ -21,9 +21,9 @@ namespace {
 struct WindowsFixture : ResultWindowFixture {
     WindowsFixture()
     {
-        Program().UserRole = Roles::Top;
-        Program().UnorderedCheckSortColumn.clear();
-        Program().MultiDayCheckSortColumn.clear();
+        program::Program().UserRole = program::Roles::Top;
+        program::Program().UnorderedCheckSortColumn.clear();
+        program::Program().MultiDayCheckSortColumn.clear();
     }
 };
 
@@ -53,7 +53,7 @@ QString Click(QTableView& grid, int row, int column)
 TEST(CheckWindows, EmptyResultsShowTheHeadersAndTheRoleRule)
 {
     WindowsFixture f;
-    Program().UserRole = Roles::General;
+    program::Program().UserRole = program::Roles::General;
     FrmWxXlss unordered;
     unordered.show();
     EXPECT_EQ(unordered.windowTitle(), QStringLiteral("무계획 설치"));

@@ -2,9 +2,9 @@
 
 #include "checks/FrmYxXlss.h"
 #include "platform/Clock.h"
+#include "program/Roles.h"
 #include "support/ResultWindowOutput.h"
 #include "support/SheetText.h"
-#include "shell/Roles.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -28,8 +28,8 @@ namespace {
 struct OrderedWindowFixture : ResultWindowFixture {
     OrderedWindowFixture()
     {
-        Program().OrderedCheckFilter = {};
-        Program().OrderedCheckOrder = {};
+        program::Program().OrderedCheckFilter = {};
+        program::Program().OrderedCheckOrder = {};
         Stops("정문순찰", {{"정문", 10}, {"창고", 5}});
         Stops("후문순찰", {{"후문", 10}, {"정문", 5}});
         db->exec("INSERT INTO gtyxjhsz (kssj, xlmc) VALUES ('08:00:00', '정문순찰'), ('09:00:00', '후문순찰')");
@@ -69,9 +69,9 @@ void FilterByTime(FrmYxXlss& w, const QDateTime& from, const QDateTime& to)
 
 TEST(FrmYxXlss, OpensOnTheLastRunsRowsWithItsControlsAndRoleRule)
 {
-    for (const QString& role : Roles::All()) {
+    for (const QString& role : program::Roles::All()) {
         OrderedWindowFixture f;
-        Program().UserRole = role;
+        program::Program().UserRole = role;
         FrmYxXlss w;
         w.show();
         EXPECT_EQ(w.windowTitle(), QStringLiteral("순서별 계획설정"));
@@ -79,7 +79,7 @@ TEST(FrmYxXlss, OpensOnTheLastRunsRowsWithItsControlsAndRoleRule)
         for (QAction* action : w.toolbar()->actions())
             captions << action->text();
         EXPECT_EQ(captions, (QStringList{"계획분선", "검색하기", "출력하기", "엑셀전환", "돌아가기"}));
-        EXPECT_EQ(Button(w, 1)->isEnabled(), role != Roles::General);
+        EXPECT_EQ(Button(w, 1)->isEnabled(), role != program::Roles::General);
         for (int position = 2; position <= 5; ++position)
             EXPECT_TRUE(Button(w, position)->isEnabled());
         EXPECT_EQ(w.findChild<QDateEdit*>("ksjh")->date(), QDate(2024, 5, 2));

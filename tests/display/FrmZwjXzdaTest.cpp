@@ -59,7 +59,7 @@ struct ArchiveWindow : ArchiveFixture {
 
     void Open(std::unique_ptr<platform::SerialPort> port)
     {
-        Program().ComPort = QString::number(Port);
+        program::Program().ComPort = QString::number(Port);
         window = std::make_unique<FrmZwjXzda>(nullptr, std::move(port));
         window->show();
     }
@@ -187,13 +187,13 @@ TEST(FrmZwjXzda, TheReaderGetsWhatTheDatabaseHolds)
         const QStringList stops = w.Column("SELECT s.dd FROM gtjhxl l JOIN gtxlsz s ON s.xlmc = l.xlmc "
                                            "WHERE l.bh = ? AND s.sblb = ? ORDER BY (SELECT min(f.id) FROM gtjhxl f "
                                            "WHERE f.bh = l.bh AND f.xlmc = l.xlmc), l.kssj, l.id, s.sx",
-                                           {planNumbers[i], Series::Thorn});
+                                           {planNumbers[i], program::Series::Thorn});
         ASSERT_EQ(Word(entry, 11), stops.size());
         const int warning = w.Column("SELECT tssj FROM gtjhsz WHERE bh = ?", {planNumbers[i]}).value(0).toInt();
         for (int v = 0; v < stops.size(); ++v) {
             const QByteArray visit = times.mid((Word(entry, 9) + v) * CheckpointTimeEntryBytes, CheckpointTimeEntryBytes);
             EXPECT_EQ(w.Column("SELECT dd FROM gtnhdd WHERE upper(trim(nh)) = ? AND sblb = ?",
-                               {Hex(visit.left(3)), Series::Thorn}).value(0),
+                               {Hex(visit.left(3)), program::Series::Thorn}).value(0),
                       stops[v]);
             const QTime due = QTime::fromString(Hex(visit.mid(3, 2)), "HHmm");
             EXPECT_EQ(due.addSecs(-60 * warning), QTime::fromString(Hex(visit.mid(5, 2)), "HHmm"));
@@ -202,7 +202,7 @@ TEST(FrmZwjXzda, TheReaderGetsWhatTheDatabaseHolds)
 
     // Persons and events as listed, numbers and names.
     const QByteArray persons = frames[3].payload;
-    const QStringList personNumbers = w.Column("SELECT bh FROM gtnhry WHERE sblb = ? ORDER BY id", {Series::Thorn});
+    const QStringList personNumbers = w.Column("SELECT bh FROM gtnhry WHERE sblb = ? ORDER BY id", {program::Series::Thorn});
     ASSERT_EQ(persons.size(), personNumbers.size() * PersonEntryBytes);
     for (int i = 0; i < personNumbers.size(); ++i) {
         EXPECT_EQ(Hex(persons.mid(i * PersonEntryBytes, 2)), personNumbers[i]);
@@ -210,7 +210,7 @@ TEST(FrmZwjXzda, TheReaderGetsWhatTheDatabaseHolds)
                   w.Column("SELECT ry FROM gtnhry WHERE bh = ?", {personNumbers[i]}).value(0));
     }
     const QByteArray events = frames[6].payload;
-    const QStringList eventNumbers = w.Column("SELECT bh FROM gtsjsz WHERE sblb = ? ORDER BY id", {Series::Thorn});
+    const QStringList eventNumbers = w.Column("SELECT bh FROM gtsjsz WHERE sblb = ? ORDER BY id", {program::Series::Thorn});
     ASSERT_EQ(events.size(), eventNumbers.size() * EventEntryBytes);
     for (int i = 0; i < eventNumbers.size(); ++i) {
         EXPECT_EQ(quint8(events[i * EventEntryBytes]), eventNumbers[i].toInt());
@@ -224,7 +224,7 @@ TEST(FrmZwjXzda, TheReaderGetsWhatTheDatabaseHolds)
     ASSERT_EQ(names.size(), checkpoints * CheckpointNameEntryBytes);
     for (int i = 0; i < checkpoints; ++i) {
         const QString place = w.Column("SELECT dd FROM gtnhdd WHERE upper(trim(nh)) = ? AND sblb = ?",
-                                       {Hex(cards.mid(i * CardEntryBytes, 3)), Series::Thorn}).value(0);
+                                       {Hex(cards.mid(i * CardEntryBytes, 3)), program::Series::Thorn}).value(0);
         EXPECT_TRUE(place.startsWith(Text(names.mid(i * CheckpointNameEntryBytes, 8)))) << place.toStdString();
     }
 

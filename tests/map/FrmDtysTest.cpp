@@ -41,7 +41,7 @@ TEST(MapReplayWindow, ShowsTheFirstRecordAndPlaysByTimerAndKeys)
     f.Checkpoint("정문", map, 1000, 2000);
     f.Record("c1", "정문", "2024-05-17 08:00:00");
     f.Record("c2", "미등록", "2024-05-17 08:10:00");
-    Program().HandOverQuery = records::GridQuery(records::SearchSelection({}, "0"));
+    program::Program().HandOverQuery = records::GridQuery(records::SearchSelection({}, "0"));
 
     FrmDtys w;
     w.show();
@@ -110,7 +110,7 @@ TEST(MapReplayWindow, AMapWhoseHeaderClaimsAHugePictureIsNotDecoded)
     MapFixture f;
     f.Checkpoint("정문", f.HugeHeaderJpeg("huge.jpg"), 1000, 2000);
     f.Record("c1", "정문", "2024-05-17 08:00:00");
-    Program().HandOverQuery = records::GridQuery(records::SearchSelection({}, "0"));
+    program::Program().HandOverQuery = records::GridQuery(records::SearchSelection({}, "0"));
     FrmDtys w;
     w.show();
     EXPECT_EQ(Fields(w)[3], "c1");

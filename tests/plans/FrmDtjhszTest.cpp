@@ -2,7 +2,7 @@
 #include "plans/FrmDtjhsz.h"
 #include "platform/Clock.h"
 #include "platform/GridView.h"
-#include "shell/Roles.h"
+#include "program/Roles.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -21,7 +21,7 @@ namespace {
 struct MultiDayFixture : CheckFixture {
     explicit MultiDayFixture(int year = 2024)
     {
-        Program().UserRole = Roles::Middle;
+        program::Program().UserRole = program::Roles::Middle;
         platform::SetClock([year] { return QDateTime(QDate(year, 6, 15), QTime(10, 0)); });
         Stops("O'Brien", {{"정문", 8}});
         db->exec("INSERT INTO gtxlmc (xlmc, sblb) VALUES ('빈노선', '0')");
@@ -83,7 +83,7 @@ TEST(FrmDtjhsz, OpensOnJanuaryWithTheMonthsOfTheCurrentYear)
         EXPECT_TRUE(w.findChild<QComboBox*>("Combo2")->currentText().isEmpty());
     }
     MultiDayFixture f;
-    Program().UserRole = Roles::General;
+    program::Program().UserRole = program::Roles::General;
     FrmDtjhsz w;
     for (const char* key : {"a", "b", "c"})
         EXPECT_FALSE(w.findChild<QToolButton*>(key)->isEnabled());
@@ -107,7 +107,7 @@ TEST(FrmDtjhsz, TwoTickedDaysOfAMonthAndARouteMakeAPlan)
     w.RunKey("a");
     EXPECT_EQ(f.env.messages().texts(), (QStringList{"노선을 선택하세요", "시작시간과마감시간을 선택하세요",
                                                      "시작시간과마감시간을 선택하세요", "노선에 설정된지점이 없습니다"}));
-    EXPECT_EQ(f.env.messages().shown().back().title, InfoTitle);
+    EXPECT_EQ(f.env.messages().shown().back().title, platform::InfoTitle);
     // A refused add keeps the ticks.
     EXPECT_EQ(Ticked(w), 2);
 

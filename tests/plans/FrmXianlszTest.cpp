@@ -3,7 +3,7 @@
 #include "platform/EditableTableModel.h"
 #include "platform/GridView.h"
 #include "platform/Twips.h"
-#include "shell/ProgramState.h"
+#include "program/ProgramState.h"
 #include "support/ModelText.h"
 #include "support/TestEnvironment.h"
 
@@ -30,7 +30,7 @@ struct RoutesWindowFixture {
 
     RoutesWindowFixture()
     {
-        Program().CurrentSeries = QStringLiteral("0");
+        program::Program().CurrentSeries = QStringLiteral("0");
         db->exec("INSERT INTO gtnhdd (nh, dd, sblb) VALUES ('1', ' gate ', '0'), ('2', 'other', 'Gorse시리즈'),"
                  " ('3', 'roof', '0'), ('4', 'yard', '0')");
     }
@@ -261,7 +261,7 @@ TEST(RoutesWindow, StopGridStoresTypedNumbersExactlyOrRefusesThem)
 TEST(RoutesWindow, ARenameKeepsTheRoutesStopsPlansAndLinesTogether)
 {
     RoutesWindowFixture f;
-    Program().CurrentSeries = QStringLiteral("Thorn시리즈");
+    program::Program().CurrentSeries = QStringLiteral("Thorn시리즈");
     for (const char* route : {"North", "South"}) {
         f.db->exec("INSERT INTO gtxlmc (xlmc, sblb) VALUES (?, 'Thorn시리즈')", {route});
         f.db->exec("INSERT INTO gtxlsz (xlmc, dd, dxydsj, sx, sblb) VALUES (?, 'gate', 8, 1, 'Thorn시리즈')", {route});
@@ -281,13 +281,13 @@ TEST(RoutesWindow, ARenameKeepsTheRoutesStopsPlansAndLinesTogether)
     for (const char* table : {"gtwxjhsz", "gtdtjhsz"})
         EXPECT_EQ(f.Plans(table), QStringList{"북문"}) << table;
     const checks::CheckRun run =
-        checks::RunOrderedCheck(f.db, Program().CurrentSeries, QDate(2024, 5, 1), QDate(2024, 5, 1), 30);
+        checks::RunOrderedCheck(f.db, program::Program().CurrentSeries, QDate(2024, 5, 1), QDate(2024, 5, 1), 30);
     EXPECT_EQ(run.end, checks::CheckEnd::Completed);
     EXPECT_EQ(f.Plans("gtyxjhss"), (QStringList{"South", "북문"}));
 
     ASSERT_FALSE(routes.setData(routes.index(0, 0), " South"));
     EXPECT_EQ(f.env.messages().texts(), QStringList{"같은 노선명칭이 이미 있습니다"});
-    EXPECT_EQ(f.env.messages().shown()[0].title, InfoTitle);
+    EXPECT_EQ(f.env.messages().shown()[0].title, platform::InfoTitle);
     EXPECT_EQ(routes.index(0, 0).data().toString(), "북문");
     EXPECT_EQ(f.Plans("gtxlmc"), (QStringList{"South", "북문"}));
     EXPECT_EQ(f.Plans("gtjhxl"), (QStringList{"South", "북문"}));
@@ -329,7 +329,7 @@ TEST(RoutesWindow, DeletionsAskFirstAndTakeThePlansThatNameTheRoute)
     ASSERT_EQ(f.env.messages().shown().size(), 1u);
     const platform::MessageRequest& question = f.env.messages().shown()[0];
     EXPECT_EQ(question.text, "이 기록을 삭제하시겠습니까?");
-    EXPECT_EQ(question.title, InfoTitle);
+    EXPECT_EQ(question.title, platform::InfoTitle);
     EXPECT_EQ(question.icon, platform::MsgIcon::Question);
     EXPECT_EQ(question.buttons, platform::MsgButtons::YesNo);
     EXPECT_EQ(question.defaultButton, platform::MsgAnswer::No);

@@ -5,9 +5,9 @@
 #include "link/TransferSilence.h"
 #include "platform/Clock.h"
 #include "platform/SerialPort.h"
+#include "program/ProgramState.h"
 #include "records/FrmLiuLan.h"
 #include "records/RecordGridModel.h"
-#include "shell/ProgramState.h"
 #include "support/QtPrinters.h"
 #include "support/ReaderSimulator.h"
 #include "support/TestEnvironment.h"
@@ -44,8 +44,8 @@ struct Window {
     Window(const QString& fixture, const QStringList& switches = {})
         : sim(fixture, switches)
     {
-        Program().CurrentSeries = QStringLiteral("Thorn시리즈");
-        Program().ComPort = QString::number(Port);
+        program::Program().CurrentSeries = QStringLiteral("Thorn시리즈");
+        program::Program().ComPort = QString::number(Port);
         platform::SetClock([] { return QDateTime(QDate(2024, 5, 17), QTime(9, 0)); });
         EXPECT_TRUE(sim.started());
         sim.useAsPort(Port);

@@ -4,10 +4,10 @@
 
 #include "link/Delay.h"
 #include "platform/Clock.h"
+#include "program/MainWindowPort.h"
+#include "program/ProgramState.h"
 #include "records/FrmLiuLan.h"
 #include "records/RecordGridModel.h"
-#include "shell/MainWindowPort.h"
-#include "shell/ProgramState.h"
 #include "support/QtPrinters.h"
 #include "support/ReaderSimulator.h"
 #include "support/ScriptedSerialPort.h"
@@ -58,10 +58,10 @@ struct Fixture {
 
     explicit Fixture(const QString& series)
     {
-        Program().CurrentSeries = series;
-        Program().ComPort = QString::number(Port);
+        program::Program().CurrentSeries = series;
+        program::Program().ComPort = QString::number(Port);
         platform::SetClock([] { return QDateTime(QDate(2024, 5, 17), QTime(9, 8, 15)); });
-        const QString stored = series.trimmed() == Series::Gorse ? Series::Gorse : QStringLiteral("0");
+        const QString stored = series.trimmed() == program::Series::Gorse ? program::Series::Gorse : QStringLiteral("0");
         db->exec(QStringLiteral("INSERT INTO gtnhdd (nh, dd, sblb) VALUES ('00000000A001', '정문', ?)"), {stored});
     }
     static QToolButton* Key(QWidget& w, const char* key) { return w.findChild<QToolButton*>(QString::fromLatin1(key)); }
@@ -120,7 +120,7 @@ TEST(RecordsWindow, StreamDownloadStoresAndListsTheRecords)
     EXPECT_EQ(f.Stored(), stored);
     EXPECT_EQ(window.storedCount(), 2);
     EXPECT_EQ(Fixture::Listed(window), (QStringList {"00000000A001 정문", "00000000A002 확인요망 장소"}));
-    EXPECT_FALSE(Program().HandOverQuery.sql.isEmpty());
+    EXPECT_FALSE(program::Program().HandOverQuery.sql.isEmpty());
     EXPECT_FALSE(Fixture::Busy(window)->isVisible());
     for (const char* key : {"a", "b", "g"})
         EXPECT_TRUE(Fixture::Key(window, key)->isEnabled()) << key;
@@ -191,7 +191,7 @@ TEST(RecordsWindow, PolledDownloadsStoreEachReaderKind)
         EXPECT_TRUE(Fixture::Key(window, "a")->isEnabled());
         // The polled download runs on the main window's port, not the window's.
         EXPECT_FALSE(window.port().isOpen());
-        MainWindowPort().close();
+        program::MainWindowPort().close();
     }
 }
 
@@ -268,7 +268,7 @@ TEST(RecordsWindow, OpensOnTodaysRecordsAndSearchesWithTheFilters)
     FrmLiuLan window;
     window.show();
     EXPECT_EQ(Fixture::Listed(window), (QStringList {"today 정문", "tomorrow 후문"}));
-    EXPECT_EQ(Program().HandOverQuery.params.size(), 4);
+    EXPECT_EQ(program::Program().HandOverQuery.params.size(), 4);
 
     // Place only: every series.
     window.findChild<QCheckBox*>(QStringLiteral("Check4"))->setChecked(false);
@@ -283,6 +283,6 @@ TEST(RecordsWindow, OpensOnTodaysRecordsAndSearchesWithTheFilters)
     places->setEditText(QStringLiteral("없는곳"));
     QTest::mouseClick(Fixture::Key(window, "b"), Qt::LeftButton);
     EXPECT_EQ(window.grid().layout(), records::RecordGridModel::Layout::Empty);
-    EXPECT_TRUE(Program().HandOverQuery.sql.isEmpty());
+    EXPECT_TRUE(program::Program().HandOverQuery.sql.isEmpty());
     EXPECT_TRUE(window.printRows().rows.empty());
 }

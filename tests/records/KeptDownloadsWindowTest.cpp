@@ -5,12 +5,12 @@
 
 #include "platform/Clock.h"
 #include "platform/SerialPort.h"
+#include "program/MainWindowPort.h"
+#include "program/ProgramState.h"
 #include "records/FrmLiuLan.h"
 #include "records/KeptDownloadNotices.h"
 #include "records/KeptDownloads.h"
 #include "records/RecordGridModel.h"
-#include "shell/MainWindowPort.h"
-#include "shell/ProgramState.h"
 #include "support/QtPrinters.h"
 #include "support/ReaderSimulator.h"
 #include "support/TableRows.h"
@@ -60,7 +60,7 @@ void Download(FrmLiuLan& window, platform::MessageRecorder& messages)
     window.show();
     QTest::mouseClick(Key(window, "a"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.shown().empty() || window.storedCount() > 0; }, 30000));
-    MainWindowPort().close();
+    program::MainWindowPort().close();
 }
 
 struct Fixture {
@@ -70,8 +70,8 @@ struct Fixture {
 
     explicit Fixture(const QString& series)
     {
-        Program().CurrentSeries = series;
-        Program().ComPort = QString::number(Port);
+        program::Program().CurrentSeries = series;
+        program::Program().ComPort = QString::number(Port);
         platform::SetClock([] { return QDateTime(QDate(2024, 5, 17), QTime(9, 8, 15)); });
         for (const char* stored : {"0", "Gorse시리즈"})
             db->exec(QStringLiteral("INSERT INTO gtnhdd (nh, dd, sblb) VALUES ('00000000A001', '정문', ?)"),
@@ -186,7 +186,7 @@ TEST(RecordsWindowKeptDownloads, ARefusedStreamDownloadIsKeptAndStoredInItsSerie
 
     // Stored while another series is in force: its rows keep the series of
     // the download, and the grid lists none of them.
-    Program().CurrentSeries = QStringLiteral("0");
+    program::Program().CurrentSeries = QStringLiteral("0");
     f.env.messages().clear();
     f.env.messages().setNextAnswer(platform::MsgAnswer::Yes);
     FrmLiuLan window;
@@ -243,12 +243,12 @@ TEST(RecordsWindowKeptDownloads, AProgramKilledBeforeTheCommitLeavesTheFileForTh
 {
     if (qEnvironmentVariableIsSet(ChildVariable)) {
         platform::MessageRecorder messages;
-        Program().CurrentSeries = QStringLiteral("0");
-        Program().ComPort = QString::number(Port);
+        program::Program().CurrentSeries = QStringLiteral("0");
+        program::Program().ComPort = QString::number(Port);
         ReaderSimulator::LengthenWaits();
         FrmLiuLan window;
         // However late the kill comes, the copy is still waiting for the lock.
-        sqlite3_busy_timeout(Program().DbConnection->handle(), 600000);
+        sqlite3_busy_timeout(program::Program().DbConnection->handle(), 600000);
         Download(window, messages);
         // Reached only when the kill came too late to prove anything.
         FAIL() << "not killed before the store ended";

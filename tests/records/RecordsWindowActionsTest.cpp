@@ -7,10 +7,10 @@
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/ReportPrinter.h"
+#include "program/ProgramState.h"
 #include "records/FrmLiuLan.h"
 #include "records/LiulanReport.h"
 #include "records/RecordGridModel.h"
-#include "shell/ProgramState.h"
 #include "shell/WindowCatalog.h"
 #include "support/QtPrinters.h"
 #include "support/ReaderSimulator.h"
@@ -46,9 +46,9 @@ struct Window {
 
     explicit Window(const QString& series = QStringLiteral("0"), const QString& role = QStringLiteral("최고관리자"))
     {
-        Program().CurrentSeries = series;
-        Program().UserRole = role;
-        Program().ComPort = QString::number(Port);
+        program::Program().CurrentSeries = series;
+        program::Program().UserRole = role;
+        program::Program().ComPort = QString::number(Port);
         platform::SetClock([] { return QDateTime(QDate(2024, 5, 17), QTime(9, 0)); });
     }
     ~Window()
@@ -271,7 +271,7 @@ TEST(RecordsWindowKeys, DeleteOneAndAllWithTheDatabaseRefusing)
     EXPECT_EQ(w.Stored(), QStringList {"yesterday"});
     EXPECT_EQ(w.window->grid().layout(), records::RecordGridModel::Layout::Empty);
     EXPECT_EQ(w.window->grid().headerData(0, Qt::Vertical).toString(), QString());
-    EXPECT_TRUE(Program().HandOverQuery.sql.isEmpty());
+    EXPECT_TRUE(program::Program().HandOverQuery.sql.isEmpty());
     w.env.messages().clear();
     w.Press("h");
     EXPECT_EQ(w.env.messages().texts(), QStringList {"먼저 검색하세요"});
@@ -284,7 +284,7 @@ TEST(RecordsWindowKeys, DeleteOneAndAllWithTheDatabaseRefusing)
 TEST(RecordsWindowKeys, TheChartsKeyIsShownWhereTheInstallationShowsEveryMenu)
 {
     Window w;
-    Program().Menus = platform::ShownMenus::All;
+    program::Program().Menus = platform::ShownMenus::All;
     w.Add("first", "정문");
     QStringList opened;
     WindowCatalog::SetOpenHook([&](const QString& name, QWidget*) { opened << name; });
@@ -308,7 +308,7 @@ TEST(RecordsWindowKeys, DeletingTheOnlyRowEmptiesTheGrid)
     w.Press("c");
     EXPECT_TRUE(w.Stored().isEmpty());
     EXPECT_EQ(w.window->grid().layout(), records::RecordGridModel::Layout::Empty);
-    EXPECT_TRUE(Program().HandOverQuery.sql.isEmpty());
+    EXPECT_TRUE(program::Program().HandOverQuery.sql.isEmpty());
 }
 
 TEST(RecordsWindowKeys, AfterASortPrintAndExportDeliverTheGridsRowsInItsOrder)

@@ -9,9 +9,9 @@
 #include "plans/PlanWindow.h"
 #include "platform/Clock.h"
 #include "platform/SerialPort.h"
+#include "program/ProgramState.h"
 #include "records/FrmLiuLan.h"
 #include "records/FrmTxFx.h"
-#include "shell/ProgramState.h"
 #include "support/TestEnvironment.h"
 
 #include <QDateTimeEdit>
@@ -43,7 +43,7 @@ TEST(DateBoxes, EveryBoxShowsItsWholeValueBesideItsNeighbours)
     for (const Window& w : windows) {
         SCOPED_TRACE(w.name);
         TestEnvironment env;
-        Program().CurrentSeries = QString::fromUtf8(w.series);
+        program::Program().CurrentSeries = QString::fromUtf8(w.series);
         // Two-digit months and days: the widest dates.
         platform::SetClock([] { return QDateTime(QDate(2026, 12, 17), QTime(23, 58, 59)); });
         const std::unique_ptr<QWidget> window = w.make();

@@ -4,9 +4,9 @@
 #include "ShellFixture.h"
 
 #include "platform/Installation.h"
+#include "program/ProgramState.h"
 #include "shell/FrmMain.h"
 #include "shell/FrmZwjXitong.h"
-#include "shell/ProgramState.h"
 #include "shell/WindowCatalog.h"
 #include "support/ScriptedSerialPort.h"
 #include "support/WidgetLookup.h"
@@ -33,7 +33,7 @@ void WriteMenusSetting(const QString& line)
 void ShowEveryMenu()
 {
     WriteMenusSetting(QStringLiteral("shown=all"));
-    ReadShownMenusAtStart();
+    program::ReadShownMenusAtStart();
 }
 
 // The menu items the user can reach: shown, in a shown group.
@@ -194,7 +194,7 @@ TEST(EveryMenuShown, SettingsWindowShowsTheSwitchesAndTheMapItemFollowsThem)
     ShellFixture fixture;
     ShowEveryMenu();
     fixture.StoreSettings(QStringLiteral("dzdt"), QStringLiteral("1"));
-    Program().UserRole = QStringLiteral("최고관리자");
+    program::Program().UserRole = QStringLiteral("최고관리자");
     for (const bool on : {false, true}) {
         SCOPED_TRACE(on);
         {
@@ -237,14 +237,14 @@ TEST(EveryMenuShown, TheSettingIsReadAtStartAndAnUnknownValueIsNamed)
         ShellFixture fixture;
         if (c.written)
             WriteMenusSetting(QStringLiteral("shown=") + *c.written);
-        ReadShownMenusAtStart();
-        EXPECT_EQ(EveryMenuShown(), c.all);
+        program::ReadShownMenusAtStart();
+        EXPECT_EQ(program::EveryMenuShown(), c.all);
         const auto& shown = fixture.env.messages().shown();
         ASSERT_EQ(shown.size(), c.notice ? 1u : 0u);
         if (c.notice) {
             EXPECT_TRUE(shown[0].text.contains(c.written->trimmed())) << shown[0].text.toStdString();
             EXPECT_TRUE(shown[0].text.contains(platform::InstallationFilePath()));
-            EXPECT_EQ(shown[0].title, InfoTitle);
+            EXPECT_EQ(shown[0].title, platform::InfoTitle);
         }
         FrmMain* window = fixture.ShowMain(QStringLiteral("최고관리자"));
         EXPECT_EQ(ReachableItems(window).contains("XLSZ"), c.all);

@@ -1,7 +1,7 @@
 #include "shell/DatabaseInitialiser.h"
+#include "program/ProgramState.h"
 #include "shell/DatabaseSetup.h"
 #include "shell/FrmInit.h"
-#include "shell/ProgramState.h"
 #include "support/TestEnvironment.h"
 
 #include <QCheckBox>

@@ -16,10 +16,10 @@
 #include "platform/Clock.h"
 #include "platform/GridView.h"
 #include "platform/Twips.h"
+#include "program/ProgramState.h"
 #include "records/FrmLiuLan.h"
 #include "records/RecordGridModel.h"
 #include "registration/RegistrationWindow.h"
-#include "shell/ProgramState.h"
 #include "support/GridCells.h"
 #include "support/TestEnvironment.h"
 
@@ -57,10 +57,10 @@ struct Site {
 
     explicit Site(const QString& series)
     {
-        Program().CurrentSeries = series;
-        Program().UserRole = QStringLiteral("최고관리자");
+        program::Program().CurrentSeries = series;
+        program::Program().UserRole = QStringLiteral("최고관리자");
         platform::SetClock([] { return QDateTime(QDate(2026, 12, 17), QTime(10, 0)); });
-        OpenDatabase();
+        program::OpenDatabase();
         db->exec("BEGIN");
         for (int i = 0; i < 200; ++i)
             db->exec("INSERT INTO gtmain (nh, ry, dd, xjsj, bh, bhsx, sj, sjsz, sblb) "
@@ -142,7 +142,7 @@ const std::vector<GridWindow>& Windows()
         {"display-reader events", Thorn, "MSHFlexGrid1", false, Make<displayplans::FrmZwjSjsz>()},
         {"plan details", Thorn, "MSHFlexGrid1", true,
          [] {
-             Program().HandOverText = QStringLiteral("01|") + Routes[0];
+             program::Program().HandOverText = QStringLiteral("01|") + Routes[0];
              return std::make_unique<displayplans::FrmZwjJhszXx>();
          }},
         {"archive events", Thorn, "DataGrid2", false, [] { return std::make_unique<displaydevice::FrmZwjXzda>(nullptr); }},

@@ -1,9 +1,9 @@
 #include "ShellFixture.h"
 
+#include "program/ProgramState.h"
 #include "shell/FrmGy.h"
 #include "shell/FrmMain.h"
 #include "shell/MainCommands.h"
-#include "shell/ProgramState.h"
 #include "shell/WindowCatalog.h"
 
 #include <QApplication>
@@ -22,7 +22,7 @@ TEST(MainCommands, EachItemAndKeyOpensItsWindowPerSeries)
 {
     for (const char* stored : {"Fern시리즈", "Thorn시리즈"}) {
         SCOPED_TRACE(stored);
-        const bool displayReader = QString::fromUtf8(stored) == Series::Thorn;
+        const bool displayReader = QString::fromUtf8(stored) == program::Series::Thorn;
         ShellFixture fixture;
         fixture.StoreSettings(QStringLiteral("sblb"), QString::fromUtf8(stored));
         FrmMain* window = fixture.ShowMain(QStringLiteral("최고관리자"));
@@ -93,7 +93,7 @@ TEST(MainCommands, AboutBox)
         texts << ok->text();
         ok->click();
     });
-    Program().CurrentSeries = QStringLiteral("Fern시리즈");
+    program::Program().CurrentSeries = QStringLiteral("Fern시리즈");
     MenuItem(window, QStringLiteral("Gy1"))->trigger();
 
     EXPECT_EQ(title, QStringLiteral("관하여"));
@@ -101,5 +101,5 @@ TEST(MainCommands, AboutBox)
     EXPECT_EQ(fontFamily, QStringLiteral("궁서"));
     EXPECT_EQ(pointSize, 18);
     // Closing it activates the main window.
-    EXPECT_EQ(Program().CurrentSeries, QStringLiteral("0"));
+    EXPECT_EQ(program::Program().CurrentSeries, QStringLiteral("0"));
 }

@@ -1,8 +1,8 @@
 #include "ShellFixture.h"
 
 #include "platform/FileDialog.h"
+#include "program/ProgramState.h"
 #include "shell/FrmMain.h"
-#include "shell/ProgramState.h"
 #include "shell/WindowCatalog.h"
 
 #include <QApplication>
@@ -70,5 +70,5 @@ TEST(MainWindowNeighbours, TheChooserSetsTheSeriesAndThePicture)
     EXPECT_EQ(fixture.env.open()->scalar(QStringLiteral("SELECT sblb FROM gtsys")).toString(),
               QStringLiteral("Moss시리즈"));
     // The activation after it put the stored series into its run-time form.
-    EXPECT_EQ(Program().CurrentSeries, QStringLiteral("0"));
+    EXPECT_EQ(program::Program().CurrentSeries, QStringLiteral("0"));
 }

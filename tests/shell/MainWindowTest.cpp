@@ -2,9 +2,9 @@
 
 #include "platform/Desktop.h"
 #include "platform/MessageBox.h"
+#include "program/ProgramState.h"
 #include "shell/FrmLogin.h"
 #include "shell/FrmMain.h"
-#include "shell/ProgramState.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -189,7 +189,7 @@ TEST(MainWindow, SeriesAtLoadAndActivation)
         ShellFixture fixture;
         fixture.StoreSettings(QStringLiteral("sblb"), QString::fromUtf8(c.stored));
         FrmMain* window = fixture.ShowMain(QStringLiteral("최고관리자"));
-        EXPECT_EQ(Program().CurrentSeries, QString::fromUtf8(c.inForce));
+        EXPECT_EQ(program::Program().CurrentSeries, QString::fromUtf8(c.inForce));
         EXPECT_EQ(StatusPanel(window, "sblb")->text(), QString::fromUtf8(c.panel));
         EXPECT_EQ(window->deviceModelText(), QString::fromUtf8(c.panel));
         for (const char* item : {"jhsz1", "jhkh", "XzDa"})
@@ -207,23 +207,23 @@ TEST(MainWindow, SeriesIsNormalisedAndTheDatabaseReopenedWhenAModalWindowCloses)
     ShellFixture fixture;
     fixture.StoreSettings(QStringLiteral("sblb"), QStringLiteral("Gorse시리즈"));
     FrmMain* window = fixture.ShowMain(QStringLiteral("최고관리자"));
-    ASSERT_EQ(Program().CurrentSeries, QStringLiteral("Gorse시리즈"));
+    ASSERT_EQ(program::Program().CurrentSeries, QStringLiteral("Gorse시리즈"));
 
     // As the chooser does: it puts the chosen series in force and the window
     // in front of it may close the connection.
     QString chosen;
     fixture.whileOpen = [&chosen](const QString&) {
-        Program().CurrentSeries = chosen;
-        CloseDatabase();
+        program::Program().CurrentSeries = chosen;
+        program::CloseDatabase();
     };
     chosen = QStringLiteral("Fern시리즈");
     MenuItem(window, QStringLiteral("sbxz"))->trigger();
-    EXPECT_EQ(Program().CurrentSeries, QStringLiteral("0"));
-    EXPECT_TRUE(Program().DbConnection);
+    EXPECT_EQ(program::Program().CurrentSeries, QStringLiteral("0"));
+    EXPECT_TRUE(program::Program().DbConnection);
 
     chosen = QStringLiteral("Gorse시리즈");
     ToolbarButton(window, 1, QStringLiteral("Xzxh"))->trigger();
-    EXPECT_EQ(Program().CurrentSeries, QStringLiteral("Gorse시리즈"));
+    EXPECT_EQ(program::Program().CurrentSeries, QStringLiteral("Gorse시리즈"));
 
     chosen = QStringLiteral("Thorn시리즈");
     MenuItem(window, QStringLiteral("LLJL"))->trigger();
@@ -251,7 +251,7 @@ TEST(MainWindow, ComPortFromTheStoredPortText)
         else
             fixture.DeleteSettingsRow();
         fixture.ShowMain(QStringLiteral("최고관리자"));
-        EXPECT_EQ(Program().ComPort, QString::fromUtf8(c.comPort));
+        EXPECT_EQ(program::Program().ComPort, QString::fromUtf8(c.comPort));
     }
 }
 
@@ -261,7 +261,7 @@ TEST(MainWindow, WithoutASettingsRow)
     fixture.DeleteSettingsRow();
     FrmMain* window = fixture.ShowMain(QStringLiteral("최고관리자"));
     EXPECT_EQ(StatusPanel(window, "sqgs")->text(), QStringLiteral("본 프로그램 권한여부："));
-    EXPECT_EQ(Program().CurrentSeries, QStringLiteral("0"));
+    EXPECT_EQ(program::Program().CurrentSeries, QStringLiteral("0"));
     // The switches stay 0: the map item is hidden for good, the plan items
     // come back with the activation.
     EXPECT_FALSE(MenuItem(window, QStringLiteral("dtsz"))->isVisible());
@@ -304,7 +304,7 @@ TEST(MainWindow, ExitQuestionOkEndsAndCancelKeepsTheWindow)
     ASSERT_EQ(fixture.env.messages().shown().size(), 1u);
     const auto& question = fixture.env.messages().shown()[0];
     EXPECT_EQ(question.text, QStringLiteral("시스템을 종료하시겠습니까?"));
-    EXPECT_EQ(question.title, InfoTitle);
+    EXPECT_EQ(question.title, platform::InfoTitle);
     EXPECT_EQ(question.icon, platform::MsgIcon::Question);
     EXPECT_EQ(question.buttons, platform::MsgButtons::OkCancel);
 
@@ -313,7 +313,7 @@ TEST(MainWindow, ExitQuestionOkEndsAndCancelKeepsTheWindow)
     MenuItem(window, QStringLiteral("TCXT"))->trigger();
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(clock->isActive());
-    EXPECT_FALSE(Program().DbConnection);
+    EXPECT_FALSE(program::Program().DbConnection);
 
     // The toolbar's exit stops the clock for good.
     fixture.env.messages().setNextAnswer(MsgAnswer::Cancel);
@@ -324,12 +324,12 @@ TEST(MainWindow, ExitQuestionOkEndsAndCancelKeepsTheWindow)
 
     // The next activation opens the connection again.
     MenuItem(window, QStringLiteral("Gy1"))->trigger();
-    EXPECT_TRUE(Program().DbConnection);
+    EXPECT_TRUE(program::Program().DbConnection);
 
     fixture.env.messages().setNextAnswer(MsgAnswer::Ok);
     window->close();
     EXPECT_EQ(fixture.endedWith, 0);
-    EXPECT_FALSE(Program().DbConnection);
+    EXPECT_FALSE(program::Program().DbConnection);
     EXPECT_FALSE(clock->isActive());
 }
 
@@ -349,7 +349,7 @@ TEST(MainWindow, LogoutShowsTheLoginWindowWithoutTheExitQuestion)
     ASSERT_NE(login, nullptr);
     EXPECT_EQ(login->findChild<QComboBox*>(QStringLiteral("Combo1"))->currentText(), QStringLiteral("최고관리자"));
     EXPECT_TRUE(login->findChild<QLineEdit*>(QStringLiteral("Text2"))->text().isEmpty());
-    EXPECT_TRUE(Program().DbConnection);
+    EXPECT_TRUE(program::Program().DbConnection);
     EXPECT_FALSE(fixture.endedWith);
 
     // Two logout questions, and no exit question.

@@ -9,7 +9,7 @@
 #include "display/assessment/PlanAssessment.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
-#include "shell/ProgramState.h"
+#include "program/ProgramState.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -86,7 +86,7 @@ ResultWindowSpec Spec()
 
 FrmZwjJhkh::FrmZwjJhkh(QWidget* parent) : ResultWindow(Spec(), parent)
 {
-    OpenDatabase();
+    program::OpenDatabase();
     BuildParameters();
     BuildFilters();
     LoadFilterLists();
@@ -142,8 +142,8 @@ void FrmZwjJhkh::BuildFilters()
 
 void FrmZwjJhkh::LoadFilterLists()
 {
-    const auto& db = Program().DbConnection;
-    m_filters->LoadLists(db, Program().CurrentSeries, {OnTime, Missed}, ResultFilters::NameLists::TrimmedFirstChosen);
+    const auto& db = program::Program().DbConnection;
+    m_filters->LoadLists(db, program::Program().CurrentSeries, {OnTime, Missed}, ResultFilters::NameLists::TrimmedFirstChosen);
     QStringList plans;
     try {
         for (const displayplans::DisplayReaderPlan& plan : displayplans::ReadPlans(db))
@@ -204,8 +204,8 @@ void FrmZwjJhkh::RunPlanCheck()
     settings.firstDay = m_firstDay->date();
     settings.lastDay = m_lastDay->date();
     settings.toleranceMinutes = m_tolerance->time().minute();
-    settings.series = Program().CurrentSeries.trimmed();
-    const AssessmentRun run = RunPlanAssessment(Program().DbConnection, settings, &ResultWindow::LetEventsThrough);
+    settings.series = program::Program().CurrentSeries.trimmed();
+    const AssessmentRun run = RunPlanAssessment(program::Program().DbConnection, settings, &ResultWindow::LetEventsThrough);
 
     auto notice = [this](const QString& text) {
         platform::ShowMessage(this, text, platform::DisplayNoticeTitle, platform::MsgIcon::Information);
@@ -253,7 +253,7 @@ void FrmZwjJhkh::OnColumnSorted(int column)
 
 void FrmZwjJhkh::DeleteAllRows()
 {
-    DeleteCheckResults(Program().DbConnection, ResultTable, m_filter);
+    DeleteCheckResults(program::Program().DbConnection, ResultTable, m_filter);
     ReloadGrid();
 }
 

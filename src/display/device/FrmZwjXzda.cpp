@@ -9,7 +9,7 @@
 #include "platform/MessageBox.h"
 #include "platform/SerialDevice.h"
 #include "platform/Twips.h"
-#include "shell/ProgramState.h"
+#include "program/ProgramState.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -210,7 +210,7 @@ FrmZwjXzda::FrmZwjXzda(QWidget* parent, std::unique_ptr<platform::SerialPort> po
     connect(back, &QPushButton::clicked, this, &QDialog::accept);
 
     // Load
-    OpenDatabase();
+    program::OpenDatabase();
     LoadArchiveLists();
     m_busy->setBusy(false);
 }
@@ -219,8 +219,8 @@ FrmZwjXzda::~FrmZwjXzda() = default;
 
 void FrmZwjXzda::LoadArchiveLists()
 {
-    const auto& db = Program().DbConnection;
-    const QString series = Program().CurrentSeries;
+    const auto& db = program::Program().DbConnection;
+    const QString series = program::Program().CurrentSeries;
     // A list that cannot be read shows as empty.
     try {
         FillList(m_plans, ArchivePlanItems(db));
@@ -252,7 +252,7 @@ void FrmZwjXzda::RefreshPlaces()
         numbers << plan.number;
     QStringList places;
     try {
-        places = PlacesOfPlans(Program().DbConnection, Program().CurrentSeries, numbers);
+        places = PlacesOfPlans(program::Program().DbConnection, program::Program().CurrentSeries, numbers);
     } catch (const platform::DbError& error) {
         std::fprintf(stderr, "guardtour: archive places: %s\n", error.what());
     }
@@ -286,7 +286,7 @@ void FrmZwjXzda::BuildAndSendArchives(const QList<ArchiveItem>& plans, const QLi
         return;
     m_busy->setBusy(true);
     QString problem;
-    const ArchiveBuilder builder(Program().DbConnection, Program().CurrentSeries, platform::CodePage::Current());
+    const ArchiveBuilder builder(program::Program().DbConnection, program::Program().CurrentSeries, platform::CodePage::Current());
     const std::optional<ArchivePackets> packets = builder.Build(plans, persons, &problem);
     if (!packets) {
         m_busy->setBusy(false);
@@ -302,12 +302,12 @@ void FrmZwjXzda::BuildAndSendArchives(const QList<ArchiveItem>& plans, const QLi
         m_busy->setBusy(false);
         return;
     }
-    m_session->ArchiveWrite(Program().ComPort, *packets);
+    m_session->ArchiveWrite(program::Program().ComPort, *packets);
 }
 
 void FrmZwjXzda::EndSession()
 {
-    m_session->SessionEnd(Program().ComPort);
+    m_session->SessionEnd(program::Program().ComPort);
     m_busy->setBusy(false);
 }
 

@@ -6,8 +6,8 @@
 #include "platform/ColumnFit.h"
 #include "platform/MessageBox.h"
 #include "platform/Twips.h"
-#include "shell/ProgramState.h"
-#include "shell/WindowCatalog.h"
+#include "program/ProgramState.h"
+#include "program/WindowOpener.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -68,7 +68,7 @@ FrmZwjJhsz::FrmZwjJhsz(QWidget* parent) : platform::GrowingDialog(parent)
 {
     setObjectName(QStringLiteral("FrmZwjJhsz"));
     setWindowTitle(QStringLiteral("셕뺍\uE047零"));
-    OpenDatabase();
+    program::OpenDatabase();
 
     auto* treeFrame = new QGroupBox(QStringLiteral("셕뺍츰냔"), this);
     treeFrame->setObjectName(QStringLiteral("Frame1"));
@@ -186,7 +186,7 @@ void FrmZwjJhsz::LoadPlanTree()
     root->setData(0, KeyRole, RootKey);
     root->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
     try {
-        for (const DisplayReaderPlan& plan : ReadPlans(Program().DbConnection)) {
+        for (const DisplayReaderPlan& plan : ReadPlans(program::Program().DbConnection)) {
             auto* node = new QTreeWidgetItem(root, {plan.name});
             node->setData(0, KeyRole, plan.number + KeyBar + plan.warningMinutes);
             node->setIcon(0, planIcon);
@@ -210,7 +210,7 @@ void FrmZwjJhsz::LoadGrid()
 
     std::vector<DisplayReaderPlanLine> lines;
     try {
-        lines = ReadPlanLines(Program().DbConnection, m_currentPlanNumber.trimmed());
+        lines = ReadPlanLines(program::Program().DbConnection, m_currentPlanNumber.trimmed());
     } catch (const platform::DbError& error) {
         Skipped("plan lines", error);
     }
@@ -272,8 +272,8 @@ QString FrmZwjJhsz::CurrentLineCell(int column) const
 
 void FrmZwjJhsz::OpenDialog(const QString& window, const QString& handOverText)
 {
-    Program().HandOverText = handOverText;
-    WindowCatalog::OpenModal(window, this);
+    program::Program().HandOverText = handOverText;
+    program::OpenWindow(window, this);
     Activate();
 }
 
@@ -296,7 +296,7 @@ void FrmZwjJhsz::DeletePlan()
     if (m_currentPlanNumber.isEmpty() || number.isEmpty())
         return;
     try {
-        displayplans::DeletePlan(Program().DbConnection, number);
+        displayplans::DeletePlan(program::Program().DbConnection, number);
     } catch (const platform::DbError& error) {
         Skipped("deleting a plan", error);
         platform::ShowMessage(this, QStringLiteral("계획을 삭제하지 못했습니다. 계획과 노선은 그대로입니다."),
@@ -329,7 +329,7 @@ void FrmZwjJhsz::DeleteLine()
     if (!GridListsLine())
         return;
     try {
-        DeletePlanLine(Program().DbConnection, CurrentLineCell(IdColumn).toLongLong());
+        DeletePlanLine(program::Program().DbConnection, CurrentLineCell(IdColumn).toLongLong());
     } catch (const platform::DbError& error) {
         Skipped("deleting a line", error);
         platform::ShowMessage(this, QStringLiteral("노선을 삭제하지 못했습니다."), PlanNoticeTitle,

@@ -5,7 +5,7 @@
 #include "display/plans/PlanDialogFace.h"
 #include "platform/DateTimeBox.h"
 #include "platform/MessageBox.h"
-#include "shell/ProgramState.h"
+#include "program/ProgramState.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -32,7 +32,7 @@ FrmZwjJhszXl::FrmZwjJhszXl(QWidget* parent) : platform::FixedDialog(parent)
 {
     setObjectName(QStringLiteral("FrmZwjJhszXl"));
     setWindowTitle(QStringLiteral("藤속窟쨌"));
-    OpenDatabase();
+    program::OpenDatabase();
 
     auto* frame = new QGroupBox(QStringLiteral("窟\u3000쨌"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
@@ -58,7 +58,7 @@ FrmZwjJhszXl::FrmZwjJhszXl(QWidget* parent) : platform::FixedDialog(parent)
                                      QStringLiteral("瓊刻：써監珂쇌뚤唐埼셕뺍轟痰，뚤轟埼셕뺍헝쏴\uE056\uE047零"));
     connect(confirm, &QPushButton::clicked, this, &FrmZwjJhszXl::Confirm);
 
-    m_mode = ReadPlanLineDialogText(Program().HandOverText);
+    m_mode = ReadPlanLineDialogText(program::Program().HandOverText);
     confirm->setEnabled(m_mode.has_value());
     if (m_mode && m_mode->add)
         m_number->setText(m_mode->planNumber);
@@ -69,10 +69,10 @@ void FrmZwjJhszXl::LoadRoutesAndLine()
 {
     m_route->clear();
     try {
-        m_route->addItems(RoutesOfSeries(Program().DbConnection, Program().CurrentSeries));
+        m_route->addItems(RoutesOfSeries(program::Program().DbConnection, program::Program().CurrentSeries));
         if (!m_mode || m_mode->add)
             return;
-        const auto line = ReadPlanLine(Program().DbConnection, m_mode->lineId);
+        const auto line = ReadPlanLine(program::Program().DbConnection, m_mode->lineId);
         if (!line)
             return;
         m_number->setText(line->planNumber);
@@ -101,9 +101,9 @@ void FrmZwjJhszXl::Confirm()
     line.end = m_end->time().toString(TimeOfDayFormat);
     try {
         if (m_mode->add)
-            AddPlanLine(Program().DbConnection, line);
+            AddPlanLine(program::Program().DbConnection, line);
         else
-            ModifyPlanLine(Program().DbConnection, line);
+            ModifyPlanLine(program::Program().DbConnection, line);
     } catch (const platform::DbError& error) {
         std::fprintf(stderr, "guardtour: plan-line dialog: %s\n", error.what());
         platform::ShowMessage(this, QStringLiteral("노선을 저장하지 못했습니다."), PlanNoticeTitle,

@@ -6,7 +6,7 @@
 #include "platform/ColumnFit.h"
 #include "platform/SpanTextDelegate.h"
 #include "platform/Twips.h"
-#include "shell/ProgramState.h"
+#include "program/ProgramState.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -30,7 +30,7 @@ FrmZwjJhszXx::FrmZwjJhszXx(QWidget* parent) : platform::GrowingDialog(parent)
 {
     setObjectName(QStringLiteral("FrmZwjJhszXx"));
     setWindowTitle(QStringLiteral("셕뺍圈玖斤口"));
-    OpenDatabase();
+    program::OpenDatabase();
 
     m_grid = new QTableWidget(this);
     m_grid->setObjectName(QStringLiteral("MSHFlexGrid1"));
@@ -56,11 +56,11 @@ FrmZwjJhszXx::FrmZwjJhszXx(QWidget* parent) : platform::GrowingDialog(parent)
         ->SetStarts(platform::EveryColumn((GridWidth / 4 - ColumnMargin) * platform::TwipsPerPixel,
                                           GridWidth * platform::TwipsPerPixel));
 
-    const auto request = ReadPlanDetailsText(Program().HandOverText);
+    const auto request = ReadPlanDetailsText(program::Program().HandOverText);
     std::vector<PlanTimetableRow> rows;
     try {
         if (request)
-            rows = PlanTimetable(Program().DbConnection, request->planNumber, Program().CurrentSeries);
+            rows = PlanTimetable(program::Program().DbConnection, request->planNumber, program::Program().CurrentSeries);
     } catch (const platform::DbError& error) {
         std::fprintf(stderr, "guardtour: plan details: %s\n", error.what());
     }

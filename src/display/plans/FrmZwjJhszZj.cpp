@@ -6,7 +6,7 @@
 #include "display/plans/PlanDialogFace.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
-#include "shell/ProgramState.h"
+#include "program/ProgramState.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -36,7 +36,7 @@ FrmZwjJhszZj::FrmZwjJhszZj(QWidget* parent) : platform::FixedDialog(parent)
 {
     setObjectName(QStringLiteral("FrmZwjJhszZj"));
     setWindowTitle(QStringLiteral("藤속劤셕뺍"));
-    OpenDatabase();
+    program::OpenDatabase();
 
     auto* frame = new QGroupBox(QStringLiteral("셕 뺍"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
@@ -63,14 +63,14 @@ FrmZwjJhszZj::FrmZwjJhszZj(QWidget* parent) : platform::FixedDialog(parent)
                                      PlanNumberNote());
     connect(confirm, &QPushButton::clicked, this, &FrmZwjJhszZj::Confirm);
 
-    m_mode = ReadPlanDialogText(Program().HandOverText);
+    m_mode = ReadPlanDialogText(program::Program().HandOverText);
     confirm->setEnabled(m_mode.has_value());
     try {
         if (m_mode && m_mode->add) {
-            m_number->setText(FreePlanNumber(Program().DbConnection));
+            m_number->setText(FreePlanNumber(program::Program().DbConnection));
         } else if (m_mode) {
             m_number->setText(m_mode->planNumber);
-            if (const auto plan = ReadPlan(Program().DbConnection, m_mode->planNumber)) {
+            if (const auto plan = ReadPlan(program::Program().DbConnection, m_mode->planNumber)) {
                 m_name->setText(plan->name);
                 m_minutes->setText(plan->warningMinutes);
             }
@@ -101,10 +101,10 @@ void FrmZwjJhszZj::Confirm()
     const DisplayReaderPlan plan{m_number->text().trimmed(), entry.name, entry.warningMinutes};
     try {
         if (m_mode->add) {
-            if (!AddPlan(Program().DbConnection, plan))
+            if (!AddPlan(program::Program().DbConnection, plan))
                 throw platform::DbError(QStringLiteral("plan number %1 is taken").arg(plan.number));
         } else {
-            ModifyPlan(Program().DbConnection, plan);
+            ModifyPlan(program::Program().DbConnection, plan);
         }
     } catch (const platform::DbError& error) {
         std::fprintf(stderr, "guardtour: plan dialog: %s\n", error.what());

@@ -10,8 +10,8 @@
 #include "platform/ReportPrinter.h"
 #include "platform/Twips.h"
 #include "platform/WindowToolbar.h"
-#include "shell/ExportToExcel.h"
-#include "shell/ProgramState.h"
+#include "program/ExportToExcel.h"
+#include "program/ProgramState.h"
 
 #include <QHeaderView>
 #include <QToolBar>
@@ -50,7 +50,7 @@ FrmZwjRenyuan::FrmZwjRenyuan(QWidget* parent) : platform::GrowingDialog(parent)
     setObjectName(QStringLiteral("FrmZwjRenyuan"));
     setWindowTitle(PersonnelListCaption);
     resize(Px(WindowWidth), Px(WindowHeight));
-    OpenDatabase();
+    program::OpenDatabase();
 
     QToolBar* toolbar = platform::MakeToolbar(this, Px(ToolbarHeight), ToolKeys(),
                                               [this](int position) { RunKey(ToolKeys()[position - 1].key); });
@@ -60,7 +60,7 @@ FrmZwjRenyuan::FrmZwjRenyuan(QWidget* parent) : platform::GrowingDialog(parent)
     m_grid->setGeometry(0, Px(ToolbarHeight), width(), height() - Px(ToolbarHeight));
     m_grid->verticalHeader()->setDefaultSectionSize(Px(300));
     m_grid->setNoticeTitle(texts::NoticeTitle);
-    m_model = new platform::EditableTableModel(Program().DbConnection, PersonGridSource(Program().CurrentSeries), this);
+    m_model = new platform::EditableTableModel(program::Program().DbConnection, PersonGridSource(program::Program().CurrentSeries), this);
     m_grid->setModel(m_model);
     // The number column is locked; the width is the same for every column.
     m_grid->setColumnHidden(m_model->idColumn(), true);
@@ -125,25 +125,25 @@ void FrmZwjRenyuan::DeleteCurrentRow()
 {
     const QVariant id = m_currentId;
     AskAndDelete(QStringLiteral("퀭횅땍\uF92B\uE01D뇜맡션쩌척？"),
-                 [id] { return DeletePerson(Program().DbConnection, id); });
+                 [id] { return DeletePerson(program::Program().DbConnection, id); });
 }
 
 void FrmZwjRenyuan::DeleteAllRows()
 {
     AskAndDelete(QStringLiteral("퀭횅땍\uF92B\uE01D뇜척？"),
-                 [] { return DeleteSeriesPersons(Program().DbConnection, Program().CurrentSeries); });
+                 [] { return DeleteSeriesPersons(program::Program().DbConnection, program::Program().CurrentSeries); });
 }
 
 void FrmZwjRenyuan::PrintReport()
 {
     CommitGridRow();
-    platform::ShowReport(this, DReZwjRenyuan(), Program().DbConnection, PersonPrintQuery(Program().CurrentSeries));
+    platform::ShowReport(this, DReZwjRenyuan(), program::Program().DbConnection, PersonPrintQuery(program::Program().CurrentSeries));
 }
 
 void FrmZwjRenyuan::ExportListToExcel()
 {
     CommitGridRow();
-    ExportToExcel(PersonPrintQuery(Program().CurrentSeries), 0, this);
+    program::ExportToExcel(PersonPrintQuery(program::Program().CurrentSeries), 0, this);
 }
 
 void FrmZwjRenyuan::CloseForm()

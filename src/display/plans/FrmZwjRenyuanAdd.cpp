@@ -4,7 +4,7 @@
 #include "display/plans/PersonnelEventTexts.h"
 #include "display/plans/PlanDialogFace.h"
 #include "platform/MessageBox.h"
-#include "shell/ProgramState.h"
+#include "program/ProgramState.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -36,7 +36,7 @@ FrmZwjRenyuanAdd::FrmZwjRenyuanAdd(QWidget* parent) : platform::FixedDialog(pare
 {
     setObjectName(QStringLiteral("FrmZwjRenyuanAdd"));
     setWindowTitle(QStringLiteral("藤속훙逃"));
-    OpenDatabase();
+    program::OpenDatabase();
 
     m_number = Box("Text1", this);
     m_number->setMaxLength(4);
@@ -94,7 +94,7 @@ void FrmZwjRenyuanAdd::Add()
     // Padded here too: Enter in the number box does not leave it.
     PadNumber();
     const PersonEntry entry{m_number->text(), m_name->text(), m_contact->text(), m_address->text()};
-    switch (AddPerson(Program().DbConnection, Program().CurrentSeries, entry, platform::CodePage::Current())) {
+    switch (AddPerson(program::Program().DbConnection, program::Program().CurrentSeries, entry, platform::CodePage::Current())) {
     case PersonAddOutcome::Added:
         ClearBoxes();
         break;

@@ -9,7 +9,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ReportPrinter.h"
 #include "platform/Twips.h"
-#include "shell/ProgramState.h"
+#include "program/ProgramState.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -41,7 +41,7 @@ FrmZwjSjsz::FrmZwjSjsz(QWidget* parent) : platform::GrowingDialog(parent)
 {
     setObjectName(QStringLiteral("FrmZwjSjsz"));
     setWindowTitle(EventListCaption);
-    OpenDatabase();
+    program::OpenDatabase();
 
     m_grid = new QTableWidget(this);
     m_grid->setObjectName(QStringLiteral("MSHFlexGrid1"));
@@ -85,7 +85,7 @@ void FrmZwjSjsz::LoadGrid()
 {
     platform::QueryRows rows;
     try {
-        rows = platform::ReadAll(Program().DbConnection, EventListQuery(Program().CurrentSeries));
+        rows = platform::ReadAll(program::Program().DbConnection, EventListQuery(program::Program().CurrentSeries));
     } catch (const platform::DbError&) {
         // A list that cannot be read shows as empty.
     }
@@ -126,7 +126,7 @@ QString FrmZwjSjsz::FirstNumber() const
 
 void FrmZwjSjsz::OpenDialog(const QString& mode)
 {
-    Program().HandOverText = mode;
+    program::Program().HandOverText = mode;
     FrmZwjSjszF dialog(this);
     dialog.exec();
     // The list shows what the dialog saved once it is active again.
@@ -159,14 +159,14 @@ void FrmZwjSjsz::DeleteEvent()
         return;
     const QString idText = CurrentText(IdColumn);
     const QVariant id = idText.isEmpty() ? QVariant() : QVariant(idText.toLongLong());
-    if (!displayplans::DeleteEvent(Program().DbConnection, Program().CurrentSeries, id))
+    if (!displayplans::DeleteEvent(program::Program().DbConnection, program::Program().CurrentSeries, id))
         platform::ShowMessage(this, texts::DeleteRefused, texts::NoticeInfoTitle, platform::MsgIcon::Warning);
     LoadGrid();
 }
 
 void FrmZwjSjsz::PrintReport()
 {
-    platform::ShowReport(this, DReSjsz(), Program().DbConnection, EventPrintQuery(Program().CurrentSeries));
+    platform::ShowReport(this, DReSjsz(), program::Program().DbConnection, EventPrintQuery(program::Program().CurrentSeries));
 }
 
 } // namespace displayplans

@@ -4,7 +4,7 @@
 #include "display/plans/PersonnelEventTexts.h"
 #include "display/plans/PlanDialogFace.h"
 #include "platform/MessageBox.h"
-#include "shell/ProgramState.h"
+#include "program/ProgramState.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -24,11 +24,11 @@ const QString SaveRefusedText = QStringLiteral("사건을 저장하지 못했습
 } // namespace
 
 FrmZwjSjszF::FrmZwjSjszF(QWidget* parent)
-    : platform::FixedDialog(parent), m_mode(ParseEventDialogMode(Program().HandOverText))
+    : platform::FixedDialog(parent), m_mode(ParseEventDialogMode(program::Program().HandOverText))
 {
     setObjectName(QStringLiteral("FrmZwjSjszF"));
     setWindowTitle(QStringLiteral("慤숭"));
-    OpenDatabase();
+    program::OpenDatabase();
 
     auto* frame = new QGroupBox(QStringLiteral("慤 숭"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
@@ -72,8 +72,8 @@ FrmZwjSjszF::FrmZwjSjszF(QWidget* parent)
 
 void FrmZwjSjszF::Save()
 {
-    const auto db = Program().DbConnection;
-    const QString series = Program().CurrentSeries;
+    const auto db = program::Program().DbConnection;
+    const QString series = program::Program().CurrentSeries;
     const platform::CodePage codePage = platform::CodePage::Current();
     EventSaveOutcome outcome;
     switch (m_mode.kind) {

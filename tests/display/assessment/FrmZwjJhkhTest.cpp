@@ -5,7 +5,7 @@
 #include "display/assessment/PlanAssessment.h"
 #include "platform/Clock.h"
 #include "platform/ReportPrinter.h"
-#include "shell/Roles.h"
+#include "program/Roles.h"
 #include "support/ResultWindowOutput.h"
 #include "support/SheetText.h"
 
@@ -33,13 +33,13 @@ const QStringList Captions = {"畿쇱포뵀", "셕뺍츰냔", "窟쨌츰냔", "�
 struct AssessmentWindowFixture : AssessmentFixture, ResultWindowOutput {
     AssessmentWindowFixture()
     {
-        Program().UserRole = Roles::Top;
+        program::Program().UserRole = program::Roles::Top;
         platform::SetClock([] { return QDateTime(QDate(2024, 5, 3), QTime(10, 0)); });
         Route("A", {{"정문", 10}, {"창고", 5}});
         Route("B", {{"후문", 0}});
-        db->exec("INSERT INTO gtnhdd (nh, dd, sblb) VALUES ('1', ' 정문 ', ?), ('2', '창고', ?)", {Series::Thorn, Series::Thorn});
+        db->exec("INSERT INTO gtnhdd (nh, dd, sblb) VALUES ('1', ' 정문 ', ?), ('2', '창고', ?)", {program::Series::Thorn, program::Series::Thorn});
         db->exec("INSERT INTO gtnhry (nh, bh, ry, sblb) VALUES ('', '0001', '김철수', ?), ('', '0002', '이영희', ?)",
-                 {Series::Thorn, Series::Thorn});
+                 {program::Series::Thorn, program::Series::Thorn});
         Plan("01", "P1");
         Line("01", "A", "08:00:00", "12:00:00");
         Plan("02", "P2");
@@ -88,9 +88,9 @@ void TimeFilter(FrmZwjJhkh& w, const QDateTime& from, const QDateTime& to)
 
 TEST(FrmZwjJhkh, OpensWithItsControlsListsEmptyGridAndRoleRule)
 {
-    for (const QString& role : Roles::All()) {
+    for (const QString& role : program::Roles::All()) {
         AssessmentWindowFixture f;
-        Program().UserRole = role;
+        program::Program().UserRole = role;
         FrmZwjJhkh w;
         w.show();
         EXPECT_EQ(w.windowTitle(), QStringLiteral("셕뺍옘뵙"));
@@ -100,7 +100,7 @@ TEST(FrmZwjJhkh, OpensWithItsControlsListsEmptyGridAndRoleRule)
         EXPECT_EQ(captions, (QStringList{"셕뺍옘뵙", "鑒앴꿴璂", "댔丹鑒앴", "Excel돔놔", QStringLiteral("\uE01D뇜홍꼬"),
                                          "럿  쀼   "}));
         for (int position = 1; position <= 6; ++position)
-            EXPECT_EQ(Button(w, position)->isEnabled(), role != Roles::General || (position != 1 && position != 5))
+            EXPECT_EQ(Button(w, position)->isEnabled(), role != program::Roles::General || (position != 1 && position != 5))
                 << position;
         EXPECT_EQ(w.findChild<QGroupBox*>("Frame1")->title(), QStringLiteral("셕뺍옘뵙\uE047零"));
         EXPECT_EQ(w.findChild<QLabel*>("Label6")->text(), QStringLiteral("攣瞳롸驕鑒앴。헝\uE033빅......"));

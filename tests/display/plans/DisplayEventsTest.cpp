@@ -19,7 +19,7 @@ using namespace displayplans;
 
 namespace {
 
-const QString Thorn = Series::Thorn;
+const QString Thorn = program::Series::Thorn;
 const platform::CodePage Korean(QStringLiteral("CP949"));
 
 QStringList Events(platform::Database& db, const QString& series = Thorn)
@@ -233,7 +233,7 @@ TEST(DisplayEventsWindow, AddDialogNumbersEventsOnAndTellsARefusal)
         QTest::mouseClick(d.findChild<QPushButton*>("Command2"), Qt::LeftButton);
     });
     QTest::mouseClick(w.findChild<QPushButton*>("Command1"), Qt::LeftButton);
-    EXPECT_EQ(Program().HandOverText, QStringLiteral("add1"));
+    EXPECT_EQ(program::Program().HandOverText, QStringLiteral("add1"));
     EXPECT_EQ(title, QStringLiteral("藤속畿쇱慤숭"));
     EXPECT_EQ(firstNumber, QStringLiteral("002"));
     EXPECT_FALSE(numberEnabled);
@@ -261,7 +261,7 @@ TEST(DisplayEventsWindow, ModifyRenamesTheCurrentEventAndDeleteRenumbers)
         QTest::mouseClick(d.findChild<QPushButton*>("Command1"), Qt::LeftButton);
     });
     QTest::mouseClick(w.findChild<QPushButton*>("Command2"), Qt::LeftButton);
-    EXPECT_EQ(Program().HandOverText, QStringLiteral("modi002/문/창"));
+    EXPECT_EQ(program::Program().HandOverText, QStringLiteral("modi002/문/창"));
     EXPECT_EQ(shownNumber, QStringLiteral("002"));
     EXPECT_EQ(shownName, QStringLiteral("문/창"));
     EXPECT_EQ(Events(*f.db), (QStringList{"001|e1", "002|문's", "003|e3"}));

@@ -24,7 +24,7 @@ using namespace displayplans;
 
 namespace {
 
-const QString Thorn = Series::Thorn;
+const QString Thorn = program::Series::Thorn;
 const platform::CodePage Korean(QStringLiteral("CP949"));
 
 QStringList Persons(platform::Database& db, const QString& series = Thorn)

@@ -65,9 +65,9 @@ struct WindowFixture : DisplayPlanFixture {
 
     WindowFixture()
     {
-        OpenDatabase();
+        program::OpenDatabase();
         WindowCatalog::SetOpenHook([this](const QString& name, QWidget* parent) {
-            opened << name + " " + Program().HandOverText;
+            opened << name + " " + program::Program().HandOverText;
             const auto dialog = Create(name, parent);
             if (dialog && user.count(name))
                 user[name](*dialog);
@@ -124,7 +124,7 @@ TEST(DisplayPlanWindow, PlansAndLinesThroughTheDialogs)
     WindowFixture f;
     f.Route("North");
     f.Route("South");
-    f.Route("Other", Series::Gorse);
+    f.Route("Other", program::Series::Gorse);
     FrmZwjJhsz window;
     window.show();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("셕뺍\uE047零"));
@@ -262,7 +262,7 @@ TEST(DisplayPlanWindow, ChangedMinutesLeaveTheNodeUnselected)
 TEST(DisplayPlanDialog, RefusalsKeepTheDialogOpen)
 {
     DisplayPlanFixture f;
-    OpenDatabase();
+    program::OpenDatabase();
     struct Case {
         const char* name;
         const char* minutes;
@@ -273,7 +273,7 @@ TEST(DisplayPlanDialog, RefusalsKeepTheDialogOpen)
         {"  ", "5", QStringLiteral("慤숭츰냔뵨瓊刻珂쇌꼇콘槨왕！")},
         {"가나", "", QStringLiteral("慤숭츰냔뵨瓊刻珂쇌꼇콘槨왕！")},
     };
-    Program().HandOverText = "add";
+    program::Program().HandOverText = "add";
     for (const Case& c : cases) {
         FrmZwjJhszZj dialog;
         Find<QLineEdit>(dialog, "Text2")->setText(QString::fromUtf8(c.name));
@@ -320,12 +320,12 @@ TEST(DisplayPlanDialog, RefusalsKeepTheDialogOpen)
 TEST(DisplayPlanLineDialog, LoadsTheLineAndRefusesWithoutARoute)
 {
     DisplayPlanFixture f;
-    OpenDatabase();
+    program::OpenDatabase();
     f.Route("North");
-    f.Route("Other", Series::Gorse);
+    f.Route("Other", program::Series::Gorse);
     const qint64 elsewhere = f.Line("04", "Other", "07:15:00", "08:00:00");
 
-    Program().HandOverText = QStringLiteral("modi%1").arg(elsewhere);
+    program::Program().HandOverText = QStringLiteral("modi%1").arg(elsewhere);
     FrmZwjJhszXl dialog;
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("藤속窟쨌"));
     EXPECT_EQ(Text(dialog, "Text1"), "04");
@@ -344,7 +344,7 @@ TEST(DisplayPlanLineDialog, LoadsTheLineAndRefusesWithoutARoute)
     EXPECT_FALSE(Accepted(dialog));
     EXPECT_EQ(Find<QComboBox>(dialog, "Combo1")->currentText(), "North");
 
-    Program().HandOverText = "add04";
+    program::Program().HandOverText = "add04";
     FrmZwjJhszXl add;
     Click(add, "Command1");
     EXPECT_TRUE(Accepted(add));
@@ -357,7 +357,7 @@ TEST(DisplayPlanLineDialog, LoadsTheLineAndRefusesWithoutARoute)
 TEST(DisplayPlanDetails, MarksAndMergesTheHandedRoute)
 {
     DisplayPlanFixture f;
-    OpenDatabase();
+    program::OpenDatabase();
     f.Line("01", "North", "23:50:00");
     f.Line("01", "South", "06:00:00");
     f.Line("01", "North", "12:00:00");
@@ -366,7 +366,7 @@ TEST(DisplayPlanDetails, MarksAndMergesTheHandedRoute)
     f.Stop("South", "S1", 8, 1);
 
     const QColor marked(0x80, 0x80, 0xFF);
-    Program().HandOverText = "01|North";
+    program::Program().HandOverText = "01|North";
     FrmZwjJhszXx details;
     EXPECT_EQ(details.windowTitle(), QStringLiteral("셕뺍圈玖斤口"));
     EXPECT_EQ(Rows(details), (QStringList{"1 North N1 23:50:00 1", "2 North N2 23:58:00 2", "3 North N3 00:06:00 3",
@@ -380,13 +380,13 @@ TEST(DisplayPlanDetails, MarksAndMergesTheHandedRoute)
         for (int column = 0; column < 4; ++column)
             EXPECT_EQ(grid->item(row, column)->background().color() == marked, row != 3) << row << "," << column;
 
-    Program().HandOverText = "01|";
+    program::Program().HandOverText = "01|";
     FrmZwjJhszXx unmarked;
     auto* plain = Find<QTableWidget>(unmarked, "MSHFlexGrid1");
     for (int row = 0; row < plain->rowCount(); ++row)
         EXPECT_NE(plain->item(row, 0)->background().color(), marked);
 
-    Program().HandOverText = "02|North";
+    program::Program().HandOverText = "02|North";
     FrmZwjJhszXx empty;
     EXPECT_EQ(Rows(empty), QStringList{"1"}) << "one empty row, numbered 1";
 }
@@ -396,8 +396,8 @@ TEST(DisplayPlanDetails, MarksAndMergesTheHandedRoute)
 TEST(DisplayPlanWindow, OddCodePointsOfTheCaptionsStay)
 {
     DisplayPlanFixture f;
-    OpenDatabase();
-    Program().HandOverText = "add";
+    program::OpenDatabase();
+    program::Program().HandOverText = "add";
     FrmZwjJhsz window;
     FrmZwjJhszZj plan;
     FrmZwjJhszXl line;

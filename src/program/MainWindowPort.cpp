@@ -1,7 +1,9 @@
-#include "shell/MainWindowPort.h"
+#include "program/MainWindowPort.h"
 
 #include "platform/SerialDevice.h"
-#include "shell/ProgramState.h"
+#include "program/ProgramState.h"
+
+namespace program {
 
 platform::SerialPort& MainWindowPort()
 {
@@ -10,3 +12,5 @@ platform::SerialPort& MainWindowPort()
         port = std::make_shared<platform::SerialDevice>();
     return *port;
 }
+
+} // namespace program

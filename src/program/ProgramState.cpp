@@ -1,4 +1,4 @@
-#include "shell/ProgramState.h"
+#include "program/ProgramState.h"
 
 #include "platform/Installation.h"
 #include "platform/MessageBox.h"
@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+
+namespace program {
 
 ProgramState& Program()
 {
@@ -48,14 +50,14 @@ bool OpenDatabase()
         const auto key = platform::ReadDatabaseKey(&problem);
         if (!key) {
             // The administrator learns what to mend before the general notice.
-            platform::ShowMessage(nullptr, problem, InfoTitle, platform::MsgIcon::Warning);
+            platform::ShowMessage(nullptr, problem, platform::InfoTitle, platform::MsgIcon::Warning);
             throw platform::DbError(problem);
         }
         state.DbConnection = platform::Database::open(platform::DatabaseFile(), *key);
         return true;
     } catch (const platform::DbError& error) {
         std::fprintf(stderr, "guardtour: %s\n", error.what());
-        platform::ShowMessage(nullptr, QStringLiteral("DB접속 실패"), InfoTitle,
+        platform::ShowMessage(nullptr, QStringLiteral("DB접속 실패"), platform::InfoTitle,
                               platform::MsgIcon::Information);
         EndProgram(1);
         return false;
@@ -77,10 +79,12 @@ void ReadShownMenusAtStart()
                                              "시작합니다. 숨겨진 메뉴까지 모두 보이려면 shown=all, 배달된 "
                                              "그대로는 shown=delivered 로 고치세요.")
                                   .arg(platform::InstallationFilePath(), unknown),
-                              InfoTitle, platform::MsgIcon::Warning);
+                              platform::InfoTitle, platform::MsgIcon::Warning);
 }
 
 bool EveryMenuShown()
 {
     return Program().Menus == platform::ShownMenus::All;
 }
+
+} // namespace program

@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 
+namespace program {
+
 // A stored feature switch ("0", "1", ...) as a whole number; nothing when the
 // text is not a number. The main window and the settings window read the
 // switches alike.
@@ -28,3 +30,5 @@ struct MainSettingsRow {
     // when the table cannot be read.
     static std::optional<MainSettingsRow> Read(const std::shared_ptr<platform::Database>& db);
 };
+
+} // namespace program

@@ -15,6 +15,8 @@ namespace platform {
 class SerialPort;
 }
 
+namespace program {
+
 // The program-wide state that windows share. One instance for the whole run;
 // nothing else in the program is global.
 struct ProgramState {
@@ -88,4 +90,4 @@ inline const QString RfidEvents = QStringLiteral("RFID 이벤트집");
 inline const QString Polled = QStringLiteral("0");
 } // namespace Series
 
-using platform::InfoTitle;
+} // namespace program

@@ -6,6 +6,8 @@
 
 class QWidget;
 
+namespace program {
+
 // Puts the rows of a query into a new spreadsheet file and opens it with the
 // desktop's spreadsheet program. The query's column aliases are the header
 // row; DateColumns 0 gives columns A to Z the date-and-time format, any other
@@ -22,3 +24,5 @@ QString ExportToExcel(const platform::QueryRows& rows, int DateColumns, QWidget*
 
 // The private folder (owner-only) that the exported files go to.
 QString ExportFolder();
+
+} // namespace program

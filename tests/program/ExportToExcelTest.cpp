@@ -1,6 +1,6 @@
 #include "platform/Desktop.h"
-#include "shell/ExportToExcel.h"
-#include "shell/ProgramState.h"
+#include "program/ExportToExcel.h"
+#include "program/ProgramState.h"
 #include "support/SheetText.h"
 #include "support/TestEnvironment.h"
 
@@ -18,7 +18,7 @@ struct ExportFixture {
     bool applicationOpens = true; // the desktop's answer
     ExportFixture()
     {
-        OpenDatabase();
+        program::OpenDatabase();
         platform::SetDesktopOpener([this](const QString& path) {
             opened << path;
             return applicationOpens;
@@ -32,14 +32,14 @@ struct ExportFixture {
 TEST(ExportToExcel, WritesHeaderBordersAndDateTimeFormatsOnAtoZ)
 {
     ExportFixture f;
-    auto db = Program().DbConnection;
+    auto db = program::Program().DbConnection;
     db->exec("INSERT INTO gtmain (nh, ry, xjsj, sblb) VALUES ('000012345678', '홍길동', '2024-05-17 09:08:00', '0'),"
              " ('000087654321', NULL, '2024-05-18 10:00:00', '0'), ('00000000FFFF', 'x', 'y', 'Gorse시리즈')");
-    const QString path = ExportToExcel({QStringLiteral("SELECT xjsj AS \"순찰시간\", nh AS \"카드번호\", ry AS \"인원\", "
-                                                       "7 AS \"수량\", '2024-05-17' AS \"연락처\" "
-                                                       "FROM gtmain WHERE sblb = ? ORDER BY id"),
-                                        {QStringLiteral("0")}},
-                                       0);
+    const QString path = program::ExportToExcel({QStringLiteral("SELECT xjsj AS \"순찰시간\", nh AS \"카드번호\", ry AS \"인원\", "
+                                                                "7 AS \"수량\", '2024-05-17' AS \"연락처\" "
+                                                                "FROM gtmain WHERE sblb = ? ORDER BY id"),
+                                                 {QStringLiteral("0")}},
+                                                0);
     ASSERT_FALSE(path.isEmpty());
     EXPECT_EQ(f.opened, QStringList{path});
     EXPECT_TRUE(f.env.messages().shown().empty());
@@ -75,7 +75,7 @@ TEST(ExportToExcel, SecondModeFormatsDatesInAandBandDateTimeInF)
 {
     ExportFixture f;
     // The multi-day check's columns: route, first and last day, place, state, arrival, person.
-    const QString path = ExportToExcel(
+    const QString path = program::ExportToExcel(
         {QStringLiteral("SELECT '2024-05-01' AS \"노선\", '2024-05-17' AS kssj, '2024-05-19 08:00:00' AS jssj, "
                         "'d' AS \"장소\", 'e' AS \"상태\", '2024-05-20 08:30:15' AS \"도착시간\", '08:00:00' AS \"인원\""),
          {}},
@@ -97,9 +97,9 @@ TEST(ExportToExcel, SecondModeFormatsDatesInAandBandDateTimeInF)
 TEST(ExportToExcel, QueryWithoutRowsSaysSoAndWritesNothing)
 {
     ExportFixture f;
-    const QString path = ExportToExcel({QStringLiteral("SELECT nh AS \"카드번호\" FROM gtnhry WHERE sblb = ?"),
-                                        {QStringLiteral("0")}},
-                                       0);
+    const QString path = program::ExportToExcel({QStringLiteral("SELECT nh AS \"카드번호\" FROM gtnhry WHERE sblb = ?"),
+                                                 {QStringLiteral("0")}},
+                                                0);
     EXPECT_TRUE(path.isEmpty());
     EXPECT_TRUE(f.opened.isEmpty());
     ASSERT_EQ(f.env.messages().shown().size(), 1u);
@@ -108,15 +108,15 @@ TEST(ExportToExcel, QueryWithoutRowsSaysSoAndWritesNothing)
     EXPECT_FALSE(box.title.has_value());
     EXPECT_EQ(box.icon, platform::MsgIcon::None);
     EXPECT_EQ(box.buttons, platform::MsgButtons::Ok);
-    EXPECT_TRUE(QDir(ExportFolder()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(program::ExportFolder()).entryList(QDir::Files).isEmpty());
 }
 
 TEST(ExportToExcel, EachExportIsANewFileInAnOwnerOnlyFolder)
 {
     ExportFixture f;
     const platform::SqlQuery query{QStringLiteral("SELECT 'a' AS x"), {}};
-    const QString first = ExportToExcel(query, 0);
-    const QString second = ExportToExcel(query, 0);
+    const QString first = program::ExportToExcel(query, 0);
+    const QString second = program::ExportToExcel(query, 0);
     ASSERT_FALSE(first.isEmpty());
     EXPECT_NE(first, second);
     EXPECT_EQ(QFileInfo(first).absolutePath(), QFileInfo(second).absolutePath());
@@ -129,7 +129,7 @@ TEST(ExportToExcel, WithoutAnApplicationForTheFileANoticeSaysWhereItIs)
 {
     ExportFixture f;
     f.applicationOpens = false;
-    const QString path = ExportToExcel({QStringLiteral("SELECT 'a' AS x"), {}}, 0);
+    const QString path = program::ExportToExcel({QStringLiteral("SELECT 'a' AS x"), {}}, 0);
     ASSERT_FALSE(path.isEmpty());
     EXPECT_TRUE(QFileInfo::exists(path));
     ASSERT_EQ(f.env.messages().shown().size(), 1u);
@@ -142,7 +142,7 @@ TEST(ExportToExcel, WithoutAnApplicationForTheFileANoticeSaysWhereItIs)
 TEST(ExportToExcel, StatementThatCannotRunEndsSilently)
 {
     ExportFixture f;
-    EXPECT_TRUE(ExportToExcel({QStringLiteral("SELECT nosuch FROM gtnhry"), {}}, 0).isEmpty());
+    EXPECT_TRUE(program::ExportToExcel({QStringLiteral("SELECT nosuch FROM gtnhry"), {}}, 0).isEmpty());
     EXPECT_TRUE(f.env.messages().shown().empty());
     EXPECT_TRUE(f.opened.isEmpty());
 }

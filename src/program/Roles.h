@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace program {
+
 // The three role names, which are also the login names.
 namespace Roles {
 inline const QString Top = QStringLiteral("최고관리자");
@@ -15,3 +17,5 @@ inline QStringList All()
     return {Top, Middle, General};
 }
 } // namespace Roles
+
+} // namespace program

@@ -1,6 +1,8 @@
-#include "shell/MainSettingsRow.h"
+#include "program/MainSettingsRow.h"
 
 #include <cmath>
+
+namespace program {
 
 std::optional<int> FeatureSwitchValue(const QString& text)
 {
@@ -33,3 +35,5 @@ std::optional<MainSettingsRow> MainSettingsRow::Read(const std::shared_ptr<platf
     row.series = query.text(6).trimmed();
     return row;
 }
+
+} // namespace program

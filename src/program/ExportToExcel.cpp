@@ -1,9 +1,9 @@
-#include "shell/ExportToExcel.h"
+#include "program/ExportToExcel.h"
 
 #include "platform/Desktop.h"
 #include "platform/MessageBox.h"
 #include "platform/SpreadsheetWriter.h"
-#include "shell/ProgramState.h"
+#include "program/ProgramState.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -12,6 +12,8 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QWidget>
+
+namespace program {
 
 namespace {
 
@@ -97,3 +99,5 @@ QString ExportToExcel(const platform::QueryRows& rows, int DateColumns, QWidget*
     });
     return path;
 }
+
+} // namespace program
