@@ -16,8 +16,8 @@
 #include "plans/FrmDtjhsz.h"
 #include "plans/FrmXianlsz.h"
 #include "plans/PlanWindow.h"
-#include "records/FrmLiuLan.h"
-#include "records/FrmTxFx.h"
+#include "records/RecordChartsWindow.h"
+#include "records/RecordsWindow.h"
 #include "registration/RegistrationWindow.h"
 #include "shell/FrmGy.h"
 #include "shell/FrmInit.h"
@@ -71,8 +71,8 @@ const std::map<QString, Entry>& Catalog()
         {QStringLiteral("FrmRenyuan"), {QStringLiteral("인원카드 설정"), Registration(registration::WindowKind::Personnel)}},
         {QStringLiteral("FrmShiJian"), {QStringLiteral("이상상황 설치"), Registration(registration::WindowKind::Event)}},
         // Tour records
-        {QStringLiteral("FrmLiuLan"), {QStringLiteral("순찰기록"), Make<records::FrmLiuLan>()}},
-        {QStringLiteral("FrmTxFx"), {QStringLiteral("暠近롸驕"), Make<records::FrmTxFx>()}},
+        {QStringLiteral("FrmLiuLan"), {QStringLiteral("순찰기록"), Make<records::RecordsWindow>()}},
+        {QStringLiteral("FrmTxFx"), {QStringLiteral("暠近롸驕"), Make<records::RecordChartsWindow>()}},
         // Routes and plans
         {QStringLiteral("FrmXianlsz"), {QStringLiteral("노선선택"), Make<plans::FrmXianlsz>()}},
         {QStringLiteral("FrmDtjhsz"), {QStringLiteral("멀티데이 계획실시"), Make<plans::FrmDtjhsz>()}},

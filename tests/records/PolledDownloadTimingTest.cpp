@@ -6,7 +6,7 @@
 #include "platform/SerialPort.h"
 #include "program/MainWindowPort.h"
 #include "program/ProgramState.h"
-#include "records/FrmLiuLan.h"
+#include "records/RecordsWindow.h"
 #include "support/QtPrinters.h"
 #include "support/ReaderSimulator.h"
 #include "support/TestEnvironment.h"
@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-using records::FrmLiuLan;
+using records::RecordsWindow;
 
 namespace {
 
@@ -91,7 +91,7 @@ TEST(RecordsWindowPolledTiming, LateRepliesAndBusyCoresLoseNoRecord)
         ReaderSimulator sim(ContactFixture(), c.switches);
         ASSERT_TRUE(sim.started());
         sim.useAsPort(Port);
-        FrmLiuLan window;
+        RecordsWindow window;
         window.show();
         {
             std::optional<BusyCores> busy;

@@ -5,8 +5,8 @@
 #include "program/ProgramState.h"
 #include "records/ChartAxes.h"
 #include "records/ChartTexts.h"
-#include "records/FrmTxFx.h"
 #include "records/RecordCharts.h"
+#include "records/RecordChartsWindow.h"
 #include "records/RecordQuery.h"
 #include "support/QtPrinters.h"
 #include "support/TestEnvironment.h"
@@ -174,7 +174,7 @@ TEST(DayChart, Limits)
 namespace {
 
 struct ChartsWindow : Records {
-    std::unique_ptr<FrmTxFx> window;
+    std::unique_ptr<RecordChartsWindow> window;
 
     ChartsWindow()
     {
@@ -183,7 +183,7 @@ struct ChartsWindow : Records {
         for (int i = 1; i <= 9; ++i)
             Add(QStringLiteral("p%1").arg(i).toUtf8().constData(), "정문", "2024-05-17 08:00:00");
         program::Program().HandOverQuery = GridQuery(SearchSelection({}, QStringLiteral("0")));
-        window = std::make_unique<FrmTxFx>();
+        window = std::make_unique<RecordChartsWindow>();
         window->show();
     }
     QToolButton* Key(const char* key) { return window->findChild<QToolButton*>(QString::fromLatin1(key)); }

@@ -8,9 +8,9 @@
 #include "platform/Desktop.h"
 #include "platform/ReportPrinter.h"
 #include "program/ProgramState.h"
-#include "records/FrmLiuLan.h"
-#include "records/LiulanReport.h"
 #include "records/RecordGridModel.h"
+#include "records/RecordsReport.h"
+#include "records/RecordsWindow.h"
 #include "shell/WindowCatalog.h"
 #include "support/QtPrinters.h"
 #include "support/ReaderSimulator.h"
@@ -32,7 +32,7 @@
 
 #include <gtest/gtest.h>
 
-using records::FrmLiuLan;
+using records::RecordsWindow;
 
 namespace {
 
@@ -41,7 +41,7 @@ constexpr int Port = 6;
 struct Window {
     TestEnvironment env;
     std::shared_ptr<platform::Database> db = env.open();
-    std::unique_ptr<FrmLiuLan> window;
+    std::unique_ptr<RecordsWindow> window;
     std::unique_ptr<ReaderSimulator> sim; // the reader of OpenAndDownloadThree
 
     explicit Window(const QString& series = QStringLiteral("0"), const QString& role = QStringLiteral("최고관리자"))
@@ -64,7 +64,7 @@ struct Window {
     }
     void Open(std::unique_ptr<platform::SerialPort> port = nullptr)
     {
-        window = std::make_unique<FrmLiuLan>(nullptr, std::move(port));
+        window = std::make_unique<RecordsWindow>(nullptr, std::move(port));
         window->show();
     }
     QToolButton* Key(const char* key) { return window->findChild<QToolButton*>(QString::fromLatin1(key)); }

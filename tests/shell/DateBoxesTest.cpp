@@ -10,8 +10,8 @@
 #include "platform/Clock.h"
 #include "platform/SerialPort.h"
 #include "program/ProgramState.h"
-#include "records/FrmLiuLan.h"
-#include "records/FrmTxFx.h"
+#include "records/RecordChartsWindow.h"
+#include "records/RecordsWindow.h"
 #include "support/TestEnvironment.h"
 
 #include <QDateTimeEdit>
@@ -31,8 +31,8 @@ TEST(DateBoxes, EveryBoxShowsItsWholeValueBesideItsNeighbours)
         std::function<std::unique_ptr<QWidget>()> make;
     };
     const Window windows[] = {
-        {"charts", "0", [] { return std::make_unique<records::FrmTxFx>(); }},
-        {"records", "0", [] { return std::make_unique<records::FrmLiuLan>(); }},
+        {"charts", "0", [] { return std::make_unique<records::RecordChartsWindow>(); }},
+        {"records", "0", [] { return std::make_unique<records::RecordsWindow>(); }},
         {"ordered check", "0", [] { return std::make_unique<checks::FrmYxXlss>(); }},
         {"unordered check", "0", [] { return std::make_unique<checks::FrmWxXlss>(); }},
         {"ordered plans", "0", [] { return std::make_unique<plans::PlanWindow>(plans::PlanKind::Ordered); }},

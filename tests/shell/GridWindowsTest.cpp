@@ -17,8 +17,8 @@
 #include "platform/GridView.h"
 #include "platform/Twips.h"
 #include "program/ProgramState.h"
-#include "records/FrmLiuLan.h"
 #include "records/RecordGridModel.h"
+#include "records/RecordsWindow.h"
 #include "registration/RegistrationWindow.h"
 #include "support/GridCells.h"
 #include "support/TestEnvironment.h"
@@ -125,7 +125,7 @@ std::function<std::unique_ptr<QWidget>()> Make()
 const std::vector<GridWindow>& Windows()
 {
     static const std::vector<GridWindow> windows = {
-        {"records", "0", "MSHFlexGrid1", true, Make<records::FrmLiuLan>()},
+        {"records", "0", "MSHFlexGrid1", true, Make<records::RecordsWindow>()},
         {"ordered check", "0", "MSHFlexGrid1", true, Make<checks::FrmYxXlss>()},
         {"unordered check", "0", "MSHFlexGrid1", true, Make<checks::FrmWxXlss>()},
         {"multi-day check", "0", "MSHFlexGrid1", true, Make<checks::Frmdtjhss>()},
@@ -186,7 +186,7 @@ TEST(GridWindows, EveryCellShowsItsTextWholeAtTheFirstSize)
 TEST(GridWindows, TheRecordsWindowGivesItsGridTheRoomItIsEnlargedBy)
 {
     Site site(QStringLiteral("0"));
-    records::FrmLiuLan window;
+    records::RecordsWindow window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_EQ(window.size(), QSize(platform::Px(11730), platform::Px(7725)));
@@ -229,7 +229,7 @@ TEST(GridWindows, TheRowNumbersOfManyRecordsLeaveTheColumnsInView)
         site.db->exec("INSERT INTO gtmain (nh, ry, dd, xjsj, bhsx, sj, sblb) VALUES ('A1', '박', '문', ?, '정문', '화재', '0')",
                       {At(17, 8, i % 60)});
     site.db->exec("COMMIT");
-    records::FrmLiuLan window;
+    records::RecordsWindow window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     auto* grid = window.findChild<platform::GridView*>(QStringLiteral("MSHFlexGrid1"));

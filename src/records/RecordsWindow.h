@@ -36,12 +36,12 @@ class RecordGridModel;
 // force and stores what came as tour records; filters, lists, sorts, deletes,
 // prints and exports them, and hands the last query to the map replay and the
 // charts.
-class FrmLiuLan : public platform::GrowingDialog {
+class RecordsWindow : public platform::GrowingDialog {
     Q_OBJECT
 public:
     // port: the window's serial port (MSComm1); none makes the real device.
-    explicit FrmLiuLan(QWidget* parent = nullptr, std::unique_ptr<platform::SerialPort> port = nullptr);
-    ~FrmLiuLan() override;
+    explicit RecordsWindow(QWidget* parent = nullptr, std::unique_ptr<platform::SerialPort> port = nullptr);
+    ~RecordsWindow() override;
 
     platform::SerialPort& port() { return *m_port; }
     RecordGridModel& grid() { return *m_model; }

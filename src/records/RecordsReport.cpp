@@ -1,4 +1,4 @@
-#include "records/LiulanReport.h"
+#include "records/RecordsReport.h"
 
 #include "records/RecordQuery.h"
 
@@ -6,7 +6,7 @@ namespace records {
 
 using namespace platform;
 
-const ReportLayout& DReLiulan()
+const ReportLayout& RecordsReport()
 {
     static const ReportLayout layout = [] {
         const ReportFont titleFont {QStringLiteral("굴림"), 12};

@@ -6,8 +6,8 @@
 #include "platform/Clock.h"
 #include "program/MainWindowPort.h"
 #include "program/ProgramState.h"
-#include "records/FrmLiuLan.h"
 #include "records/RecordGridModel.h"
+#include "records/RecordsWindow.h"
 #include "support/QtPrinters.h"
 #include "support/ReaderSimulator.h"
 #include "support/ScriptedSerialPort.h"
@@ -22,7 +22,7 @@
 
 #include <gtest/gtest.h>
 
-using records::FrmLiuLan;
+using records::RecordsWindow;
 
 namespace {
 
@@ -71,7 +71,7 @@ struct Fixture {
         return w.findChild<QLabel*>(QString::fromLatin1(label))->text();
     }
     // Card code and place of every listed row.
-    static QStringList Listed(FrmLiuLan& w)
+    static QStringList Listed(RecordsWindow& w)
     {
         records::RecordGridModel& grid = w.grid();
         QStringList rows;
@@ -97,7 +97,7 @@ TEST(RecordsWindow, StreamDownloadStoresAndListsTheRecords)
     ReaderSimulator sim(StreamFixture, {QStringLiteral("--page-gap"), QStringLiteral("30")});
     ASSERT_TRUE(sim.started());
     sim.useAsPort(Port);
-    FrmLiuLan window;
+    RecordsWindow window;
     window.show();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("순찰기록"));
     EXPECT_EQ(Fixture::Text(window, "Label2"), QStringLiteral("데이터 다운로드중이오니 잠시만 기다려주세요"));
@@ -139,7 +139,7 @@ TEST(RecordsWindow, ReaderWithoutRecordsSaysSo)
         ReaderSimulator sim(QStringLiteral("kind stream\nreader %1\n").arg(reader));
         ASSERT_TRUE(sim.started());
         sim.useAsPort(Port);
-        FrmLiuLan window;
+        RecordsWindow window;
         window.show();
         QTest::mouseClick(Fixture::Key(window, "a"), Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !f.env.messages().shown().empty(); }, 5000));
@@ -176,7 +176,7 @@ TEST(RecordsWindow, PolledDownloadsStoreEachReaderKind)
                                 .arg(QLatin1String(c.kind)));
         ASSERT_TRUE(sim.started());
         sim.useAsPort(Port);
-        FrmLiuLan window;
+        RecordsWindow window;
         window.show();
         QTest::mouseClick(Fixture::Key(window, "a"), Qt::LeftButton);
 
@@ -201,7 +201,7 @@ TEST(RecordsWindow, RecordsThatNeverCameAreToldAndNotStored)
     ReaderSimulator sim(StreamFixture, {QStringLiteral("--short-after"), QStringLiteral("1")});
     ASSERT_TRUE(sim.started());
     sim.useAsPort(Port);
-    FrmLiuLan window;
+    RecordsWindow window;
     window.show();
     QTest::mouseClick(Fixture::Key(window, "a"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !f.env.messages().shown().empty(); }, 5000));
@@ -221,7 +221,7 @@ TEST(RecordsWindow, ARefusedDownloadStoresNothingAndSaysSo)
     ReaderSimulator sim(StreamFixture);
     ASSERT_TRUE(sim.started());
     sim.useAsPort(Port);
-    FrmLiuLan window;
+    RecordsWindow window;
     window.show();
     QTest::mouseClick(Fixture::Key(window, "a"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !f.env.messages().shown().empty(); }, 5000));
@@ -240,7 +240,7 @@ TEST(RecordsWindow, CloseKeyStopsTheStreamAndStoresNothing)
     readerlink::SetDelayOverride([](int) {});
     auto owned = std::make_unique<ScriptedSerialPort>();
     ScriptedSerialPort& port = *owned;
-    FrmLiuLan window(nullptr, std::move(owned));
+    RecordsWindow window(nullptr, std::move(owned));
     window.show();
     QTest::mouseClick(Fixture::Key(window, "a"), Qt::LeftButton);
     port.deliver(QByteArray::fromHex("2B01000010000000") + QByteArray::fromHex("0008170500000001"));
@@ -265,7 +265,7 @@ TEST(RecordsWindow, OpensOnTodaysRecordsAndSearchesWithTheFilters)
           {"later", "2024-05-18 00:00:01", "정문", "0"}, {"other", "2024-05-17 11:00:00", "정문", "Gorse시리즈"}})
         f.db->exec(QStringLiteral("INSERT INTO gtmain (nh, xjsj, dd, sblb) VALUES (?, ?, ?, ?)"),
                    {QString::fromUtf8(nh), QString::fromUtf8(time), QString::fromUtf8(place), QString::fromUtf8(series)});
-    FrmLiuLan window;
+    RecordsWindow window;
     window.show();
     EXPECT_EQ(Fixture::Listed(window), (QStringList {"today 정문", "tomorrow 후문"}));
     EXPECT_EQ(program::Program().HandOverQuery.params.size(), 4);

@@ -1,4 +1,4 @@
-#include "records/FrmLiuLan.h"
+#include "records/RecordsWindow.h"
 
 #include "link/DownloadProgress.h"
 #include "link/FrameRecordTransfer.h"
@@ -21,9 +21,9 @@
 #include "program/WindowOpener.h"
 #include "records/KeptDownloadNotices.h"
 #include "records/KeptDownloads.h"
-#include "records/LiulanReport.h"
 #include "records/RecordFilterLists.h"
 #include "records/RecordGridModel.h"
+#include "records/RecordsReport.h"
 #include "records/TourRecordDeletion.h"
 #include "registration/CardRegistration.h"
 
@@ -106,7 +106,7 @@ private:
     QLabel* m_label;
 };
 
-FrmLiuLan::FrmLiuLan(QWidget* parent, std::unique_ptr<platform::SerialPort> port)
+RecordsWindow::RecordsWindow(QWidget* parent, std::unique_ptr<platform::SerialPort> port)
     : platform::GrowingDialog(parent)
     , m_port(port ? std::move(port) : std::make_unique<platform::SerialDevice>())
 {
@@ -129,7 +129,7 @@ FrmLiuLan::FrmLiuLan(QWidget* parent, std::unique_ptr<platform::SerialPort> port
         ShowBusy(true);
         SetKeys(Keys::CloseOnly);
     });
-    connect(m_stream, &readerlink::StreamDownload::finished, this, &FrmLiuLan::SaveFromStream);
+    connect(m_stream, &readerlink::StreamDownload::finished, this, &RecordsWindow::SaveFromStream);
     connect(m_stream, &readerlink::StreamDownload::stopped, this, [this] {
         if (m_closeRequested)
             CloseForm();
@@ -140,19 +140,19 @@ FrmLiuLan::FrmLiuLan(QWidget* parent, std::unique_ptr<platform::SerialPort> port
         ShowBusy(true);
         SetKeys(Keys::CloseOnly);
     });
-    connect(m_frames, &readerlink::FrameRecordTransfer::noRecords, this, &FrmLiuLan::FramesWithoutRecords);
+    connect(m_frames, &readerlink::FrameRecordTransfer::noRecords, this, &RecordsWindow::FramesWithoutRecords);
     connect(m_frames, &readerlink::FrameRecordTransfer::finished, this, [this] {
         SaveFromFrames();
         readerlink::NotifyMissingRecords(this, m_frames->download());
     });
 }
 
-FrmLiuLan::~FrmLiuLan()
+RecordsWindow::~RecordsWindow()
 {
     m_port->close();
 }
 
-void FrmLiuLan::BuildControls()
+void RecordsWindow::BuildControls()
 {
     m_toolbar = platform::MakeToolbar(this, Px(360), ToolKeys(),
                                       [this](int position) { RunKey(ToolKeys()[position - 1].key); });
@@ -225,7 +225,7 @@ void FrmLiuLan::BuildControls()
     m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_grid->setModel(m_model);
     connect(m_grid, &platform::GridView::doubleClicked, this, [this](const QModelIndex& index) { SortByColumn(index.column()); });
-    connect(m_grid->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, &FrmLiuLan::SortByColumn);
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, &RecordsWindow::SortByColumn);
 
     m_busy = new platform::BusyPanel(QStringLiteral("데이터 처리"), Px(240, 360, 1125, 990), this);
     m_busy->setObjectName(QStringLiteral("Frame2"));
@@ -245,7 +245,7 @@ void FrmLiuLan::BuildControls()
     Grows(m_busy, StaysCentred);
 }
 
-void FrmLiuLan::RunKey(const QString& key)
+void RecordsWindow::RunKey(const QString& key)
 {
     m_grid->setFocus();
     if (key == QLatin1String("a"))
@@ -268,24 +268,24 @@ void FrmLiuLan::RunKey(const QString& key)
         CloseForm();
 }
 
-void FrmLiuLan::showEvent(QShowEvent* event)
+void RecordsWindow::showEvent(QShowEvent* event)
 {
     platform::GrowingDialog::showEvent(event);
     if (!m_shownOnce) {
         m_shownOnce = true;
         Activated();
         // Asked once the window stands on the screen.
-        QMetaObject::invokeMethod(this, &FrmLiuLan::OfferKeptDownloads, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &RecordsWindow::OfferKeptDownloads, Qt::QueuedConnection);
     }
 }
 
-void FrmLiuLan::Activated()
+void RecordsWindow::Activated()
 {
     LoadFilterLists();
     StoredCount = 0;
 }
 
-void FrmLiuLan::LoadFilterLists()
+void RecordsWindow::LoadFilterLists()
 {
     const RecordFilterLists lists = ReadFilterLists(program::Program().DbConnection, program::Program().CurrentSeries);
     const std::pair<QComboBox*, const QStringList*> combos[] = {
@@ -299,7 +299,7 @@ void FrmLiuLan::LoadFilterLists()
     LoadKeyedEvents(program::Program().DbConnection, m_keyed);
 }
 
-void FrmLiuLan::DeleteCurrentRow()
+void RecordsWindow::DeleteCurrentRow()
 {
     if (platform::ShowMessage(this, DeleteOneQuestion, platform::InfoTitle, platform::MsgIcon::Information,
                               platform::MsgButtons::OkCancel)
@@ -323,7 +323,7 @@ void FrmLiuLan::DeleteCurrentRow()
     SetCurrentRow(std::min(row, m_model->dataRows() - 1));
 }
 
-void FrmLiuLan::DeleteAllRows()
+void RecordsWindow::DeleteAllRows()
 {
     if (platform::ShowMessage(this, DeleteAllQuestion, platform::InfoTitle, platform::MsgIcon::Information,
                               platform::MsgButtons::OkCancel)
@@ -340,7 +340,7 @@ void FrmLiuLan::DeleteAllRows()
     QueryRecords(2);
 }
 
-void FrmLiuLan::SortByColumn(int modelColumn)
+void RecordsWindow::SortByColumn(int modelColumn)
 {
     const QString field = SortFieldOfGridColumn(modelColumn + 1);
     if (field.isEmpty())
@@ -353,14 +353,14 @@ void FrmLiuLan::SortByColumn(int modelColumn)
     SetCurrentRow(0);
 }
 
-platform::QueryRows FrmLiuLan::printRows() const
+platform::QueryRows RecordsWindow::printRows() const
 {
     if (!program::Program().DbConnection)
         return {};
     return ListedRecords(program::Program().DbConnection, m_printIds, program::Program().CurrentSeries);
 }
 
-void FrmLiuLan::PrintReport()
+void RecordsWindow::PrintReport()
 {
     platform::QueryRows rows;
     try {
@@ -368,11 +368,11 @@ void FrmLiuLan::PrintReport()
     } catch (const platform::DbError&) {
         rows = {};
     }
-    platform::ShowReport(this, DReLiulan(), rows);
+    platform::ShowReport(this, RecordsReport(), rows);
     Activated();
 }
 
-void FrmLiuLan::ExportListToExcel()
+void RecordsWindow::ExportListToExcel()
 {
     try {
         program::ExportToExcel(printRows(), 0, this);
@@ -381,7 +381,7 @@ void FrmLiuLan::ExportListToExcel()
     }
 }
 
-void FrmLiuLan::ShowMapReplay()
+void RecordsWindow::ShowMapReplay()
 {
     if (program::Program().HandOverQuery.sql.trimmed().isEmpty()) {
         platform::ShowMessage(this, SearchFirstText, std::nullopt, platform::MsgIcon::None);
@@ -390,7 +390,7 @@ void FrmLiuLan::ShowMapReplay()
     HandOverTo(QStringLiteral("FrmDtys"));
 }
 
-void FrmLiuLan::ShowCharts()
+void RecordsWindow::ShowCharts()
 {
     if (program::Program().HandOverQuery.sql.trimmed().isEmpty()) {
         platform::ShowMessage(this, SearchDataFirstText, std::nullopt, platform::MsgIcon::None);
@@ -399,7 +399,7 @@ void FrmLiuLan::ShowCharts()
     HandOverTo(QStringLiteral("FrmTxFx"));
 }
 
-void FrmLiuLan::HandOverTo(const QString& windowName)
+void RecordsWindow::HandOverTo(const QString& windowName)
 {
     QWidget* owner = parentWidget();
     m_stream->Stop();
@@ -409,7 +409,7 @@ void FrmLiuLan::HandOverTo(const QString& windowName)
     program::OpenWindow(windowName, owner);
 }
 
-void FrmLiuLan::Download()
+void RecordsWindow::Download()
 {
     const QString series = program::Program().CurrentSeries.trimmed();
     if (series == program::Series::Thorn) {
@@ -427,25 +427,25 @@ void FrmLiuLan::Download()
     DownloadAndSave();
 }
 
-void FrmLiuLan::StartStreamDownload()
+void RecordsWindow::StartStreamDownload()
 {
     m_stream->Start(program::Program().ComPort);
 }
 
-void FrmLiuLan::StartFrameDownload()
+void RecordsWindow::StartFrameDownload()
 {
     QCoreApplication::processEvents();
     m_frames->Start(program::Program().ComPort);
 }
 
-void FrmLiuLan::FramesWithoutRecords()
+void RecordsWindow::FramesWithoutRecords()
 {
     SetKeys(Keys::All);
     ShowBusy(false);
     readerlink::NotifyNoRecords(this);
 }
 
-void FrmLiuLan::DownloadAndSave()
+void RecordsWindow::DownloadAndSave()
 {
     if (m_polled.running)
         return;
@@ -473,7 +473,7 @@ void FrmLiuLan::DownloadAndSave()
         CloseForm();
 }
 
-void FrmLiuLan::SaveFromStream()
+void RecordsWindow::SaveFromStream()
 {
     const QStringList& recLines = program::Program().RecLines;
     QStringList lines;
@@ -484,7 +484,7 @@ void FrmLiuLan::SaveFromStream()
     ShowBusy(false);
 }
 
-void FrmLiuLan::SaveFromFrames()
+void RecordsWindow::SaveFromFrames()
 {
     const readerlink::FrameRecordDownload& download = m_frames->download();
     DownloadCount = download.CommCount();
@@ -497,7 +497,7 @@ void FrmLiuLan::SaveFromFrames()
     ShowBusy(false);
 }
 
-void FrmLiuLan::StoreLines(LinePath path, const QString& readerNumber, const QStringList& lines)
+void RecordsWindow::StoreLines(LinePath path, const QString& readerNumber, const QStringList& lines)
 {
     if (lines.isEmpty()) {
         SetKeys(Keys::All);
@@ -529,7 +529,7 @@ void FrmLiuLan::StoreLines(LinePath path, const QString& readerNumber, const QSt
         NotifyKeptFileLeft(this, result.file);
 }
 
-void FrmLiuLan::OfferKeptDownloads()
+void RecordsWindow::OfferKeptDownloads()
 {
     // Not while a download runs; the next opening asks.
     const auto* downloadKey = m_toolbar->findChild<QAction*>(QStringLiteral("a"));
@@ -563,7 +563,7 @@ void FrmLiuLan::OfferKeptDownloads()
         platform::ShowMessage(this, NotStoredText(run.notStored), platform::InfoTitle, platform::MsgIcon::Information);
 }
 
-void FrmLiuLan::StoreFrames(const QString& readerNumber, const QStringList& records)
+void RecordsWindow::StoreFrames(const QString& readerNumber, const QStringList& records)
 {
     m_busyText->setText(SavingText);
     m_busyText->adjustSize();
@@ -581,7 +581,7 @@ void FrmLiuLan::StoreFrames(const QString& readerNumber, const QStringList& reco
     Stored(outcome, readerlink::DisplayNoticeTitle);
 }
 
-void FrmLiuLan::Stored(const StoreOutcome& outcome, const std::optional<QString>& title)
+void RecordsWindow::Stored(const StoreOutcome& outcome, const std::optional<QString>& title)
 {
     ShowBusy(false);
     SetKeys(Keys::All);
@@ -593,12 +593,12 @@ void FrmLiuLan::Stored(const StoreOutcome& outcome, const std::optional<QString>
         platform::ShowMessage(this, NotStoredText(outcome.notStored), title, platform::MsgIcon::Information);
 }
 
-void FrmLiuLan::ApplyFilter()
+void RecordsWindow::ApplyFilter()
 {
     QueryRecords(0);
 }
 
-RecordFilters FrmLiuLan::Filters() const
+RecordFilters RecordsWindow::Filters() const
 {
     RecordFilters filters;
     if (m_timeCheck->isChecked())
@@ -614,7 +614,7 @@ RecordFilters FrmLiuLan::Filters() const
     return filters;
 }
 
-void FrmLiuLan::QueryRecords(int Mode)
+void RecordsWindow::QueryRecords(int Mode)
 {
     program::ProgramState& state = program::Program();
     state.HandOverQuery = {};
@@ -640,13 +640,13 @@ void FrmLiuLan::QueryRecords(int Mode)
     SetGridWidths();
 }
 
-void FrmLiuLan::SetCurrentRow(int row)
+void RecordsWindow::SetCurrentRow(int row)
 {
     if (row >= 0 && row < m_model->dataRows())
         m_grid->setCurrentIndex(m_model->index(row, 0));
 }
 
-void FrmLiuLan::SetGridWidths()
+void RecordsWindow::SetGridWidths()
 {
     const QList<int> widths = GridColumnWidths(m_model->layout(), program::Program().CurrentSeries, GridWidthTwips);
     // Column 0, the row numbers, is the grid's vertical header, as wide as its
@@ -658,7 +658,7 @@ void FrmLiuLan::SetGridWidths()
     m_grid->SetColumnStarts(starts);
 }
 
-void FrmLiuLan::CloseForm()
+void RecordsWindow::CloseForm()
 {
     // A transfer is never cut off under its own feet: it is asked to stop and
     // the window closes once it has returned. What it brought is not kept.
@@ -677,12 +677,12 @@ void FrmLiuLan::CloseForm()
     accept();
 }
 
-void FrmLiuLan::ShowBusy(bool shown)
+void RecordsWindow::ShowBusy(bool shown)
 {
     m_busy->setBusy(shown);
 }
 
-void FrmLiuLan::SetKeys(Keys keys)
+void RecordsWindow::SetKeys(Keys keys)
 {
     for (QAction* action : m_toolbar->actions()) {
         const QString name = action->objectName();

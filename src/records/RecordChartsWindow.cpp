@@ -1,4 +1,4 @@
-#include "records/FrmTxFx.h"
+#include "records/RecordChartsWindow.h"
 
 #include "platform/Clock.h"
 #include "platform/DateTimeBox.h"
@@ -54,7 +54,7 @@ QStringList DistinctLabels(const QStringList& texts)
 
 } // namespace
 
-FrmTxFx::FrmTxFx(QWidget* parent)
+RecordChartsWindow::RecordChartsWindow(QWidget* parent)
     : platform::GrowingDialog(parent)
 {
     setObjectName(QStringLiteral("FrmTxFx"));
@@ -69,7 +69,7 @@ FrmTxFx::FrmTxFx(QWidget* parent)
     m_type->addItems({ChartText::BarType, ChartText::LineType});
 }
 
-void FrmTxFx::BuildControls()
+void RecordChartsWindow::BuildControls()
 {
     const std::vector<platform::ToolbarButton> keys = {
         {QStringLiteral("a"), ChartText::PersonKey, QStyle::SP_FileDialogDetailedView},
@@ -95,7 +95,7 @@ void FrmTxFx::BuildControls()
     m_type = new QComboBox(frame);
     m_type->setObjectName(QStringLiteral("Combo1"));
     m_type->setGeometry(Px(1365, 225, 1065, 300));
-    connect(m_type, &QComboBox::currentTextChanged, this, &FrmTxFx::SetChartType);
+    connect(m_type, &QComboBox::currentTextChanged, this, &RecordChartsWindow::SetChartType);
     label("Label2", ChartText::DayStart, Px(2625, 270, 1800, 225));
     const auto picker = [&](const char* name, const QRect& place) {
         QDateEdit* edit = platform::NewDateBox(QString::fromLatin1(name), QStringLiteral("yyyy-M-d"), frame);
@@ -108,11 +108,11 @@ void FrmTxFx::BuildControls()
     auto* previous = new QPushButton(ChartText::PreviousPage, frame);
     previous->setObjectName(QStringLiteral("Command7"));
     previous->setGeometry(Px(8295, 210, 1065, 330));
-    connect(previous, &QPushButton::clicked, this, &FrmTxFx::PreviousPage);
+    connect(previous, &QPushButton::clicked, this, &RecordChartsWindow::PreviousPage);
     auto* next = new QPushButton(ChartText::NextPage, frame);
     next->setObjectName(QStringLiteral("Command6"));
     next->setGeometry(Px(9450, 210, 1065, 330));
-    connect(next, &QPushButton::clicked, this, &FrmTxFx::NextPage);
+    connect(next, &QPushButton::clicked, this, &RecordChartsWindow::NextPage);
 
     m_chart = new QChart();
     m_chart->legend()->hide();
@@ -130,7 +130,7 @@ void FrmTxFx::BuildControls()
     Grows(m_view, TakesRoom);
 }
 
-void FrmTxFx::RunKey(const QString& key)
+void RecordChartsWindow::RunKey(const QString& key)
 {
     if (key == QLatin1String("a"))
         ChartByGroup(ChartGroup::Person, ChartText::PersonTitle);
@@ -144,7 +144,7 @@ void FrmTxFx::RunKey(const QString& key)
         accept();
 }
 
-void FrmTxFx::ChartByGroup(ChartGroup group, const QString& title)
+void RecordChartsWindow::ChartByGroup(ChartGroup group, const QString& title)
 {
     m_view->show();
     std::vector<ChartBar> groups;
@@ -158,7 +158,7 @@ void FrmTxFx::ChartByGroup(ChartGroup group, const QString& title)
     Draw(m_pages.Start(std::move(groups)));
 }
 
-void FrmTxFx::NextPage()
+void RecordChartsWindow::NextPage()
 {
     if (m_dayChartShown)
         return;
@@ -166,7 +166,7 @@ void FrmTxFx::NextPage()
         Draw(*page);
 }
 
-void FrmTxFx::PreviousPage()
+void RecordChartsWindow::PreviousPage()
 {
     if (m_dayChartShown)
         return;
@@ -174,7 +174,7 @@ void FrmTxFx::PreviousPage()
         Draw(*page);
 }
 
-void FrmTxFx::ChartByDay()
+void RecordChartsWindow::ChartByDay()
 {
     const DayChart chart = DayCounts(program::Program().DbConnection, program::Program().CurrentSeries, m_first->date(), m_last->date());
     if (chart.refusal != DayChart::Refusal::None) {
@@ -189,7 +189,7 @@ void FrmTxFx::ChartByDay()
     Draw(chart.bars);
 }
 
-void FrmTxFx::SetChartType(const QString& type)
+void RecordChartsWindow::SetChartType(const QString& type)
 {
     if (type == ChartText::BarType)
         m_line = false;
@@ -201,7 +201,7 @@ void FrmTxFx::SetChartType(const QString& type)
         Draw(m_bars);
 }
 
-void FrmTxFx::Draw(const ChartPage& bars)
+void RecordChartsWindow::Draw(const ChartPage& bars)
 {
     m_bars = bars;
     m_chart->removeAllSeries();
@@ -250,7 +250,7 @@ void FrmTxFx::Draw(const ChartPage& bars)
     ShowLabels();
 }
 
-void FrmTxFx::ShowLabels()
+void RecordChartsWindow::ShowLabels()
 {
     if (!m_categories)
         return;
@@ -271,12 +271,12 @@ void FrmTxFx::ShowLabels()
     m_categories->setCategories(DistinctLabels(labels));
 }
 
-bool FrmTxFx::chartShown() const
+bool RecordChartsWindow::chartShown() const
 {
     return m_view->isVisibleTo(this);
 }
 
-QString FrmTxFx::chartTitle() const
+QString RecordChartsWindow::chartTitle() const
 {
     return m_chart->title();
 }

@@ -16,10 +16,10 @@ namespace records {
 // The charts window: the rows of the records window's last query counted per
 // person, place and reader attribute (eight bars a page, with keys for the
 // next and the previous page), and the tour records of the series per day.
-class FrmTxFx : public platform::GrowingDialog {
+class RecordChartsWindow : public platform::GrowingDialog {
     Q_OBJECT
 public:
-    explicit FrmTxFx(QWidget* parent = nullptr);
+    explicit RecordChartsWindow(QWidget* parent = nullptr);
 
     // The toolbar's command for a key ("a" to "e"); any other does nothing.
     void RunKey(const QString& key);
