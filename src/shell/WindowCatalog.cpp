@@ -13,9 +13,9 @@
 #include "display/plans/FrmZwjSjsz.h"
 #include "map/FrmDtsz.h"
 #include "map/FrmDtys.h"
-#include "plans/FrmDtjhsz.h"
-#include "plans/FrmXianlsz.h"
+#include "plans/MultiDayPlansWindow.h"
 #include "plans/PlanWindow.h"
+#include "plans/RoutesWindow.h"
 #include "records/RecordChartsWindow.h"
 #include "records/RecordsWindow.h"
 #include "registration/RegistrationWindow.h"
@@ -74,8 +74,8 @@ const std::map<QString, Entry>& Catalog()
         {QStringLiteral("FrmLiuLan"), {QStringLiteral("순찰기록"), Make<records::RecordsWindow>()}},
         {QStringLiteral("FrmTxFx"), {QStringLiteral("暠近롸驕"), Make<records::RecordChartsWindow>()}},
         // Routes and plans
-        {QStringLiteral("FrmXianlsz"), {QStringLiteral("노선선택"), Make<plans::FrmXianlsz>()}},
-        {QStringLiteral("FrmDtjhsz"), {QStringLiteral("멀티데이 계획실시"), Make<plans::FrmDtjhsz>()}},
+        {QStringLiteral("FrmXianlsz"), {QStringLiteral("노선선택"), Make<plans::RoutesWindow>()}},
+        {QStringLiteral("FrmDtjhsz"), {QStringLiteral("멀티데이 계획실시"), Make<plans::MultiDayPlansWindow>()}},
         {QStringLiteral("FrmYxXlsz"), {QStringLiteral("순서별계획설정"), Plans(plans::PlanKind::Ordered)}},
         {QStringLiteral("FrmWxXlsz"), {QStringLiteral("무 순서별 설정"), Plans(plans::PlanKind::Unordered)}},
         // Plan checks

@@ -11,7 +11,7 @@
 #include "display/plans/FrmZwjRenyuan.h"
 #include "display/plans/FrmZwjSjsz.h"
 #include "map/FrmDtsz.h"
-#include "plans/FrmDtjhsz.h"
+#include "plans/MultiDayPlansWindow.h"
 #include "plans/PlanWindow.h"
 #include "platform/Clock.h"
 #include "platform/GridView.h"
@@ -136,7 +136,7 @@ const std::vector<GridWindow>& Windows()
          [] { return std::make_unique<registration::RegistrationWindow>(registration::WindowKind::Checkpoint); }},
         {"unordered plans", "0", "DataGrid1", true,
          [] { return std::make_unique<plans::PlanWindow>(plans::PlanKind::Unordered); }},
-        {"multi-day plans", "0", "DataGrid1", true, Make<plans::FrmDtjhsz>()},
+        {"multi-day plans", "0", "DataGrid1", true, Make<plans::MultiDayPlansWindow>()},
         {"map set-up", "0", "DataGrid1", false, Make<maps::FrmDtsz>()},
         {"display-reader personnel", Thorn, "DataGrid1", true, Make<displayplans::FrmZwjRenyuan>()},
         {"display-reader events", Thorn, "MSHFlexGrid1", false, Make<displayplans::FrmZwjSjsz>()},

@@ -1,5 +1,5 @@
 #include "checks/CheckFixture.h"
-#include "plans/FrmDtjhsz.h"
+#include "plans/MultiDayPlansWindow.h"
 #include "platform/Clock.h"
 #include "platform/GridView.h"
 #include "program/Roles.h"
@@ -29,25 +29,25 @@ struct MultiDayFixture : CheckFixture {
     ~MultiDayFixture() { platform::SetClock({}); }
 };
 
-QListWidget& Days(FrmDtjhsz& w)
+QListWidget& Days(MultiDayPlansWindow& w)
 {
     return *w.findChild<QListWidget*>("List1");
 }
 
-void Choose(FrmDtjhsz& w, const char* combo, int index)
+void Choose(MultiDayPlansWindow& w, const char* combo, int index)
 {
     auto* box = w.findChild<QComboBox*>(combo);
     box->setCurrentIndex(index);
     emit box->activated(index);
 }
 
-void Tick(FrmDtjhsz& w, std::initializer_list<int> days)
+void Tick(MultiDayPlansWindow& w, std::initializer_list<int> days)
 {
     for (int day : days)
         Days(w).item(day - 1)->setCheckState(Qt::Checked);
 }
 
-int Ticked(FrmDtjhsz& w)
+int Ticked(MultiDayPlansWindow& w)
 {
     int ticked = 0;
     for (int row = 0; row < Days(w).count(); ++row)
@@ -57,11 +57,11 @@ int Ticked(FrmDtjhsz& w)
 
 } // namespace
 
-TEST(FrmDtjhsz, OpensOnJanuaryWithTheMonthsOfTheCurrentYear)
+TEST(MultiDayPlansWindow, OpensOnJanuaryWithTheMonthsOfTheCurrentYear)
 {
     for (const int year : {2023, 2024}) {
         MultiDayFixture f(year);
-        FrmDtjhsz w;
+        MultiDayPlansWindow w;
         w.show();
         EXPECT_EQ(w.windowTitle(), QStringLiteral("멀티데이 계획실시"));
         QStringList keys;
@@ -84,17 +84,17 @@ TEST(FrmDtjhsz, OpensOnJanuaryWithTheMonthsOfTheCurrentYear)
     }
     MultiDayFixture f;
     program::Program().UserRole = program::Roles::General;
-    FrmDtjhsz w;
+    MultiDayPlansWindow w;
     for (const char* key : {"a", "b", "c"})
         EXPECT_FALSE(w.findChild<QToolButton*>(key)->isEnabled());
     EXPECT_TRUE(w.findChild<QToolButton*>("d")->isEnabled());
 }
 
-TEST(FrmDtjhsz, TwoTickedDaysOfAMonthAndARouteMakeAPlan)
+TEST(MultiDayPlansWindow, TwoTickedDaysOfAMonthAndARouteMakeAPlan)
 {
     MultiDayFixture f;
     f.db->exec("INSERT INTO gtdtjhsz (xlmc, ksrq, jsrq) VALUES ('다른', '2024-1-1', '2024-1-2')");
-    FrmDtjhsz w;
+    MultiDayPlansWindow w;
     w.show();
     Choose(w, "Combo1", 2);
     Tick(w, {20});

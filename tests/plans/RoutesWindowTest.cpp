@@ -1,5 +1,5 @@
 #include "checks/OrderedCheck.h"
-#include "plans/FrmXianlsz.h"
+#include "plans/RoutesWindow.h"
 #include "platform/EditableTableModel.h"
 #include "platform/GridView.h"
 #include "platform/Twips.h"
@@ -20,7 +20,7 @@
 
 #include <gtest/gtest.h>
 
-using plans::FrmXianlsz;
+using plans::RoutesWindow;
 
 namespace {
 
@@ -121,7 +121,7 @@ TEST(RoutesWindow, ShowsItsCaptionsAndTheSeriesRoutesAndCheckpoints)
 {
     RoutesWindowFixture f;
     f.db->exec("INSERT INTO gtxlmc (xlmc, sblb) VALUES ('North ', '0'), ('Far', 'Gorse시리즈')");
-    FrmXianlsz w;
+    RoutesWindow w;
     w.show();
     EXPECT_EQ(w.windowTitle(), "노선선택");
     EXPECT_FALSE(w.windowFlags() & Qt::WindowCloseButtonHint);
@@ -151,7 +151,7 @@ TEST(RoutesWindow, ShowsItsCaptionsAndTheSeriesRoutesAndCheckpoints)
 TEST(RoutesWindow, AddRenameChooseTickSaveAndPreview)
 {
     RoutesWindowFixture f;
-    FrmXianlsz w;
+    RoutesWindow w;
     f.Click(w, "Command8");
     f.Click(w, "Command8");
     EXPECT_EQ(f.ChooserItems(w), (QStringList{"입력하세요", "입력하세요"}));
@@ -197,7 +197,7 @@ TEST(RoutesWindow, StopGridStoresTypedNumbersExactlyOrRefusesThem)
 {
     RoutesWindowFixture f;
     f.AddRoute("North", {"gate", "yard"});
-    FrmXianlsz w;
+    RoutesWindow w;
     w.show();
     f.Choose(w, "North");
     platform::GridView& grid = f.Grid(w, "DataGrid1");
@@ -269,7 +269,7 @@ TEST(RoutesWindow, ARenameKeepsTheRoutesStopsPlansAndLinesTogether)
     f.AddPlans({"North", "South"});
     f.db->exec("INSERT INTO gtwxjhsz (kssj, jssj, xlmc) VALUES ('07:00:00', '08:00:00', 'North')");
     f.db->exec("INSERT INTO gtdtjhsz (xlmc, ksrq, jsrq) VALUES ('North', '2024-5-1', '2024-5-2')");
-    FrmXianlsz w;
+    RoutesWindow w;
     QAbstractItemModel& routes = f.RouteModel(w);
 
     ASSERT_TRUE(routes.setData(routes.index(0, 0), "북문"));
@@ -299,7 +299,7 @@ TEST(RoutesWindow, WithoutARouteOrItsStopsSaveAndPreviewSaySo)
     f.AddRoute("North", {"gate"});
     f.AddRoute("Empty", {});
     f.db->exec("INSERT INTO gtxlsz (xlmc, dd, dxydsj, sx, sblb) VALUES ('Empty', 'gate', 8, 1, 'Gorse시리즈')");
-    FrmXianlsz w;
+    RoutesWindow w;
     f.Key(w, "a");
     f.Click(w, "Command6");
     f.Choose(w, "North");
@@ -322,7 +322,7 @@ TEST(RoutesWindow, DeletionsAskFirstAndTakeThePlansThatNameTheRoute)
     f.AddRoute("North", {"gate", "yard"});
     f.AddRoute("South", {"roof"});
     f.AddPlans({"North", "South"});
-    FrmXianlsz w;
+    RoutesWindow w;
     f.Choose(w, "North");
 
     f.Key(w, "b"); // answered with the default, No
@@ -371,7 +371,7 @@ TEST(RoutesWindow, ARefusedDeletionIsReportedAndDeletesNothing)
     f.AddRoute("North", {"gate"});
     f.AddPlans({"North"});
     f.db->exec("CREATE TRIGGER refuse BEFORE DELETE ON gtyxjhsz BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    FrmXianlsz w;
+    RoutesWindow w;
     f.env.messages().setNextAnswer(platform::MsgAnswer::Yes);
     f.Key(w, "d");
     ASSERT_EQ(f.env.messages().shown().size(), 2u);
@@ -388,7 +388,7 @@ TEST(RoutesWindow, APreviewShowsWholeAboveTheStopGrid)
     for (int i = 1; i <= 12; ++i)
         places << QStringLiteral("설정 지점 %1").arg(i);
     f.AddRoute(QStringLiteral("본관노선"), places);
-    FrmXianlsz w;
+    RoutesWindow w;
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     QListWidget& preview = f.Preview(w);

@@ -16,10 +16,10 @@ class PlanGrid;
 // "멀티데이 계획실시", the window of the multi-day plans: a month of the
 // current year, two ticked days of it and a route make a plan; the list
 // shows all plans or those of the chosen route, read-only.
-class FrmDtjhsz : public platform::GrowingDialog {
+class MultiDayPlansWindow : public platform::GrowingDialog {
     Q_OBJECT
 public:
-    explicit FrmDtjhsz(QWidget* parent = nullptr);
+    explicit MultiDayPlansWindow(QWidget* parent = nullptr);
 
     // The toolbar's command for a key; any other key does nothing.
     void RunKey(const QString& key);

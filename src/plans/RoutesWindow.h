@@ -26,11 +26,11 @@ class RouteStore;
 // grid, a chosen route gets the ticked checkpoints as its stops, whose minutes
 // and order are edited in the stop grid; stops and routes are deleted with
 // what names them, and a route is previewed as text.
-class FrmXianlsz : public platform::GrowingDialog {
+class RoutesWindow : public platform::GrowingDialog {
     Q_OBJECT
 public:
-    explicit FrmXianlsz(QWidget* parent = nullptr);
-    ~FrmXianlsz() override;
+    explicit RoutesWindow(QWidget* parent = nullptr);
+    ~RoutesWindow() override;
 
     // The toolbar's command for a key; any other key does nothing.
     void RunKey(const QString& key);

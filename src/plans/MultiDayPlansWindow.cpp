@@ -1,4 +1,4 @@
-#include "plans/FrmDtjhsz.h"
+#include "plans/MultiDayPlansWindow.h"
 
 #include "plans/PlanGrid.h"
 #include "plans/PlanTables.h"
@@ -31,7 +31,7 @@ const PlanTable& MultiDay()
 
 } // namespace
 
-FrmDtjhsz::FrmDtjhsz(QWidget* parent) : platform::GrowingDialog(parent)
+MultiDayPlansWindow::MultiDayPlansWindow(QWidget* parent) : platform::GrowingDialog(parent)
 {
     setObjectName(QStringLiteral("FrmDtjhsz"));
     setWindowTitle(QStringLiteral("멀티데이 계획실시"));
@@ -82,22 +82,22 @@ FrmDtjhsz::FrmDtjhsz(QWidget* parent) : platform::GrowingDialog(parent)
             KeyButton(QString::fromLatin1(key))->setEnabled(false);
 }
 
-QToolButton* FrmDtjhsz::KeyButton(const QString& key) const
+QToolButton* MultiDayPlansWindow::KeyButton(const QString& key) const
 {
     return m_toolbar->findChild<QToolButton*>(key);
 }
 
-QVariant FrmDtjhsz::currentId() const
+QVariant MultiDayPlansWindow::currentId() const
 {
     return m_grid->currentId();
 }
 
-QString FrmDtjhsz::ChosenRoute() const
+QString MultiDayPlansWindow::ChosenRoute() const
 {
     return m_routes->currentText().trimmed();
 }
 
-void FrmDtjhsz::LoadRoutesAndMonths()
+void MultiDayPlansWindow::LoadRoutesAndMonths()
 {
     m_routes->addItems(SeriesRouteNames());
     m_routes->setCurrentIndex(-1);
@@ -107,7 +107,7 @@ void FrmDtjhsz::LoadRoutesAndMonths()
     ShowDays();
 }
 
-void FrmDtjhsz::ShowDays()
+void MultiDayPlansWindow::ShowDays()
 {
     // The days of the chosen month of the current year; every tick is lost.
     const QDate first(platform::Now().date().year(), m_months->currentIndex() + 1, 1);
@@ -119,12 +119,12 @@ void FrmDtjhsz::ShowDays()
     }
 }
 
-void FrmDtjhsz::LoadGrid()
+void MultiDayPlansWindow::LoadGrid()
 {
     m_grid->ShowPlans(MultiDay(), ChosenRoute(), false, platform::EveryColumn(GridWidth / 3 - 180, GridWidth));
 }
 
-void FrmDtjhsz::RunKey(const QString& key)
+void MultiDayPlansWindow::RunKey(const QString& key)
 {
     QToolButton* button = KeyButton(key);
     if (!button || !button->isEnabled())
@@ -142,7 +142,7 @@ void FrmDtjhsz::RunKey(const QString& key)
     }
 }
 
-void FrmDtjhsz::AddPlan()
+void MultiDayPlansWindow::AddPlan()
 {
     auto refuse = [this](const QString& text) {
         platform::ShowMessage(this, text, platform::InfoTitle, platform::MsgIcon::Information);
@@ -174,7 +174,7 @@ void FrmDtjhsz::AddPlan()
     LoadGrid();
 }
 
-void FrmDtjhsz::CloseForm()
+void MultiDayPlansWindow::CloseForm()
 {
     accept();
 }

@@ -1,4 +1,4 @@
-#include "plans/FrmXianlsz.h"
+#include "plans/RoutesWindow.h"
 
 #include "plans/RoutePreview.h"
 #include "plans/RouteStore.h"
@@ -49,7 +49,7 @@ bool AnsweredYes(QWidget* parent, const QString& question)
 
 } // namespace
 
-FrmXianlsz::FrmXianlsz(QWidget* parent) : platform::GrowingDialog(parent)
+RoutesWindow::RoutesWindow(QWidget* parent) : platform::GrowingDialog(parent)
 {
     setObjectName(QStringLiteral("FrmXianlsz"));
     setWindowTitle(QStringLiteral("노선선택"));
@@ -61,9 +61,9 @@ FrmXianlsz::FrmXianlsz(QWidget* parent) : platform::GrowingDialog(parent)
     LoadRouteNameGrid();
 }
 
-FrmXianlsz::~FrmXianlsz() = default;
+RoutesWindow::~RoutesWindow() = default;
 
-void FrmXianlsz::BuildControls()
+void RoutesWindow::BuildControls()
 {
     const std::vector<platform::ToolbarButton> keys = {
         {QStringLiteral("a"), QStringLiteral("노선입력"), QStyle::SP_DialogSaveButton},
@@ -79,7 +79,7 @@ void FrmXianlsz::BuildControls()
     m_routeChooser->setObjectName(QStringLiteral("Combo1"));
     m_routeChooser->setEditable(false);
     m_routeChooser->setGeometry(Px(90, 150, 2100, 330));
-    connect(m_routeChooser, &QComboBox::activated, this, &FrmXianlsz::RouteChosen);
+    connect(m_routeChooser, &QComboBox::activated, this, &RoutesWindow::RouteChosen);
 
     m_checkpoints = new QListWidget(chooserFrame);
     m_checkpoints->setObjectName(QStringLiteral("List1"));
@@ -88,7 +88,7 @@ void FrmXianlsz::BuildControls()
     m_tickAll = new QCheckBox(QStringLiteral("모든 장소 선택"), chooserFrame);
     m_tickAll->setObjectName(QStringLiteral("Check1"));
     m_tickAll->setGeometry(Px(90, 3840, 2100, 300));
-    connect(m_tickAll, &QCheckBox::clicked, this, &FrmXianlsz::TickAllClicked);
+    connect(m_tickAll, &QCheckBox::clicked, this, &RoutesWindow::TickAllClicked);
 
     auto* nameFrame = new QGroupBox(QStringLiteral("노선명칭 설정"), this);
     nameFrame->setObjectName(QStringLiteral("Frame2"));
@@ -100,11 +100,11 @@ void FrmXianlsz::BuildControls()
     auto* add = new QPushButton(QStringLiteral("추가"), nameFrame);
     add->setObjectName(QStringLiteral("Command8"));
     add->setGeometry(Px(90, 2475, 1005, 375));
-    connect(add, &QPushButton::clicked, this, &FrmXianlsz::AddRoute);
+    connect(add, &QPushButton::clicked, this, &RoutesWindow::AddRoute);
     auto* remove = new QPushButton(QStringLiteral("삭제"), nameFrame);
     remove->setObjectName(QStringLiteral("Command9"));
     remove->setGeometry(Px(1185, 2475, 1005, 375));
-    connect(remove, &QPushButton::clicked, this, &FrmXianlsz::DeleteRoute);
+    connect(remove, &QPushButton::clicked, this, &RoutesWindow::DeleteRoute);
 
     // The preview with its key above the stop grid, split by a handle that
     // the user drags down to read a long preview whole.
@@ -118,7 +118,7 @@ void FrmXianlsz::BuildControls()
     auto* preview = new QPushButton(QStringLiteral("미리보기"), previewPane);
     preview->setObjectName(QStringLiteral("Command6"));
     preview->setFixedSize(Px(1215), Px(345));
-    connect(preview, &QPushButton::clicked, this, &FrmXianlsz::ShowPreview);
+    connect(preview, &QPushButton::clicked, this, &RoutesWindow::ShowPreview);
     auto* previewLayout = new QVBoxLayout(previewPane);
     previewLayout->setContentsMargins(Px(15), 0, 0, Px(30));
     previewLayout->setSpacing(Px(30));
@@ -139,22 +139,22 @@ void FrmXianlsz::BuildControls()
     Grows(nameFrame, {0, 1, 0, 0});
 }
 
-QVariant FrmXianlsz::CurrentStopId() const
+QVariant RoutesWindow::CurrentStopId() const
 {
     return m_stopGrid->currentId();
 }
 
-QVariant FrmXianlsz::CurrentRouteId() const
+QVariant RoutesWindow::CurrentRouteId() const
 {
     return m_routeGrid->currentId();
 }
 
-RouteStore FrmXianlsz::Store() const
+RouteStore RoutesWindow::Store() const
 {
     return RouteStore(program::Program().DbConnection, program::Program().CurrentSeries);
 }
 
-std::optional<QString> FrmXianlsz::ChosenRoute() const
+std::optional<QString> RoutesWindow::ChosenRoute() const
 {
     if (m_routeChooser->currentIndex() < 0)
         return std::nullopt;
@@ -164,7 +164,7 @@ std::optional<QString> FrmXianlsz::ChosenRoute() const
     return name;
 }
 
-bool FrmXianlsz::Run(const QString& failure, const std::function<void(RouteStore&)>& operation)
+bool RoutesWindow::Run(const QString& failure, const std::function<void(RouteStore&)>& operation)
 {
     try {
         RouteStore store = Store();
@@ -177,7 +177,7 @@ bool FrmXianlsz::Run(const QString& failure, const std::function<void(RouteStore
     }
 }
 
-void FrmXianlsz::RunKey(const QString& key)
+void RoutesWindow::RunKey(const QString& key)
 {
     // A toolbar click leaves an open cell editor open: what it holds is written first.
     m_stopGrid->commitPendingEdit();
@@ -191,7 +191,7 @@ void FrmXianlsz::RunKey(const QString& key)
         CloseForm();
 }
 
-void FrmXianlsz::LoadRoutesAndCheckpoints()
+void RoutesWindow::LoadRoutesAndCheckpoints()
 {
     const RouteStore store = Store();
     m_routeChooser->clear();
@@ -212,7 +212,7 @@ void FrmXianlsz::LoadRoutesAndCheckpoints()
     LoadStopGrid();
 }
 
-void FrmXianlsz::LoadStopGrid()
+void RoutesWindow::LoadStopGrid()
 {
     platform::GridSource source;
     source.query = Store().StopListQuery(ChosenRoute());
@@ -226,7 +226,7 @@ void FrmXianlsz::LoadStopGrid()
     m_stopGrid->ShowList(program::Program().DbConnection, source, platform::EveryColumn(StopGridWidth / 4 - 100, StopGridWidth));
 }
 
-void FrmXianlsz::LoadRouteNameGrid()
+void RoutesWindow::LoadRouteNameGrid()
 {
     platform::GridSource source;
     source.query = Store().RouteListQuery();
@@ -242,10 +242,10 @@ void FrmXianlsz::LoadRouteNameGrid()
     columns.lastFills = true;
     m_routeGrid->ShowList(program::Program().DbConnection, source, columns);
     // A renamed route is written at once; the chooser then offers the new name.
-    connect(m_routeGrid->list(), &QAbstractItemModel::dataChanged, this, &FrmXianlsz::LoadRoutesAndCheckpoints);
+    connect(m_routeGrid->list(), &QAbstractItemModel::dataChanged, this, &RoutesWindow::LoadRoutesAndCheckpoints);
 }
 
-void FrmXianlsz::MakeLastRouteCurrent()
+void RoutesWindow::MakeLastRouteCurrent()
 {
     platform::EditableTableModel* routes = m_routeGrid->list();
     while (routes->canFetchMore({}))
@@ -254,7 +254,7 @@ void FrmXianlsz::MakeLastRouteCurrent()
         m_routeGrid->setCurrentIndex(routes->index(routes->rowCount() - 1, RouteNameColumn));
 }
 
-void FrmXianlsz::RouteChosen()
+void RoutesWindow::RouteChosen()
 {
     LoadStopGrid();
     for (int i = 0; i < m_checkpoints->count(); ++i)
@@ -262,14 +262,14 @@ void FrmXianlsz::RouteChosen()
     m_tickAll->setChecked(false);
 }
 
-void FrmXianlsz::TickAllClicked()
+void RoutesWindow::TickAllClicked()
 {
     const Qt::CheckState state = m_tickAll->isChecked() ? Qt::Checked : Qt::Unchecked;
     for (int i = 0; i < m_checkpoints->count(); ++i)
         m_checkpoints->item(i)->setCheckState(state);
 }
 
-void FrmXianlsz::SaveRouteStops()
+void RoutesWindow::SaveRouteStops()
 {
     const std::optional<QString> route = ChosenRoute();
     if (!route) {
@@ -285,7 +285,7 @@ void FrmXianlsz::SaveRouteStops()
     LoadStopGrid();
 }
 
-void FrmXianlsz::DeleteCurrentRow()
+void RoutesWindow::DeleteCurrentRow()
 {
     const QVariant stopId = m_stopGrid->currentId();
     if (!stopId.isValid())
@@ -297,7 +297,7 @@ void FrmXianlsz::DeleteCurrentRow()
     LoadStopGrid();
 }
 
-void FrmXianlsz::DeleteAllRows()
+void RoutesWindow::DeleteAllRows()
 {
     if (AnsweredYes(this, QStringLiteral("전부기록을 삭제하시겠습니까?"))) {
         const std::optional<QString> route = ChosenRoute();
@@ -309,7 +309,7 @@ void FrmXianlsz::DeleteAllRows()
     LoadStopGrid();
 }
 
-void FrmXianlsz::CloseForm()
+void RoutesWindow::CloseForm()
 {
     // An edit still open in either grid is kept.
     m_stopGrid->commitPendingEdit();
@@ -317,7 +317,7 @@ void FrmXianlsz::CloseForm()
     accept();
 }
 
-void FrmXianlsz::AddRoute()
+void RoutesWindow::AddRoute()
 {
     m_routeGrid->commitPendingEdit();
     Run(QStringLiteral("노선을 추가하지 못했습니다."), [](RouteStore& store) { store.AddRoute(); });
@@ -326,7 +326,7 @@ void FrmXianlsz::AddRoute()
     LoadRoutesAndCheckpoints();
 }
 
-void FrmXianlsz::DeleteRoute()
+void RoutesWindow::DeleteRoute()
 {
     m_routeGrid->commitPendingEdit();
     const QVariant routeId = m_routeGrid->currentId();
@@ -339,7 +339,7 @@ void FrmXianlsz::DeleteRoute()
     MakeLastRouteCurrent();
 }
 
-void FrmXianlsz::ShowPreview()
+void RoutesWindow::ShowPreview()
 {
     m_stopGrid->commitPendingEdit();
     const std::optional<QString> route = ChosenRoute();
@@ -360,7 +360,7 @@ void FrmXianlsz::ShowPreview()
     ShowWholePreview();
 }
 
-void FrmXianlsz::ShowWholePreview()
+void RoutesWindow::ShowWholePreview()
 {
     // The list grows down over the stop grid until every line shows, by at
     // most 70 % of the split; it never shrinks on its own.
