@@ -1,8 +1,8 @@
 #include "shell/WindowCatalog.h"
 
-#include "checks/FrmWxXlss.h"
-#include "checks/FrmYxXlss.h"
-#include "checks/Frmdtjhss.h"
+#include "checks/MultiDayCheckWindow.h"
+#include "checks/OrderedCheckWindow.h"
+#include "checks/UnorderedCheckWindow.h"
 #include "display/assessment/FrmZwjJhkh.h"
 #include "display/device/FrmZwjXzda.h"
 #include "display/plans/FrmZwjJhsz.h"
@@ -79,9 +79,9 @@ const std::map<QString, Entry>& Catalog()
         {QStringLiteral("FrmYxXlsz"), {QStringLiteral("순서별계획설정"), Plans(plans::PlanKind::Ordered)}},
         {QStringLiteral("FrmWxXlsz"), {QStringLiteral("무 순서별 설정"), Plans(plans::PlanKind::Unordered)}},
         // Plan checks
-        {QStringLiteral("FrmYxXlss"), {QStringLiteral("순서별 계획설정"), Make<checks::FrmYxXlss>()}},
-        {QStringLiteral("FrmWxXlss"), {QStringLiteral("무계획 설치"), Make<checks::FrmWxXlss>()}},
-        {QStringLiteral("Frmdtjhss"), {QStringLiteral("멀티데이 계획실시"), Make<checks::Frmdtjhss>()}},
+        {QStringLiteral("FrmYxXlss"), {QStringLiteral("순서별 계획설정"), Make<checks::OrderedCheckWindow>()}},
+        {QStringLiteral("FrmWxXlss"), {QStringLiteral("무계획 설치"), Make<checks::UnorderedCheckWindow>()}},
+        {QStringLiteral("Frmdtjhss"), {QStringLiteral("멀티데이 계획실시"), Make<checks::MultiDayCheckWindow>()}},
         // Display reader
         {QStringLiteral("FrmZwjJhsz"), {QStringLiteral("셕뺍\uE047零"), Make<displayplans::FrmZwjJhsz>()}},
         {QStringLiteral("FrmZwjJhszZj"), {QStringLiteral("藤속劤셕뺍"), Make<displayplans::FrmZwjJhszZj>()}},

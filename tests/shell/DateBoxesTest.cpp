@@ -2,8 +2,8 @@
 // whole value, covers none of the controls beside it, and a single click
 // chooses the part that typed digits replace.
 
-#include "checks/FrmWxXlss.h"
-#include "checks/FrmYxXlss.h"
+#include "checks/OrderedCheckWindow.h"
+#include "checks/UnorderedCheckWindow.h"
 #include "display/assessment/FrmZwjJhkh.h"
 #include "display/plans/FrmZwjJhszXl.h"
 #include "plans/PlanWindow.h"
@@ -33,8 +33,8 @@ TEST(DateBoxes, EveryBoxShowsItsWholeValueBesideItsNeighbours)
     const Window windows[] = {
         {"charts", "0", [] { return std::make_unique<records::RecordChartsWindow>(); }},
         {"records", "0", [] { return std::make_unique<records::RecordsWindow>(); }},
-        {"ordered check", "0", [] { return std::make_unique<checks::FrmYxXlss>(); }},
-        {"unordered check", "0", [] { return std::make_unique<checks::FrmWxXlss>(); }},
+        {"ordered check", "0", [] { return std::make_unique<checks::OrderedCheckWindow>(); }},
+        {"unordered check", "0", [] { return std::make_unique<checks::UnorderedCheckWindow>(); }},
         {"ordered plans", "0", [] { return std::make_unique<plans::PlanWindow>(plans::PlanKind::Ordered); }},
         {"unordered plans", "0", [] { return std::make_unique<plans::PlanWindow>(plans::PlanKind::Unordered); }},
         {"assessment", "Thorn시리즈", [] { return std::make_unique<displayassessment::FrmZwjJhkh>(); }},

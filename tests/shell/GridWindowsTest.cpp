@@ -2,9 +2,9 @@
 // Korean characters): each cell shows its text whole at the window's first
 // size, and the records window gives its grid the room it is enlarged by.
 
-#include "checks/FrmWxXlss.h"
-#include "checks/FrmYxXlss.h"
-#include "checks/Frmdtjhss.h"
+#include "checks/MultiDayCheckWindow.h"
+#include "checks/OrderedCheckWindow.h"
+#include "checks/UnorderedCheckWindow.h"
 #include "display/assessment/FrmZwjJhkh.h"
 #include "display/device/FrmZwjXzda.h"
 #include "display/plans/FrmZwjJhszXx.h"
@@ -126,9 +126,9 @@ const std::vector<GridWindow>& Windows()
 {
     static const std::vector<GridWindow> windows = {
         {"records", "0", "MSHFlexGrid1", true, Make<records::RecordsWindow>()},
-        {"ordered check", "0", "MSHFlexGrid1", true, Make<checks::FrmYxXlss>()},
-        {"unordered check", "0", "MSHFlexGrid1", true, Make<checks::FrmWxXlss>()},
-        {"multi-day check", "0", "MSHFlexGrid1", true, Make<checks::Frmdtjhss>()},
+        {"ordered check", "0", "MSHFlexGrid1", true, Make<checks::OrderedCheckWindow>()},
+        {"unordered check", "0", "MSHFlexGrid1", true, Make<checks::UnorderedCheckWindow>()},
+        {"multi-day check", "0", "MSHFlexGrid1", true, Make<checks::MultiDayCheckWindow>()},
         {"assessment", Thorn, "MSHFlexGrid1", true, Make<displayassessment::FrmZwjJhkh>()},
         {"personnel cards", "0", "DataGrid1", true,
          [] { return std::make_unique<registration::RegistrationWindow>(registration::WindowKind::Personnel); }},

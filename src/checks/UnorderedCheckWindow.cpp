@@ -1,4 +1,4 @@
-#include "checks/FrmWxXlss.h"
+#include "checks/UnorderedCheckWindow.h"
 
 #include "checks/CheckMessages.h"
 #include "checks/CheckReports.h"
@@ -71,7 +71,7 @@ const std::vector<ResultColumnAlias>& PrintColumns()
 
 } // namespace
 
-FrmWxXlss::FrmWxXlss(QWidget* parent) : ResultWindow(Spec(), parent)
+UnorderedCheckWindow::UnorderedCheckWindow(QWidget* parent) : ResultWindow(Spec(), parent)
 {
     program::OpenDatabase();
     auto* frame = new QGroupBox(this);
@@ -88,18 +88,18 @@ FrmWxXlss::FrmWxXlss(QWidget* parent) : ResultWindow(Spec(), parent)
     DisableForGeneralAdmin({1});
 }
 
-QStringList FrmWxXlss::OrderClause() const
+QStringList UnorderedCheckWindow::OrderClause() const
 {
     const QString& column = program::Program().UnorderedCheckSortColumn;
     return column.isEmpty() ? QStringList() : OrderByColumn(column);
 }
 
-void FrmWxXlss::ReloadGrid()
+void UnorderedCheckWindow::ReloadGrid()
 {
     LoadResultGrid(GridQuery({}, {QStringLiteral("xlmc"), QStringLiteral("kssj"), QStringLiteral("id")}));
 }
 
-void FrmWxXlss::OnButton(int position)
+void UnorderedCheckWindow::OnButton(int position)
 {
     switch (position) {
     case 1:
@@ -111,7 +111,7 @@ void FrmWxXlss::OnButton(int position)
         });
         break;
     case 2:
-        PrintRows(CheckReports::DReWxjhss(), ResultSelect(Table, PrintColumns(), {}, OrderClause()));
+        PrintRows(CheckReports::UnorderedCheckReport(), ResultSelect(Table, PrintColumns(), {}, OrderClause()));
         break;
     case 3:
         ExportRows(ResultSelect(Table, PrintColumns(), {}, OrderClause()), 0);
@@ -124,7 +124,7 @@ void FrmWxXlss::OnButton(int position)
     }
 }
 
-void FrmWxXlss::OnColumnSorted(int column)
+void UnorderedCheckWindow::OnColumnSorted(int column)
 {
     // A column that names no result column leaves print and export as they were.
     if (spec().columns[column].namesSortColumn)

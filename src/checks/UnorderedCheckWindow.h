@@ -8,10 +8,10 @@ namespace checks {
 
 // "무계획 설치", the window of the unordered plan check: the range of days
 // and every row of the last run, merged by route and window.
-class FrmWxXlss : public ResultWindow {
+class UnorderedCheckWindow : public ResultWindow {
     Q_OBJECT
 public:
-    explicit FrmWxXlss(QWidget* parent = nullptr);
+    explicit UnorderedCheckWindow(QWidget* parent = nullptr);
 
 protected:
     void OnButton(int position) override;

@@ -1,4 +1,4 @@
-#include "checks/Frmdtjhss.h"
+#include "checks/MultiDayCheckWindow.h"
 
 #include "checks/CheckMessages.h"
 #include "checks/CheckReports.h"
@@ -70,19 +70,19 @@ const std::vector<ResultColumnAlias>& PrintColumns()
 
 } // namespace
 
-Frmdtjhss::Frmdtjhss(QWidget* parent) : ResultWindow(Spec(), parent)
+MultiDayCheckWindow::MultiDayCheckWindow(QWidget* parent) : ResultWindow(Spec(), parent)
 {
     program::OpenDatabase();
     ReloadGrid();
     DisableForGeneralAdmin({1});
 }
 
-void Frmdtjhss::ReloadGrid()
+void MultiDayCheckWindow::ReloadGrid()
 {
     LoadResultGrid(GridQuery({}, {QStringLiteral("id")}));
 }
 
-void Frmdtjhss::OnButton(int position)
+void MultiDayCheckWindow::OnButton(int position)
 {
     switch (position) {
     case 1:
@@ -94,7 +94,7 @@ void Frmdtjhss::OnButton(int position)
         });
         break;
     case 2:
-        PrintRows(CheckReports::DReDtjhss(), ResultSelect(Table, PrintColumns(), {}, m_order));
+        PrintRows(CheckReports::MultiDayCheckReport(), ResultSelect(Table, PrintColumns(), {}, m_order));
         break;
     case 3:
         ExportRows(ResultSelect(Table, PrintColumns(), {}, m_order), 1);
@@ -107,7 +107,7 @@ void Frmdtjhss::OnButton(int position)
     }
 }
 
-void Frmdtjhss::OnColumnSorted(int column)
+void MultiDayCheckWindow::OnColumnSorted(int column)
 {
     if (spec().columns[column].namesSortColumn)
         program::Program().MultiDayCheckSortColumn = spec().columns[column].column;

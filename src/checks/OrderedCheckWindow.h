@@ -12,10 +12,10 @@ class ResultFilters;
 // "순서별 계획설정", the window of the ordered plan check: the range of days
 // and the tolerance, the filters by planned time, route, place, person and
 // state, and the results of the last run.
-class FrmYxXlss : public ResultWindow {
+class OrderedCheckWindow : public ResultWindow {
     Q_OBJECT
 public:
-    explicit FrmYxXlss(QWidget* parent = nullptr);
+    explicit OrderedCheckWindow(QWidget* parent = nullptr);
 
 protected:
     void OnButton(int position) override;

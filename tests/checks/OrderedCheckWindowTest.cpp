@@ -1,6 +1,6 @@
 #include "CheckFixture.h"
 
-#include "checks/FrmYxXlss.h"
+#include "checks/OrderedCheckWindow.h"
 #include "platform/Clock.h"
 #include "program/Roles.h"
 #include "support/ResultWindowOutput.h"
@@ -47,7 +47,7 @@ QAction* Button(ResultWindow& w, int position)
     return w.toolbar()->actions().at(position - 1);
 }
 
-void RunCheck(FrmYxXlss& w)
+void RunCheck(OrderedCheckWindow& w)
 {
     w.findChild<QDateEdit*>("ksjh")->setDate(QDate(2024, 5, 1));
     w.findChild<QDateEdit*>("jsjh")->setDate(QDate(2024, 5, 2));
@@ -56,7 +56,7 @@ void RunCheck(FrmYxXlss& w)
 }
 
 // Ticks "시간" with the planned times from `from` to `to`.
-void FilterByTime(FrmYxXlss& w, const QDateTime& from, const QDateTime& to)
+void FilterByTime(OrderedCheckWindow& w, const QDateTime& from, const QDateTime& to)
 {
     w.findChild<QCheckBox*>("sj")->setChecked(true);
     w.findChild<QDateEdit*>("ksrq")->setDate(from.date());
@@ -67,12 +67,12 @@ void FilterByTime(FrmYxXlss& w, const QDateTime& from, const QDateTime& to)
 
 } // namespace
 
-TEST(FrmYxXlss, OpensOnTheLastRunsRowsWithItsControlsAndRoleRule)
+TEST(OrderedCheckWindow, OpensOnTheLastRunsRowsWithItsControlsAndRoleRule)
 {
     for (const QString& role : program::Roles::All()) {
         OrderedWindowFixture f;
         program::Program().UserRole = role;
-        FrmYxXlss w;
+        OrderedCheckWindow w;
         w.show();
         EXPECT_EQ(w.windowTitle(), QStringLiteral("순서별 계획설정"));
         QStringList captions;
@@ -101,10 +101,10 @@ TEST(FrmYxXlss, OpensOnTheLastRunsRowsWithItsControlsAndRoleRule)
     }
 }
 
-TEST(FrmYxXlss, ARunListsEveryRowByPlannedTimeColouredMergedAndWithItsTooltip)
+TEST(OrderedCheckWindow, ARunListsEveryRowByPlannedTimeColouredMergedAndWithItsTooltip)
 {
     OrderedWindowFixture f;
-    FrmYxXlss w;
+    OrderedCheckWindow w;
     w.show();
     // Filters ticked before a run do not narrow what the run lists.
     w.findChild<QCheckBox*>("zt")->setChecked(true);
@@ -137,10 +137,10 @@ TEST(FrmYxXlss, ARunListsEveryRowByPlannedTimeColouredMergedAndWithItsTooltip)
     EXPECT_TRUE(click(4, 0).isEmpty());
 }
 
-TEST(FrmYxXlss, SearchFiltersByBoundValuesAndRunMessagesEndWithTheList)
+TEST(OrderedCheckWindow, SearchFiltersByBoundValuesAndRunMessagesEndWithTheList)
 {
     OrderedWindowFixture f;
-    FrmYxXlss w;
+    OrderedCheckWindow w;
     w.show();
     RunCheck(w);
 
@@ -167,11 +167,11 @@ TEST(FrmYxXlss, SearchFiltersByBoundValuesAndRunMessagesEndWithTheList)
     EXPECT_EQ(w.grid()->model()->rowCount(), 2);
 }
 
-TEST(FrmYxXlss, ADoubleClickSortsTheGridAndPrintAndExportFollowWithTheFilterThatOutlivesTheWindow)
+TEST(OrderedCheckWindow, ADoubleClickSortsTheGridAndPrintAndExportFollowWithTheFilterThatOutlivesTheWindow)
 {
     OrderedWindowFixture f;
     {
-        FrmYxXlss w;
+        OrderedCheckWindow w;
         w.show();
         RunCheck(w);
         w.findChild<QCheckBox*>("zt")->setChecked(true);
@@ -207,7 +207,7 @@ TEST(FrmYxXlss, ADoubleClickSortsTheGridAndPrintAndExportFollowWithTheFilterThat
     // The next opening keeps the filter and the order for print.
     f.db->exec("INSERT INTO gtyxjhss (xlmc, jhsj, dd, khzt, ry) VALUES ('R', '2024-05-01 08:00:00', 'B', '미순찰', '-'),"
                " ('R', '2024-05-01 08:00:00', 'A', '정시순찰', 'p')");
-    FrmYxXlss again;
+    OrderedCheckWindow again;
     again.show();
     EXPECT_EQ(again.grid()->model()->rowCount(), 1);
     Button(again, 3)->trigger();
@@ -216,11 +216,11 @@ TEST(FrmYxXlss, ADoubleClickSortsTheGridAndPrintAndExportFollowWithTheFilterThat
 
 // The filter kept from the last opening is in force when the window opens
 // again, and its boxes show it; one they cannot show is not in force.
-TEST(FrmYxXlss, TheReopenedWindowShowsTheFilterInForce)
+TEST(OrderedCheckWindow, TheReopenedWindowShowsTheFilterInForce)
 {
     OrderedWindowFixture f;
     {
-        FrmYxXlss w;
+        OrderedCheckWindow w;
         w.show();
         RunCheck(w);
         w.findChild<QCheckBox*>("zt")->setChecked(true);
@@ -237,9 +237,9 @@ TEST(FrmYxXlss, TheReopenedWindowShowsTheFilterInForce)
                    " ('정문순찰', '2024-05-01 08:10:00', '창고', '미순찰', '무인원체크'),"
                    " ('정문순찰', '2024-05-01 08:00:00', '정문', '정시순찰', '김철수'),"
                    " ('후문순찰', '2024-05-02 09:10:00', '정문', '미순찰', '무인원체크')");
-        return std::make_unique<FrmYxXlss>();
+        return std::make_unique<OrderedCheckWindow>();
     };
-    auto ticked = [](FrmYxXlss& w) {
+    auto ticked = [](OrderedCheckWindow& w) {
         QStringList boxes;
         for (const char* box : {"sj", "xl", "dd", "ry", "zt"})
             if (w.findChild<QCheckBox*>(box)->isChecked())
@@ -247,7 +247,7 @@ TEST(FrmYxXlss, TheReopenedWindowShowsTheFilterInForce)
         return boxes;
     };
 
-    std::unique_ptr<FrmYxXlss> w = reopen();
+    std::unique_ptr<OrderedCheckWindow> w = reopen();
     EXPECT_EQ(ticked(*w), (QStringList{"sj", "zt"}));
     EXPECT_EQ(w->findChild<QComboBox*>("Combo1")->currentText(), QStringLiteral("미순찰"));
     EXPECT_TRUE(w->findChild<QComboBox*>("Combo1")->isEnabled());

@@ -1,4 +1,4 @@
-#include "checks/FrmYxXlss.h"
+#include "checks/OrderedCheckWindow.h"
 
 #include "checks/CheckMessages.h"
 #include "checks/CheckReports.h"
@@ -91,7 +91,7 @@ platform::SqlQuery KeptWhere()
 
 } // namespace
 
-FrmYxXlss::FrmYxXlss(QWidget* parent) : ResultWindow(Spec(), parent)
+OrderedCheckWindow::OrderedCheckWindow(QWidget* parent) : ResultWindow(Spec(), parent)
 {
     program::OpenDatabase();
     BuildParameters();
@@ -102,7 +102,7 @@ FrmYxXlss::FrmYxXlss(QWidget* parent) : ResultWindow(Spec(), parent)
     DisableForGeneralAdmin({1});
 }
 
-void FrmYxXlss::BuildParameters()
+void OrderedCheckWindow::BuildParameters()
 {
     auto* frame = new QGroupBox(this);
     frame->setObjectName(QStringLiteral("Frame1"));
@@ -116,7 +116,7 @@ void FrmYxXlss::BuildParameters()
     m_tolerance->setTime(QTime(0, 30));
 }
 
-void FrmYxXlss::BuildFilters()
+void OrderedCheckWindow::BuildFilters()
 {
     ResultFilterSpec spec;
     spec.frameTwips = {0, 1050, GridWidth, 1305};
@@ -135,7 +135,7 @@ void FrmYxXlss::BuildFilters()
     m_filters = new ResultFilters(spec, this);
 }
 
-void FrmYxXlss::LoadFilterLists()
+void OrderedCheckWindow::LoadFilterLists()
 {
     m_filters->LoadLists(program::Program().DbConnection, program::Program().CurrentSeries,
                          {QStringLiteral("정시순찰"), QStringLiteral("미순찰")},
@@ -146,7 +146,7 @@ void FrmYxXlss::LoadFilterLists()
     m_filters->SetTimeRange(today.addDays(-1), today, QTime(16, 54, 55));
 }
 
-void FrmYxXlss::ShowKeptFilter()
+void OrderedCheckWindow::ShowKeptFilter()
 {
     // The filter left by the last opening stays in force; the boxes show it,
     // and what they cannot show (a name gone since) is no longer in force.
@@ -154,7 +154,7 @@ void FrmYxXlss::ShowKeptFilter()
     program::Program().OrderedCheckFilter = m_filters->Conditions(PlannedTimeColumn);
 }
 
-void FrmYxXlss::OnButton(int position)
+void OrderedCheckWindow::OnButton(int position)
 {
     switch (position) {
     case 1:
@@ -177,7 +177,7 @@ void FrmYxXlss::OnButton(int position)
     }
 }
 
-void FrmYxXlss::RunPlanCheck()
+void OrderedCheckWindow::RunPlanCheck()
 {
     const CheckRun run = RunOrderedCheck(program::Program().DbConnection, program::Program().CurrentSeries.trimmed(),
                                          m_firstDay->date(), m_lastDay->date(), m_tolerance->time().minute(),
@@ -190,36 +190,36 @@ void FrmYxXlss::RunPlanCheck()
     ReloadGrid();
 }
 
-void FrmYxXlss::BuildFilterClause()
+void OrderedCheckWindow::BuildFilterClause()
 {
     program::Program().OrderedCheckFilter = m_filters->Conditions(PlannedTimeColumn);
     program::Program().OrderedCheckOrder = {QStringLiteral("jhsj")};
 }
 
-void FrmYxXlss::ApplyFilter()
+void OrderedCheckWindow::ApplyFilter()
 {
     BuildFilterClause();
     ReloadGrid();
 }
 
-void FrmYxXlss::ReloadGrid()
+void OrderedCheckWindow::ReloadGrid()
 {
     LoadResultGrid(GridQuery(KeptWhere(), program::Program().OrderedCheckOrder));
 }
 
-void FrmYxXlss::OnColumnSorted(int column)
+void OrderedCheckWindow::OnColumnSorted(int column)
 {
     if (column < int(spec().columns.size()))
         program::Program().OrderedCheckOrder = OrderByColumn(spec().columns[column].column);
 }
 
-void FrmYxXlss::PrintReport()
+void OrderedCheckWindow::PrintReport()
 {
-    PrintRows(CheckReports::DReYxjhss(),
+    PrintRows(CheckReports::OrderedCheckReport(),
               ResultSelect(Table, PrintColumns(), KeptWhere(), program::Program().OrderedCheckOrder));
 }
 
-void FrmYxXlss::Export()
+void OrderedCheckWindow::Export()
 {
     ExportRows(ResultSelect(Table, ExportColumns(), KeptWhere(), program::Program().OrderedCheckOrder), 0);
 }
