@@ -3,14 +3,14 @@
 #include "checks/MultiDayCheckWindow.h"
 #include "checks/OrderedCheckWindow.h"
 #include "checks/UnorderedCheckWindow.h"
-#include "display/assessment/FrmZwjJhkh.h"
-#include "display/device/FrmZwjXzda.h"
-#include "display/plans/FrmZwjJhsz.h"
-#include "display/plans/FrmZwjJhszXl.h"
-#include "display/plans/FrmZwjJhszXx.h"
-#include "display/plans/FrmZwjJhszZj.h"
-#include "display/plans/FrmZwjRenyuan.h"
-#include "display/plans/FrmZwjSjsz.h"
+#include "display/assessment/AssessmentWindow.h"
+#include "display/device/ArchiveWindow.h"
+#include "display/plans/DisplayEventsWindow.h"
+#include "display/plans/DisplayPersonnelWindow.h"
+#include "display/plans/DisplayPlanDetailsWindow.h"
+#include "display/plans/DisplayPlanDialog.h"
+#include "display/plans/DisplayPlanLineDialog.h"
+#include "display/plans/DisplayPlansWindow.h"
 #include "map/FrmDtsz.h"
 #include "map/FrmDtys.h"
 #include "plans/MultiDayPlansWindow.h"
@@ -83,14 +83,14 @@ const std::map<QString, Entry>& Catalog()
         {QStringLiteral("FrmWxXlss"), {QStringLiteral("무계획 설치"), Make<checks::UnorderedCheckWindow>()}},
         {QStringLiteral("Frmdtjhss"), {QStringLiteral("멀티데이 계획실시"), Make<checks::MultiDayCheckWindow>()}},
         // Display reader
-        {QStringLiteral("FrmZwjJhsz"), {QStringLiteral("셕뺍\uE047零"), Make<displayplans::FrmZwjJhsz>()}},
-        {QStringLiteral("FrmZwjJhszZj"), {QStringLiteral("藤속劤셕뺍"), Make<displayplans::FrmZwjJhszZj>()}},
-        {QStringLiteral("FrmZwjJhszXl"), {QStringLiteral("藤속窟쨌"), Make<displayplans::FrmZwjJhszXl>()}},
-        {QStringLiteral("FrmZwjJhszXx"), {QStringLiteral("셕뺍圈玖斤口"), Make<displayplans::FrmZwjJhszXx>()}},
-        {QStringLiteral("FrmZwjXzda"), {QStringLiteral("苟潼도갭"), Make<displaydevice::FrmZwjXzda>()}},
-        {QStringLiteral("FrmZwjRenyuan"), {QStringLiteral("훙逃객큐\uE047零"), Make<displayplans::FrmZwjRenyuan>()}},
-        {QStringLiteral("FrmZwjSjsz"), {QStringLiteral("慤숭\uE047零"), Make<displayplans::FrmZwjSjsz>()}},
-        {QStringLiteral("FrmZwjJhkh"), {QStringLiteral("셕뺍옘뵙"), Make<displayassessment::FrmZwjJhkh>()}},
+        {QStringLiteral("FrmZwjJhsz"), {QStringLiteral("셕뺍\uE047零"), Make<displayplans::DisplayPlansWindow>()}},
+        {QStringLiteral("FrmZwjJhszZj"), {QStringLiteral("藤속劤셕뺍"), Make<displayplans::DisplayPlanDialog>()}},
+        {QStringLiteral("FrmZwjJhszXl"), {QStringLiteral("藤속窟쨌"), Make<displayplans::DisplayPlanLineDialog>()}},
+        {QStringLiteral("FrmZwjJhszXx"), {QStringLiteral("셕뺍圈玖斤口"), Make<displayplans::DisplayPlanDetailsWindow>()}},
+        {QStringLiteral("FrmZwjXzda"), {QStringLiteral("苟潼도갭"), Make<displaydevice::ArchiveWindow>()}},
+        {QStringLiteral("FrmZwjRenyuan"), {QStringLiteral("훙逃객큐\uE047零"), Make<displayplans::DisplayPersonnelWindow>()}},
+        {QStringLiteral("FrmZwjSjsz"), {QStringLiteral("慤숭\uE047零"), Make<displayplans::DisplayEventsWindow>()}},
+        {QStringLiteral("FrmZwjJhkh"), {QStringLiteral("셕뺍옘뵙"), Make<displayassessment::AssessmentWindow>()}},
         // Electronic map
         {QStringLiteral("FrmDtsz"), {QStringLiteral("지도설정"), Make<maps::FrmDtsz>()}},
         {QStringLiteral("FrmDtys"), {QStringLiteral("전자지도 시범"), Make<maps::FrmDtys>()}},

@@ -4,8 +4,8 @@
 
 #include "checks/OrderedCheckWindow.h"
 #include "checks/UnorderedCheckWindow.h"
-#include "display/assessment/FrmZwjJhkh.h"
-#include "display/plans/FrmZwjJhszXl.h"
+#include "display/assessment/AssessmentWindow.h"
+#include "display/plans/DisplayPlanLineDialog.h"
 #include "plans/PlanWindow.h"
 #include "platform/Clock.h"
 #include "platform/SerialPort.h"
@@ -37,8 +37,8 @@ TEST(DateBoxes, EveryBoxShowsItsWholeValueBesideItsNeighbours)
         {"unordered check", "0", [] { return std::make_unique<checks::UnorderedCheckWindow>(); }},
         {"ordered plans", "0", [] { return std::make_unique<plans::PlanWindow>(plans::PlanKind::Ordered); }},
         {"unordered plans", "0", [] { return std::make_unique<plans::PlanWindow>(plans::PlanKind::Unordered); }},
-        {"assessment", "Thorn시리즈", [] { return std::make_unique<displayassessment::FrmZwjJhkh>(); }},
-        {"plan line", "Thorn시리즈", [] { return std::make_unique<displayplans::FrmZwjJhszXl>(); }},
+        {"assessment", "Thorn시리즈", [] { return std::make_unique<displayassessment::AssessmentWindow>(); }},
+        {"plan line", "Thorn시리즈", [] { return std::make_unique<displayplans::DisplayPlanLineDialog>(); }},
     };
     for (const Window& w : windows) {
         SCOPED_TRACE(w.name);

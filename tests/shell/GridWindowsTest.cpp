@@ -5,11 +5,11 @@
 #include "checks/MultiDayCheckWindow.h"
 #include "checks/OrderedCheckWindow.h"
 #include "checks/UnorderedCheckWindow.h"
-#include "display/assessment/FrmZwjJhkh.h"
-#include "display/device/FrmZwjXzda.h"
-#include "display/plans/FrmZwjJhszXx.h"
-#include "display/plans/FrmZwjRenyuan.h"
-#include "display/plans/FrmZwjSjsz.h"
+#include "display/assessment/AssessmentWindow.h"
+#include "display/device/ArchiveWindow.h"
+#include "display/plans/DisplayEventsWindow.h"
+#include "display/plans/DisplayPersonnelWindow.h"
+#include "display/plans/DisplayPlanDetailsWindow.h"
 #include "map/FrmDtsz.h"
 #include "plans/MultiDayPlansWindow.h"
 #include "plans/PlanWindow.h"
@@ -129,7 +129,7 @@ const std::vector<GridWindow>& Windows()
         {"ordered check", "0", "MSHFlexGrid1", true, Make<checks::OrderedCheckWindow>()},
         {"unordered check", "0", "MSHFlexGrid1", true, Make<checks::UnorderedCheckWindow>()},
         {"multi-day check", "0", "MSHFlexGrid1", true, Make<checks::MultiDayCheckWindow>()},
-        {"assessment", Thorn, "MSHFlexGrid1", true, Make<displayassessment::FrmZwjJhkh>()},
+        {"assessment", Thorn, "MSHFlexGrid1", true, Make<displayassessment::AssessmentWindow>()},
         {"personnel cards", "0", "DataGrid1", true,
          [] { return std::make_unique<registration::RegistrationWindow>(registration::WindowKind::Personnel); }},
         {"checkpoints", "0", "DataGrid1", false,
@@ -138,14 +138,14 @@ const std::vector<GridWindow>& Windows()
          [] { return std::make_unique<plans::PlanWindow>(plans::PlanKind::Unordered); }},
         {"multi-day plans", "0", "DataGrid1", true, Make<plans::MultiDayPlansWindow>()},
         {"map set-up", "0", "DataGrid1", false, Make<maps::FrmDtsz>()},
-        {"display-reader personnel", Thorn, "DataGrid1", true, Make<displayplans::FrmZwjRenyuan>()},
-        {"display-reader events", Thorn, "MSHFlexGrid1", false, Make<displayplans::FrmZwjSjsz>()},
+        {"display-reader personnel", Thorn, "DataGrid1", true, Make<displayplans::DisplayPersonnelWindow>()},
+        {"display-reader events", Thorn, "MSHFlexGrid1", false, Make<displayplans::DisplayEventsWindow>()},
         {"plan details", Thorn, "MSHFlexGrid1", true,
          [] {
              program::Program().HandOverText = QStringLiteral("01|") + Routes[0];
-             return std::make_unique<displayplans::FrmZwjJhszXx>();
+             return std::make_unique<displayplans::DisplayPlanDetailsWindow>();
          }},
-        {"archive events", Thorn, "DataGrid2", false, [] { return std::make_unique<displaydevice::FrmZwjXzda>(nullptr); }},
+        {"archive events", Thorn, "DataGrid2", false, [] { return std::make_unique<displaydevice::ArchiveWindow>(nullptr); }},
     };
     return windows;
 }

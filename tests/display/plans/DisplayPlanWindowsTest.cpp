@@ -1,9 +1,9 @@
 #include "DisplayPlanFixture.h"
 
-#include "display/plans/FrmZwjJhsz.h"
-#include "display/plans/FrmZwjJhszXl.h"
-#include "display/plans/FrmZwjJhszXx.h"
-#include "display/plans/FrmZwjJhszZj.h"
+#include "display/plans/DisplayPlanDetailsWindow.h"
+#include "display/plans/DisplayPlanDialog.h"
+#include "display/plans/DisplayPlanLineDialog.h"
+#include "display/plans/DisplayPlansWindow.h"
 #include "shell/WindowCatalog.h"
 
 #include <QComboBox>
@@ -30,11 +30,11 @@ const QString NoticeTitle = QStringLiteral("瓊刻斤口");
 std::unique_ptr<QDialog> Create(const QString& name, QWidget* parent)
 {
     if (name == "FrmZwjJhszZj")
-        return std::make_unique<FrmZwjJhszZj>(parent);
+        return std::make_unique<DisplayPlanDialog>(parent);
     if (name == "FrmZwjJhszXl")
-        return std::make_unique<FrmZwjJhszXl>(parent);
+        return std::make_unique<DisplayPlanLineDialog>(parent);
     if (name == "FrmZwjJhszXx")
-        return std::make_unique<FrmZwjJhszXx>(parent);
+        return std::make_unique<DisplayPlanDetailsWindow>(parent);
     return nullptr;
 }
 
@@ -125,7 +125,7 @@ TEST(DisplayPlanWindow, PlansAndLinesThroughTheDialogs)
     f.Route("North");
     f.Route("South");
     f.Route("Other", program::Series::Gorse);
-    FrmZwjJhsz window;
+    DisplayPlansWindow window;
     window.show();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("셕뺍\uE047零"));
     EXPECT_EQ(Nodes(window), QStringList{"셕뺍밗잿"});
@@ -186,7 +186,7 @@ TEST(DisplayPlanWindow, DeletingPlansAndLines)
         f.Line(number, "A", "08:00:00", "09:00:00");
     }
     f.Line("03", "B", "10:00:00", "11:00:00");
-    FrmZwjJhsz window;
+    DisplayPlansWindow window;
     window.show();
     for (const char* button : {"Command2", "Command3", "Command4", "Command5", "Command6", "Command7"})
         Click(window, button);
@@ -229,7 +229,7 @@ TEST(DisplayPlanWindow, ChangedMinutesLeaveTheNodeUnselected)
     f.Plan("01", "Day");
     f.Plan("02", "Night");
     f.Line("02", "A", "20:00:00");
-    FrmZwjJhsz window;
+    DisplayPlansWindow window;
     window.show();
     ClickNode(window, 1);
     f.user["FrmZwjJhszZj"] = [](QDialog& dialog) {
@@ -275,7 +275,7 @@ TEST(DisplayPlanDialog, RefusalsKeepTheDialogOpen)
     };
     program::Program().HandOverText = "add";
     for (const Case& c : cases) {
-        FrmZwjJhszZj dialog;
+        DisplayPlanDialog dialog;
         Find<QLineEdit>(dialog, "Text2")->setText(QString::fromUtf8(c.name));
         Find<QLineEdit>(dialog, "Text3")->setText(QString::fromUtf8(c.minutes));
         f.env.messages().clear();
@@ -288,7 +288,7 @@ TEST(DisplayPlanDialog, RefusalsKeepTheDialogOpen)
     }
 
     f.db->exec("CREATE TRIGGER refuse BEFORE INSERT ON gtjhsz BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    FrmZwjJhszZj refused;
+    DisplayPlanDialog refused;
     Find<QLineEdit>(refused, "Text2")->setText("Gate");
     Find<QLineEdit>(refused, "Text3")->setText("5");
     f.env.messages().clear();
@@ -300,7 +300,7 @@ TEST(DisplayPlanDialog, RefusalsKeepTheDialogOpen)
 
     for (int n = 1; n <= 99; ++n)
         f.Plan(QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')), "P");
-    FrmZwjJhszZj full;
+    DisplayPlanDialog full;
     EXPECT_EQ(Text(full, "Text1"), "");
     // The note tells the same limit as the numbers handed out.
     EXPECT_EQ(Find<QLabel>(full, "Note")->text(), QStringLiteral("瓊刻：셕뺍긍뵀怜豚冀1돕99"));
@@ -326,7 +326,7 @@ TEST(DisplayPlanLineDialog, LoadsTheLineAndRefusesWithoutARoute)
     const qint64 elsewhere = f.Line("04", "Other", "07:15:00", "08:00:00");
 
     program::Program().HandOverText = QStringLiteral("modi%1").arg(elsewhere);
-    FrmZwjJhszXl dialog;
+    DisplayPlanLineDialog dialog;
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("藤속窟쨌"));
     EXPECT_EQ(Text(dialog, "Text1"), "04");
     EXPECT_EQ(Find<QComboBox>(dialog, "Combo1")->currentIndex(), -1);
@@ -345,7 +345,7 @@ TEST(DisplayPlanLineDialog, LoadsTheLineAndRefusesWithoutARoute)
     EXPECT_EQ(Find<QComboBox>(dialog, "Combo1")->currentText(), "North");
 
     program::Program().HandOverText = "add04";
-    FrmZwjJhszXl add;
+    DisplayPlanLineDialog add;
     Click(add, "Command1");
     EXPECT_TRUE(Accepted(add));
     EXPECT_EQ(f.Column("SELECT bh || ' ' || xlmc || ' ' || kssj || ' ' || jssj FROM gtjhxl WHERE id <> ?", {elsewhere}),
@@ -367,7 +367,7 @@ TEST(DisplayPlanDetails, MarksAndMergesTheHandedRoute)
 
     const QColor marked(0x80, 0x80, 0xFF);
     program::Program().HandOverText = "01|North";
-    FrmZwjJhszXx details;
+    DisplayPlanDetailsWindow details;
     EXPECT_EQ(details.windowTitle(), QStringLiteral("셕뺍圈玖斤口"));
     EXPECT_EQ(Rows(details), (QStringList{"1 North N1 23:50:00 1", "2 North N2 23:58:00 2", "3 North N3 00:06:00 3",
                                           "4 South S1 06:00:00 1", "5 North N1 12:00:00 1", "6 North N2 12:08:00 2",
@@ -381,13 +381,13 @@ TEST(DisplayPlanDetails, MarksAndMergesTheHandedRoute)
             EXPECT_EQ(grid->item(row, column)->background().color() == marked, row != 3) << row << "," << column;
 
     program::Program().HandOverText = "01|";
-    FrmZwjJhszXx unmarked;
+    DisplayPlanDetailsWindow unmarked;
     auto* plain = Find<QTableWidget>(unmarked, "MSHFlexGrid1");
     for (int row = 0; row < plain->rowCount(); ++row)
         EXPECT_NE(plain->item(row, 0)->background().color(), marked);
 
     program::Program().HandOverText = "02|North";
-    FrmZwjJhszXx empty;
+    DisplayPlanDetailsWindow empty;
     EXPECT_EQ(Rows(empty), QStringList{"1"}) << "one empty row, numbered 1";
 }
 
@@ -398,9 +398,9 @@ TEST(DisplayPlanWindow, OddCodePointsOfTheCaptionsStay)
     DisplayPlanFixture f;
     program::OpenDatabase();
     program::Program().HandOverText = "add";
-    FrmZwjJhsz window;
-    FrmZwjJhszZj plan;
-    FrmZwjJhszXl line;
+    DisplayPlansWindow window;
+    DisplayPlanDialog plan;
+    DisplayPlanLineDialog line;
     struct Case {
         QWidget* window;
         const char* button;

@@ -17,10 +17,10 @@ namespace displayassessment {
 // the plans, the tolerance and the kind of a run; the filters by route,
 // place, person, planned time and state; and the rows of the last run, which
 // it prints, exports and deletes as they are listed.
-class FrmZwjJhkh : public checks::ResultWindow {
+class AssessmentWindow : public checks::ResultWindow {
     Q_OBJECT
 public:
-    explicit FrmZwjJhkh(QWidget* parent = nullptr);
+    explicit AssessmentWindow(QWidget* parent = nullptr);
 
 protected:
     void OnButton(int position) override;

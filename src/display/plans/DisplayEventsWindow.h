@@ -12,11 +12,11 @@ namespace displayplans {
 
 // The display reader's event list: the read-only grid MSHFlexGrid1 of the
 // series' events and the buttons add, modify, delete, print and cancel. The
-// dialog FrmZwjSjszF adds and renames; this window deletes and renumbers.
-class FrmZwjSjsz : public platform::GrowingDialog {
+// dialog DisplayEventDialog adds and renames; this window deletes and renumbers.
+class DisplayEventsWindow : public platform::GrowingDialog {
     Q_OBJECT
 public:
-    explicit FrmZwjSjsz(QWidget* parent = nullptr);
+    explicit DisplayEventsWindow(QWidget* parent = nullptr);
 
     void LoadGrid();
     void AddEvent();    // Command1

@@ -1,7 +1,7 @@
 #include "AssessmentFixture.h"
 
 #include "display/assessment/AssessmentReport.h"
-#include "display/assessment/FrmZwjJhkh.h"
+#include "display/assessment/AssessmentWindow.h"
 #include "display/assessment/PlanAssessment.h"
 #include "platform/Clock.h"
 #include "platform/ReportPrinter.h"
@@ -50,7 +50,7 @@ struct AssessmentWindowFixture : AssessmentFixture, ResultWindowOutput {
     ~AssessmentWindowFixture() { platform::SetClock({}); }
 };
 
-QAction* Button(FrmZwjJhkh& w, int position)
+QAction* Button(AssessmentWindow& w, int position)
 {
     return w.toolbar()->actions().at(position - 1);
 }
@@ -60,7 +60,7 @@ QStringList Column(const QTableView& grid, int column)
     return ResultWindowOutput::Column(grid, column);
 }
 
-void RunAssessment(FrmZwjJhkh& w, bool ordered = true)
+void RunAssessment(AssessmentWindow& w, bool ordered = true)
 {
     w.findChild<QDateEdit*>("ksjh")->setDate(QDate(2024, 5, 1));
     w.findChild<QDateEdit*>("jsjh")->setDate(QDate(2024, 5, 2));
@@ -69,13 +69,13 @@ void RunAssessment(FrmZwjJhkh& w, bool ordered = true)
     Button(w, 1)->trigger();
 }
 
-void Pick(FrmZwjJhkh& w, const char* box, const char* list, const QString& text)
+void Pick(AssessmentWindow& w, const char* box, const char* list, const QString& text)
 {
     w.findChild<QCheckBox*>(box)->setChecked(true);
     w.findChild<QComboBox*>(list)->setCurrentText(text);
 }
 
-void TimeFilter(FrmZwjJhkh& w, const QDateTime& from, const QDateTime& to)
+void TimeFilter(AssessmentWindow& w, const QDateTime& from, const QDateTime& to)
 {
     w.findChild<QCheckBox*>("sj")->setChecked(true);
     w.findChild<QDateEdit*>("ksrq")->setDate(from.date());
@@ -86,12 +86,12 @@ void TimeFilter(FrmZwjJhkh& w, const QDateTime& from, const QDateTime& to)
 
 } // namespace
 
-TEST(FrmZwjJhkh, OpensWithItsControlsListsEmptyGridAndRoleRule)
+TEST(AssessmentWindow, OpensWithItsControlsListsEmptyGridAndRoleRule)
 {
     for (const QString& role : program::Roles::All()) {
         AssessmentWindowFixture f;
         program::Program().UserRole = role;
-        FrmZwjJhkh w;
+        AssessmentWindow w;
         w.show();
         EXPECT_EQ(w.windowTitle(), QStringLiteral("셕뺍옘뵙"));
         QStringList captions;
@@ -135,7 +135,7 @@ TEST(FrmZwjJhkh, OpensWithItsControlsListsEmptyGridAndRoleRule)
     // Without plans not even "all" is chosen, and a run finds no line.
     AssessmentWindowFixture f;
     f.db->exec("DELETE FROM gtjhsz");
-    FrmZwjJhkh w;
+    AssessmentWindow w;
     EXPECT_EQ(w.findChild<QComboBox*>("Combo5")->count(), 1);
     EXPECT_EQ(w.findChild<QComboBox*>("Combo5")->currentIndex(), -1);
     RunAssessment(w);
@@ -146,7 +146,7 @@ TEST(FrmZwjJhkh, OpensWithItsControlsListsEmptyGridAndRoleRule)
 // The notices are compared code point by code point: U+F909 is a
 // compatibility ideograph that a normalisation turns into U+5951, and U+E047
 // a private-use character that some tools drop.
-TEST(FrmZwjJhkh, EarlyEndNoticesKeepEveryCodePoint)
+TEST(AssessmentWindow, EarlyEndNoticesKeepEveryCodePoint)
 {
     EXPECT_EQ(NoPlansText, QString::fromUtf16(u"\uCCAD\u5510\uC3F5\uF909\uC155\uBE8D\uE047\u96F6\uFF01"));
     EXPECT_EQ(PlanWithoutLinesText,
@@ -156,17 +156,17 @@ TEST(FrmZwjJhkh, EarlyEndNoticesKeepEveryCodePoint)
 
     // All plans chosen while none is left: the run ends with the first notice.
     AssessmentWindowFixture f;
-    FrmZwjJhkh w;
+    AssessmentWindow w;
     f.db->exec("DELETE FROM gtjhsz");
     ASSERT_EQ(w.findChild<QComboBox*>("Combo5")->currentText(), AllPlans);
     RunAssessment(w);
     EXPECT_EQ(f.env.messages().texts(), QStringList{NoPlansText});
 }
 
-TEST(FrmZwjJhkh, ARunListsItsRowsMergedColouredAndNumbered)
+TEST(AssessmentWindow, ARunListsItsRowsMergedColouredAndNumbered)
 {
     AssessmentWindowFixture f;
-    FrmZwjJhkh w;
+    AssessmentWindow w;
     w.show();
     RunAssessment(w);
     EXPECT_TRUE(f.env.messages().shown().empty());
@@ -199,10 +199,10 @@ TEST(FrmZwjJhkh, ARunListsItsRowsMergedColouredAndNumbered)
     }
 }
 
-TEST(FrmZwjJhkh, FiltersSelectOrderedAndUnorderedRowsAlike)
+TEST(AssessmentWindow, FiltersSelectOrderedAndUnorderedRowsAlike)
 {
     AssessmentWindowFixture f;
-    FrmZwjJhkh w;
+    AssessmentWindow w;
     w.show();
     const QTableView& grid = *w.grid();
     const QDate day1(2024, 5, 1);
@@ -240,10 +240,10 @@ TEST(FrmZwjJhkh, FiltersSelectOrderedAndUnorderedRowsAlike)
     EXPECT_TRUE(query(3).isEmpty());
 }
 
-TEST(FrmZwjJhkh, RunsClearTheFilterUnlessTheyEndWithAMessage)
+TEST(AssessmentWindow, RunsClearTheFilterUnlessTheyEndWithAMessage)
 {
     AssessmentWindowFixture f;
-    FrmZwjJhkh w;
+    AssessmentWindow w;
     w.show();
     RunAssessment(w);
     Pick(w, "dd", "Combo3", "창고");
@@ -268,10 +268,10 @@ TEST(FrmZwjJhkh, RunsClearTheFilterUnlessTheyEndWithAMessage)
     EXPECT_EQ(Column(*w.grid(), 1).mid(3, 2), (QStringList{"P1", "P2"})); // in the order written
 }
 
-TEST(FrmZwjJhkh, ADoubleClickSortsTheGridAndPrintAndExportFollow)
+TEST(AssessmentWindow, ADoubleClickSortsTheGridAndPrintAndExportFollow)
 {
     AssessmentWindowFixture f;
-    FrmZwjJhkh w;
+    AssessmentWindow w;
     w.show();
     RunAssessment(w);
     QTableView& grid = *w.grid();
@@ -285,7 +285,7 @@ TEST(FrmZwjJhkh, ADoubleClickSortsTheGridAndPrintAndExportFollow)
     Button(w, 3)->trigger();
     EXPECT_EQ(f.printedLayout, QStringLiteral("DReJhkh"));
     EXPECT_EQ(f.printed.columns, Captions);
-    EXPECT_TRUE(platform::MissingReportColumns(DReJhkh(), f.printed.columns).isEmpty());
+    EXPECT_TRUE(platform::MissingReportColumns(AssessmentReport(), f.printed.columns).isEmpty());
     for (int c : {1, 3, 5})
         EXPECT_EQ(f.PrintedColumn(c), Column(grid, c)) << c;
 
@@ -303,11 +303,11 @@ TEST(FrmZwjJhkh, ADoubleClickSortsTheGridAndPrintAndExportFollow)
     EXPECT_EQ(book.columnKinds('A'), (QStringList{"text", "text"}));
 }
 
-TEST(FrmZwjJhkh, DeleteRemovesTheRowsShownAndEveryOpeningStartsUnfiltered)
+TEST(AssessmentWindow, DeleteRemovesTheRowsShownAndEveryOpeningStartsUnfiltered)
 {
     AssessmentWindowFixture f;
     {
-        FrmZwjJhkh w;
+        AssessmentWindow w;
         w.show();
         RunAssessment(w);
         Pick(w, "zt", "Combo1", Missed);
@@ -319,7 +319,7 @@ TEST(FrmZwjJhkh, DeleteRemovesTheRowsShownAndEveryOpeningStartsUnfiltered)
         Button(w, 6)->trigger();
         EXPECT_FALSE(w.isVisible());
     }
-    FrmZwjJhkh again;
+    AssessmentWindow again;
     again.show();
     EXPECT_EQ(Column(*again.grid(), 7), (QStringList{OnTime, OnTime}));
     Button(again, 5)->trigger();

@@ -12,10 +12,10 @@ namespace displayplans {
 
 // Adds a display-reader plan under the lowest free number, or changes the
 // name and advance-warning minutes of one; the mode comes in HandOverText.
-class FrmZwjJhszZj : public platform::FixedDialog {
+class DisplayPlanDialog : public platform::FixedDialog {
     Q_OBJECT
 public:
-    explicit FrmZwjJhszZj(QWidget* parent = nullptr);
+    explicit DisplayPlanDialog(QWidget* parent = nullptr);
 
 private:
     void Confirm(); // Command1

@@ -1,4 +1,4 @@
-#include "display/plans/FrmZwjJhszXl.h"
+#include "display/plans/DisplayPlanLineDialog.h"
 
 #include "display/plans/DisplayPlanStore.h"
 #include "display/plans/DisplayPlanTexts.h"
@@ -28,7 +28,7 @@ QTimeEdit* TimePicker(const char* name, QTime time, QWidget* parent)
 }
 } // namespace
 
-FrmZwjJhszXl::FrmZwjJhszXl(QWidget* parent) : platform::FixedDialog(parent)
+DisplayPlanLineDialog::DisplayPlanLineDialog(QWidget* parent) : platform::FixedDialog(parent)
 {
     setObjectName(QStringLiteral("FrmZwjJhszXl"));
     setWindowTitle(QStringLiteral("藤속窟쨌"));
@@ -56,7 +56,7 @@ FrmZwjJhszXl::FrmZwjJhszXl(QWidget* parent) : platform::FixedDialog(parent)
 
     auto* confirm = LayOutPlanDialog(this, frame, QStringLiteral("횅\u3000땍"), QStringLiteral("혤\u3000\uF906"),
                                      QStringLiteral("瓊刻：써監珂쇌뚤唐埼셕뺍轟痰，뚤轟埼셕뺍헝쏴\uE056\uE047零"));
-    connect(confirm, &QPushButton::clicked, this, &FrmZwjJhszXl::Confirm);
+    connect(confirm, &QPushButton::clicked, this, &DisplayPlanLineDialog::Confirm);
 
     m_mode = ReadPlanLineDialogText(program::Program().HandOverText);
     confirm->setEnabled(m_mode.has_value());
@@ -65,7 +65,7 @@ FrmZwjJhszXl::FrmZwjJhszXl(QWidget* parent) : platform::FixedDialog(parent)
     LoadRoutesAndLine();
 }
 
-void FrmZwjJhszXl::LoadRoutesAndLine()
+void DisplayPlanLineDialog::LoadRoutesAndLine()
 {
     m_route->clear();
     try {
@@ -85,7 +85,7 @@ void FrmZwjJhszXl::LoadRoutesAndLine()
     }
 }
 
-void FrmZwjJhszXl::Confirm()
+void DisplayPlanLineDialog::Confirm()
 {
     if (!m_mode)
         return;

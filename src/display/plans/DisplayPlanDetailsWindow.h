@@ -8,10 +8,10 @@ namespace displayplans {
 
 // The timetable of one display-reader plan, every stop of every line with
 // its due time, the rows of the handed-over route marked. Reads only.
-class FrmZwjJhszXx : public platform::GrowingDialog {
+class DisplayPlanDetailsWindow : public platform::GrowingDialog {
     Q_OBJECT
 public:
-    explicit FrmZwjJhszXx(QWidget* parent = nullptr);
+    explicit DisplayPlanDetailsWindow(QWidget* parent = nullptr);
 
 private:
     QTableWidget* m_grid = nullptr; // MSHFlexGrid1

@@ -1,4 +1,4 @@
-#include "display/plans/FrmZwjJhszXx.h"
+#include "display/plans/DisplayPlanDetailsWindow.h"
 
 #include "display/plans/DisplayPlanHandOver.h"
 #include "display/plans/DisplayPlanTexts.h"
@@ -26,7 +26,7 @@ constexpr int ColumnMargin = 100 / 15;
 const QColor MarkColour(0x80, 0x80, 0xFF);
 } // namespace
 
-FrmZwjJhszXx::FrmZwjJhszXx(QWidget* parent) : platform::GrowingDialog(parent)
+DisplayPlanDetailsWindow::DisplayPlanDetailsWindow(QWidget* parent) : platform::GrowingDialog(parent)
 {
     setObjectName(QStringLiteral("FrmZwjJhszXx"));
     setWindowTitle(QStringLiteral("셕뺍圈玖斤口"));

@@ -1,4 +1,4 @@
-#include "display/plans/FrmZwjJhszZj.h"
+#include "display/plans/DisplayPlanDialog.h"
 
 #include "display/plans/DisplayPlanEntry.h"
 #include "display/plans/DisplayPlanStore.h"
@@ -32,7 +32,7 @@ void Notice(QWidget* parent, const QString& text, platform::MsgIcon icon = platf
 }
 } // namespace
 
-FrmZwjJhszZj::FrmZwjJhszZj(QWidget* parent) : platform::FixedDialog(parent)
+DisplayPlanDialog::DisplayPlanDialog(QWidget* parent) : platform::FixedDialog(parent)
 {
     setObjectName(QStringLiteral("FrmZwjJhszZj"));
     setWindowTitle(QStringLiteral("藤속劤셕뺍"));
@@ -61,7 +61,7 @@ FrmZwjJhszZj::FrmZwjJhszZj(QWidget* parent) : platform::FixedDialog(parent)
 
     auto* confirm = LayOutPlanDialog(this, frame, QStringLiteral("횅 땍"), QStringLiteral("혤 \uF906"),
                                      PlanNumberNote());
-    connect(confirm, &QPushButton::clicked, this, &FrmZwjJhszZj::Confirm);
+    connect(confirm, &QPushButton::clicked, this, &DisplayPlanDialog::Confirm);
 
     m_mode = ReadPlanDialogText(program::Program().HandOverText);
     confirm->setEnabled(m_mode.has_value());
@@ -80,7 +80,7 @@ FrmZwjJhszZj::FrmZwjJhszZj(QWidget* parent) : platform::FixedDialog(parent)
     }
 }
 
-void FrmZwjJhszZj::Confirm()
+void DisplayPlanDialog::Confirm()
 {
     if (!m_mode)
         return;

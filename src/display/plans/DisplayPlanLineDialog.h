@@ -13,10 +13,10 @@ namespace displayplans {
 
 // Adds a line to a display-reader plan or changes one: a route of the
 // current series and its daily start and end; the mode comes in HandOverText.
-class FrmZwjJhszXl : public platform::FixedDialog {
+class DisplayPlanLineDialog : public platform::FixedDialog {
     Q_OBJECT
 public:
-    explicit FrmZwjJhszXl(QWidget* parent = nullptr);
+    explicit DisplayPlanLineDialog(QWidget* parent = nullptr);
 
 private:
     void LoadRoutesAndLine();

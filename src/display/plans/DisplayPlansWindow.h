@@ -17,10 +17,10 @@ namespace displayplans {
 // The display reader's plans: the plans in a tree, the lines of the chosen
 // plan in a grid, and the plan, plan-line and details dialogs opened from
 // here. The dialogs write the tables; this window reloads when one closes.
-class FrmZwjJhsz : public platform::GrowingDialog {
+class DisplayPlansWindow : public platform::GrowingDialog {
     Q_OBJECT
 public:
-    explicit FrmZwjJhsz(QWidget* parent = nullptr);
+    explicit DisplayPlansWindow(QWidget* parent = nullptr);
 
 private:
     void Activate(); // Form_Activate: reload, and select the current plan's node again

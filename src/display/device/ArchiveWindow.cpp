@@ -1,4 +1,4 @@
-#include "display/device/FrmZwjXzda.h"
+#include "display/device/ArchiveWindow.h"
 
 #include "display/device/ArchiveLists.h"
 #include "display/device/ArchiveSession.h"
@@ -125,7 +125,7 @@ QString Count(qsizetype n)
 
 } // namespace
 
-FrmZwjXzda::FrmZwjXzda(QWidget* parent, std::unique_ptr<platform::SerialPort> port)
+ArchiveWindow::ArchiveWindow(QWidget* parent, std::unique_ptr<platform::SerialPort> port)
     : platform::GrowingDialog(parent)
     , m_port(std::move(port))
 {
@@ -198,15 +198,15 @@ FrmZwjXzda::FrmZwjXzda(QWidget* parent, std::unique_ptr<platform::SerialPort> po
     busyText->setWordWrap(true);
 
     m_session = std::make_unique<ArchiveSession>(*m_port);
-    connect(m_session.get(), &ArchiveSession::ended, this, &FrmZwjXzda::UploadEnded);
-    connect(m_plans, &QListWidget::itemChanged, this, &FrmZwjXzda::RefreshPlaces);
+    connect(m_session.get(), &ArchiveSession::ended, this, &ArchiveWindow::UploadEnded);
+    connect(m_plans, &QListWidget::itemChanged, this, &ArchiveWindow::RefreshPlaces);
     connect(allPlans, &QCheckBox::toggled, this, [this](bool ticked) {
         TickAll(m_plans, ticked);
         RefreshPlaces();
     });
     connect(allPersons, &QCheckBox::toggled, this, [this](bool ticked) { TickAll(m_persons, ticked); });
-    connect(m_start, &QPushButton::clicked, this, &FrmZwjXzda::StartUpload);
-    connect(endSession, &QPushButton::clicked, this, &FrmZwjXzda::EndSession);
+    connect(m_start, &QPushButton::clicked, this, &ArchiveWindow::StartUpload);
+    connect(endSession, &QPushButton::clicked, this, &ArchiveWindow::EndSession);
     connect(back, &QPushButton::clicked, this, &QDialog::accept);
 
     // Load
@@ -215,9 +215,9 @@ FrmZwjXzda::FrmZwjXzda(QWidget* parent, std::unique_ptr<platform::SerialPort> po
     m_busy->setBusy(false);
 }
 
-FrmZwjXzda::~FrmZwjXzda() = default;
+ArchiveWindow::~ArchiveWindow() = default;
 
-void FrmZwjXzda::LoadArchiveLists()
+void ArchiveWindow::LoadArchiveLists()
 {
     const auto& db = program::Program().DbConnection;
     const QString series = program::Program().CurrentSeries;
@@ -245,7 +245,7 @@ void FrmZwjXzda::LoadArchiveLists()
     m_eventCount->setText(Count(static_cast<qsizetype>(events.rows.size())));
 }
 
-void FrmZwjXzda::RefreshPlaces()
+void ArchiveWindow::RefreshPlaces()
 {
     QStringList numbers;
     for (const ArchiveItem& plan : Ticked(m_plans))
@@ -263,7 +263,7 @@ void FrmZwjXzda::RefreshPlaces()
     m_placeCount->setText(Count(places.size()));
 }
 
-void FrmZwjXzda::TickAll(QListWidget* list, bool ticked)
+void ArchiveWindow::TickAll(QListWidget* list, bool ticked)
 {
     const QSignalBlocker quiet(list);
     for (int i = 0; i < list->count(); ++i)
@@ -271,7 +271,7 @@ void FrmZwjXzda::TickAll(QListWidget* list, bool ticked)
     list->viewport()->update();
 }
 
-void FrmZwjXzda::StartUpload()
+void ArchiveWindow::StartUpload()
 {
     m_start->setEnabled(false);
     BuildAndSendArchives(Ticked(m_plans), Ticked(m_persons));
@@ -279,7 +279,7 @@ void FrmZwjXzda::StartUpload()
     m_start->setEnabled(true);
 }
 
-void FrmZwjXzda::BuildAndSendArchives(const QList<ArchiveItem>& plans, const QList<ArchiveItem>& persons)
+void ArchiveWindow::BuildAndSendArchives(const QList<ArchiveItem>& plans, const QList<ArchiveItem>& persons)
 {
     m_session->Stop();
     if (!readerlink::CheckCodePage(this))
@@ -305,13 +305,13 @@ void FrmZwjXzda::BuildAndSendArchives(const QList<ArchiveItem>& plans, const QLi
     m_session->ArchiveWrite(program::Program().ComPort, *packets);
 }
 
-void FrmZwjXzda::EndSession()
+void ArchiveWindow::EndSession()
 {
     m_session->SessionEnd(program::Program().ComPort);
     m_busy->setBusy(false);
 }
 
-void FrmZwjXzda::UploadEnded(const QString& notice)
+void ArchiveWindow::UploadEnded(const QString& notice)
 {
     m_busy->setBusy(false);
     platform::ShowMessage(this, notice, readerlink::DisplayNoticeTitle, platform::MsgIcon::Information);

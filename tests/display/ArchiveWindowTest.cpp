@@ -3,7 +3,7 @@
 
 #include "ArchiveFixture.h"
 
-#include "display/device/FrmZwjXzda.h"
+#include "display/device/ArchiveWindow.h"
 #include "platform/CodePage.h"
 #include "support/ReaderSimulator.h"
 #include "support/ScriptedSerialPort.h"
@@ -47,20 +47,20 @@ QStringList Column(QTableWidget* grid, int column)
 
 // The archive window on the fixture's database, on the simulator's line or
 // on a scripted port.
-struct ArchiveWindow : ArchiveFixture {
-    explicit ArchiveWindow(const QStringList& switches = {})
+struct ArchiveWindowFixture : ArchiveFixture {
+    explicit ArchiveWindowFixture(const QStringList& switches = {})
         : sim(std::make_unique<ReaderSimulator>(QStringLiteral("kind display\nreader 1\n"), switches))
     {
         EXPECT_TRUE(sim->started());
         sim->useAsPort(Port);
         Open(nullptr);
     }
-    explicit ArchiveWindow(std::unique_ptr<platform::SerialPort> port) { Open(std::move(port)); }
+    explicit ArchiveWindowFixture(std::unique_ptr<platform::SerialPort> port) { Open(std::move(port)); }
 
     void Open(std::unique_ptr<platform::SerialPort> port)
     {
         program::Program().ComPort = QString::number(Port);
-        window = std::make_unique<FrmZwjXzda>(nullptr, std::move(port));
+        window = std::make_unique<ArchiveWindow>(nullptr, std::move(port));
         window->show();
     }
 
@@ -75,7 +75,7 @@ struct ArchiveWindow : ArchiveFixture {
     }
 
     std::unique_ptr<ReaderSimulator> sim;
-    std::unique_ptr<FrmZwjXzda> window;
+    std::unique_ptr<ArchiveWindow> window;
 };
 
 // The payload of each dumped frame, by its command code.
@@ -114,9 +114,9 @@ QString Hex(const QByteArray& bytes)
 
 } // namespace
 
-TEST(FrmZwjXzda, ListsThePlansPersonsEventsAndThePlacesOfTickedPlans)
+TEST(ArchiveWindow, ListsThePlansPersonsEventsAndThePlacesOfTickedPlans)
 {
-    ArchiveWindow w;
+    ArchiveWindowFixture w;
     auto* plans = Child<QListWidget>(*w.window, "List1");
     ASSERT_EQ(plans->count(), 4);
     EXPECT_EQ(plans->item(0)->text(), "07\t본관");
@@ -157,9 +157,9 @@ TEST(FrmZwjXzda, ListsThePlansPersonsEventsAndThePlacesOfTickedPlans)
 
 // The whole upload on the simulator: what the reader took, decoded on its
 // own, is what the database holds.
-TEST(FrmZwjXzda, TheReaderGetsWhatTheDatabaseHolds)
+TEST(ArchiveWindow, TheReaderGetsWhatTheDatabaseHolds)
 {
-    ArchiveWindow w;
+    ArchiveWindowFixture w;
     w.Upload();
     EXPECT_FALSE(BusyShown(*w.window));
     EXPECT_EQ(w.env.messages().texts(), QStringList {"苟潼냥묘！"});
@@ -239,7 +239,7 @@ TEST(FrmZwjXzda, TheReaderGetsWhatTheDatabaseHolds)
 
 // Each series refused by the reader stops the upload with its own notice;
 // nothing goes out after the refused packet.
-TEST(FrmZwjXzda, EachRefusedSeriesIsToldAndEndsTheUpload)
+TEST(ArchiveWindow, EachRefusedSeriesIsToldAndEndsTheUpload)
 {
     const char* const notices[] = {
         "셕뺍코휭苟潼呵겨,路桿맡꾸鱗！", "畿쇱듐珂쇌苟潼呵겨,路桿맡꾸鱗！", "훙逃苟潼呵겨,路桿맡꾸鱗！",
@@ -249,7 +249,7 @@ TEST(FrmZwjXzda, EachRefusedSeriesIsToldAndEndsTheUpload)
     // Frame 1 is the handshake; the seven series follow with one packet each.
     for (int frame = 2; frame <= 8; ++frame) {
         SCOPED_TRACE(frame);
-        ArchiveWindow w({"--refuse", QString::number(frame)});
+        ArchiveWindowFixture w({"--refuse", QString::number(frame)});
         w.Upload();
         QTest::qWait(50);
         EXPECT_EQ(w.env.messages().texts(), QStringList {QString::fromUtf8(notices[frame - 2])});
@@ -261,11 +261,11 @@ TEST(FrmZwjXzda, EachRefusedSeriesIsToldAndEndsTheUpload)
 
 // "써監繫祇" in mid-transfer stops it and hides the busy panel; a new start
 // begins again with the handshake.
-TEST(FrmZwjXzda, EndingTheCommunicationStopsTheUpload)
+TEST(ArchiveWindow, EndingTheCommunicationStopsTheUpload)
 {
     auto owned = std::make_unique<ScriptedSerialPort>();
     ScriptedSerialPort* port = owned.get();
-    ArchiveWindow w(std::move(owned));
+    ArchiveWindowFixture w(std::move(owned));
     Child<QCheckBox>(*w.window, "Check1")->setChecked(true);
     Child<QCheckBox>(*w.window, "Check2")->setChecked(true);
     Click(*w.window, "Command1");
@@ -289,7 +289,7 @@ TEST(FrmZwjXzda, EndingTheCommunicationStopsTheUpload)
 
 // An upload that cannot begin says why, sends nothing and leaves the window
 // as it was.
-TEST(FrmZwjXzda, AnUploadThatCannotBeginIsTold)
+TEST(ArchiveWindow, AnUploadThatCannotBeginIsTold)
 {
     struct Case {
         const char* what;
@@ -306,7 +306,7 @@ TEST(FrmZwjXzda, AnUploadThatCannotBeginIsTold)
         auto owned = std::make_unique<ScriptedSerialPort>();
         ScriptedSerialPort* port = owned.get();
         port->setOpenable(c.openable);
-        ArchiveWindow w(std::move(owned));
+        ArchiveWindowFixture w(std::move(owned));
         Child<QCheckBox>(*w.window, "Check1")->setChecked(true);
         Child<QCheckBox>(*w.window, "Check2")->setChecked(c.tickPersons);
         Click(*w.window, "Command1");
@@ -320,12 +320,12 @@ TEST(FrmZwjXzda, AnUploadThatCannotBeginIsTold)
 
 // 300 events: before anything goes out the user is told that those above
 // 255 stay behind. No sends nothing; yes sends the 255 others.
-TEST(FrmZwjXzda, EventsAbove255AreNamedAndTheUserChoosesToGoOn)
+TEST(ArchiveWindow, EventsAbove255AreNamedAndTheUserChoosesToGoOn)
 {
     for (const platform::MsgAnswer answer : {platform::MsgAnswer::No, platform::MsgAnswer::Yes}) {
         const bool goOn = answer == platform::MsgAnswer::Yes;
         SCOPED_TRACE(goOn ? "yes" : "no");
-        ArchiveWindow w;
+        ArchiveWindowFixture w;
         w.db->exec("DELETE FROM gtsjsz");
         {
             platform::Transaction tx(w.db);

@@ -1,4 +1,4 @@
-#include "display/assessment/FrmZwjJhkh.h"
+#include "display/assessment/AssessmentWindow.h"
 
 #include "checks/CheckMessages.h"
 #include "checks/CheckResults.h"
@@ -84,7 +84,7 @@ ResultWindowSpec Spec()
 
 } // namespace
 
-FrmZwjJhkh::FrmZwjJhkh(QWidget* parent) : ResultWindow(Spec(), parent)
+AssessmentWindow::AssessmentWindow(QWidget* parent) : ResultWindow(Spec(), parent)
 {
     program::OpenDatabase();
     BuildParameters();
@@ -94,7 +94,7 @@ FrmZwjJhkh::FrmZwjJhkh(QWidget* parent) : ResultWindow(Spec(), parent)
     DisableForGeneralAdmin({1, 5});
 }
 
-void FrmZwjJhkh::BuildParameters()
+void AssessmentWindow::BuildParameters()
 {
     auto* frame = new QGroupBox(QStringLiteral("셕뺍옘뵙\uE047零"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
@@ -119,7 +119,7 @@ void FrmZwjJhkh::BuildParameters()
     m_unordered->setGeometry(Px(QRect(10500, 420, 1170, 225)));
 }
 
-void FrmZwjJhkh::BuildFilters()
+void AssessmentWindow::BuildFilters()
 {
     ResultFilterSpec spec;
     spec.caption = QStringLiteral("옘뵙써벎꿴璂혐");
@@ -140,7 +140,7 @@ void FrmZwjJhkh::BuildFilters()
     m_filters = new ResultFilters(spec, this);
 }
 
-void FrmZwjJhkh::LoadFilterLists()
+void AssessmentWindow::LoadFilterLists()
 {
     const auto& db = program::Program().DbConnection;
     m_filters->LoadLists(db, program::Program().CurrentSeries, {OnTime, Missed}, ResultFilters::NameLists::TrimmedFirstChosen);
@@ -161,7 +161,7 @@ void FrmZwjJhkh::LoadFilterLists()
     m_filters->SetTimeRange(today.addDays(-1), today, QTime(0, 0));
 }
 
-void FrmZwjJhkh::OnButton(int position)
+void AssessmentWindow::OnButton(int position)
 {
     switch (position) {
     case 1:
@@ -172,7 +172,7 @@ void FrmZwjJhkh::OnButton(int position)
         ReloadGrid();
         break;
     case 3:
-        PrintRows(DReJhkh(), ResultSelect(ResultTable, PrintColumns(), m_filter, m_order));
+        PrintRows(AssessmentReport(), ResultSelect(ResultTable, PrintColumns(), m_filter, m_order));
         break;
     case 4:
         ExportRows(ResultSelect(ResultTable, PrintColumns(), m_filter, m_order), 0);
@@ -188,7 +188,7 @@ void FrmZwjJhkh::OnButton(int position)
     }
 }
 
-std::vector<ResultColumnAlias> FrmZwjJhkh::PrintColumns() const
+std::vector<ResultColumnAlias> AssessmentWindow::PrintColumns() const
 {
     std::vector<ResultColumnAlias> columns;
     for (int c = 0; c < ResultColumnCount; ++c)
@@ -196,7 +196,7 @@ std::vector<ResultColumnAlias> FrmZwjJhkh::PrintColumns() const
     return columns;
 }
 
-void FrmZwjJhkh::RunPlanCheck()
+void AssessmentWindow::RunPlanCheck()
 {
     AssessmentSettings settings;
     settings.kind = m_ordered->isChecked() ? PlanAssessment::Kind::Ordered : PlanAssessment::Kind::Unordered;
@@ -234,24 +234,24 @@ void FrmZwjJhkh::RunPlanCheck()
     ReloadGrid();
 }
 
-void FrmZwjJhkh::BuildFilterClause()
+void AssessmentWindow::BuildFilterClause()
 {
     m_filter = WhereClause(m_filters->Conditions(PlannedStart));
     m_order = OrderByColumn(QStringLiteral("jhsj"));
 }
 
-void FrmZwjJhkh::ReloadGrid()
+void AssessmentWindow::ReloadGrid()
 {
     LoadResultGrid(GridQuery(m_filter, m_order));
 }
 
-void FrmZwjJhkh::OnColumnSorted(int column)
+void AssessmentWindow::OnColumnSorted(int column)
 {
     if (column < ResultColumnCount)
         m_order = OrderByColumn(spec().columns[column].column);
 }
 
-void FrmZwjJhkh::DeleteAllRows()
+void AssessmentWindow::DeleteAllRows()
 {
     DeleteCheckResults(program::Program().DbConnection, ResultTable, m_filter);
     ReloadGrid();

@@ -1,9 +1,9 @@
-#include "display/plans/FrmZwjSjsz.h"
+#include "display/plans/DisplayEventsWindow.h"
 
+#include "display/plans/DisplayEventDialog.h"
 #include "display/plans/DisplayEvents.h"
 #include "display/plans/DisplayListReports.h"
 #include "display/plans/EventDialogMode.h"
-#include "display/plans/FrmZwjSjszF.h"
 #include "display/plans/PersonnelEventTexts.h"
 #include "platform/ColumnFit.h"
 #include "platform/MessageBox.h"
@@ -37,7 +37,7 @@ constexpr int IdColumn = 2;
 
 } // namespace
 
-FrmZwjSjsz::FrmZwjSjsz(QWidget* parent) : platform::GrowingDialog(parent)
+DisplayEventsWindow::DisplayEventsWindow(QWidget* parent) : platform::GrowingDialog(parent)
 {
     setObjectName(QStringLiteral("FrmZwjSjsz"));
     setWindowTitle(EventListCaption);
@@ -54,11 +54,11 @@ FrmZwjSjsz::FrmZwjSjsz(QWidget* parent) : platform::GrowingDialog(parent)
     m_grid->verticalHeader()->setFixedWidth(Px(400));
 
     auto* buttons = new QVBoxLayout;
-    const std::pair<QString, void (FrmZwjSjsz::*)()> commands[] = {
-        {QStringLiteral("藤  속"), &FrmZwjSjsz::AddEvent},
-        {QStringLiteral("錦  맣"), &FrmZwjSjsz::ModifyEvent},
-        {QStringLiteral("\uE01D  뇜"), &FrmZwjSjsz::DeleteEvent},
-        {QStringLiteral("댔  丹"), &FrmZwjSjsz::PrintReport},
+    const std::pair<QString, void (DisplayEventsWindow::*)()> commands[] = {
+        {QStringLiteral("藤  속"), &DisplayEventsWindow::AddEvent},
+        {QStringLiteral("錦  맣"), &DisplayEventsWindow::ModifyEvent},
+        {QStringLiteral("\uE01D  뇜"), &DisplayEventsWindow::DeleteEvent},
+        {QStringLiteral("댔  丹"), &DisplayEventsWindow::PrintReport},
         {QStringLiteral("혤  \uF906"), nullptr},
     };
     int number = 1;
@@ -81,7 +81,7 @@ FrmZwjSjsz::FrmZwjSjsz(QWidget* parent) : platform::GrowingDialog(parent)
     LoadGrid();
 }
 
-void FrmZwjSjsz::LoadGrid()
+void DisplayEventsWindow::LoadGrid()
 {
     platform::QueryRows rows;
     try {
@@ -112,28 +112,28 @@ void FrmZwjSjsz::LoadGrid()
     m_grid->setCurrentCell(0, NumberColumn);
 }
 
-QString FrmZwjSjsz::CurrentText(int column) const
+QString DisplayEventsWindow::CurrentText(int column) const
 {
     const QTableWidgetItem* item = m_grid->item(m_grid->currentRow(), column);
     return item ? item->text().trimmed() : QString();
 }
 
-QString FrmZwjSjsz::FirstNumber() const
+QString DisplayEventsWindow::FirstNumber() const
 {
     const QTableWidgetItem* item = m_grid->item(0, NumberColumn);
     return item ? item->text().trimmed() : QString();
 }
 
-void FrmZwjSjsz::OpenDialog(const QString& mode)
+void DisplayEventsWindow::OpenDialog(const QString& mode)
 {
     program::Program().HandOverText = mode;
-    FrmZwjSjszF dialog(this);
+    DisplayEventDialog dialog(this);
     dialog.exec();
     // The list shows what the dialog saved once it is active again.
     LoadGrid();
 }
 
-void FrmZwjSjsz::AddEvent()
+void DisplayEventsWindow::AddEvent()
 {
     const int listed = FirstNumber().isEmpty() ? 0 : m_listed;
     // Three-digit numbers: the 999th event is the last.
@@ -144,14 +144,14 @@ void FrmZwjSjsz::AddEvent()
     OpenDialog(EventAddModeText(listed));
 }
 
-void FrmZwjSjsz::ModifyEvent()
+void DisplayEventsWindow::ModifyEvent()
 {
     if (FirstNumber().isEmpty())
         return;
     OpenDialog(EventModifyModeText(CurrentText(NumberColumn), CurrentText(NameColumn)));
 }
 
-void FrmZwjSjsz::DeleteEvent()
+void DisplayEventsWindow::DeleteEvent()
 {
     if (platform::ShowMessage(this, DeleteQuestion, texts::NoticeInfoTitle, platform::MsgIcon::Question,
                               platform::MsgButtons::OkCancel, platform::MsgAnswer::Ok)
@@ -164,9 +164,9 @@ void FrmZwjSjsz::DeleteEvent()
     LoadGrid();
 }
 
-void FrmZwjSjsz::PrintReport()
+void DisplayEventsWindow::PrintReport()
 {
-    platform::ShowReport(this, DReSjsz(), program::Program().DbConnection, EventPrintQuery(program::Program().CurrentSeries));
+    platform::ShowReport(this, DisplayEventsReport(), program::Program().DbConnection, EventPrintQuery(program::Program().CurrentSeries));
 }
 
 } // namespace displayplans

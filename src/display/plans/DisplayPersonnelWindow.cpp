@@ -1,8 +1,8 @@
-#include "display/plans/FrmZwjRenyuan.h"
+#include "display/plans/DisplayPersonnelWindow.h"
 
 #include "display/plans/DisplayListReports.h"
+#include "display/plans/DisplayPersonDialog.h"
 #include "display/plans/DisplayPersonnel.h"
-#include "display/plans/FrmZwjRenyuanAdd.h"
 #include "display/plans/PersonnelEventTexts.h"
 #include "platform/EditableTableModel.h"
 #include "platform/GridView.h"
@@ -45,7 +45,7 @@ const std::vector<platform::ToolbarButton>& ToolKeys()
 
 } // namespace
 
-FrmZwjRenyuan::FrmZwjRenyuan(QWidget* parent) : platform::GrowingDialog(parent)
+DisplayPersonnelWindow::DisplayPersonnelWindow(QWidget* parent) : platform::GrowingDialog(parent)
 {
     setObjectName(QStringLiteral("FrmZwjRenyuan"));
     setWindowTitle(PersonnelListCaption);
@@ -73,7 +73,7 @@ FrmZwjRenyuan::FrmZwjRenyuan(QWidget* parent) : platform::GrowingDialog(parent)
     LoadGrid();
 }
 
-void FrmZwjRenyuan::RunKey(const QString& key)
+void DisplayPersonnelWindow::RunKey(const QString& key)
 {
     if (key == QLatin1String("a"))
         AddPerson();
@@ -89,7 +89,7 @@ void FrmZwjRenyuan::RunKey(const QString& key)
         CloseForm();
 }
 
-void FrmZwjRenyuan::LoadGrid()
+void DisplayPersonnelWindow::LoadGrid()
 {
     m_model->reload();
     m_currentId = QVariant();
@@ -97,21 +97,21 @@ void FrmZwjRenyuan::LoadGrid()
         m_grid->setCurrentIndex(m_model->index(0, 0));
 }
 
-void FrmZwjRenyuan::CommitGridRow()
+void DisplayPersonnelWindow::CommitGridRow()
 {
     m_grid->commitPendingEdit();
 }
 
-void FrmZwjRenyuan::AddPerson()
+void DisplayPersonnelWindow::AddPerson()
 {
     CommitGridRow();
-    FrmZwjRenyuanAdd dialog(this);
+    DisplayPersonDialog dialog(this);
     dialog.exec();
     // The list shows what the dialog added once it is active again.
     LoadGrid();
 }
 
-void FrmZwjRenyuan::AskAndDelete(const QString& question, const std::function<bool()>& remove)
+void DisplayPersonnelWindow::AskAndDelete(const QString& question, const std::function<bool()>& remove)
 {
     CommitGridRow();
     const auto answer = platform::ShowMessage(this, question, texts::NoticeTitle, platform::MsgIcon::Question,
@@ -121,32 +121,32 @@ void FrmZwjRenyuan::AskAndDelete(const QString& question, const std::function<bo
     LoadGrid();
 }
 
-void FrmZwjRenyuan::DeleteCurrentRow()
+void DisplayPersonnelWindow::DeleteCurrentRow()
 {
     const QVariant id = m_currentId;
     AskAndDelete(QStringLiteral("퀭횅땍\uF92B\uE01D뇜맡션쩌척？"),
                  [id] { return DeletePerson(program::Program().DbConnection, id); });
 }
 
-void FrmZwjRenyuan::DeleteAllRows()
+void DisplayPersonnelWindow::DeleteAllRows()
 {
     AskAndDelete(QStringLiteral("퀭횅땍\uF92B\uE01D뇜척？"),
                  [] { return DeleteSeriesPersons(program::Program().DbConnection, program::Program().CurrentSeries); });
 }
 
-void FrmZwjRenyuan::PrintReport()
+void DisplayPersonnelWindow::PrintReport()
 {
     CommitGridRow();
-    platform::ShowReport(this, DReZwjRenyuan(), program::Program().DbConnection, PersonPrintQuery(program::Program().CurrentSeries));
+    platform::ShowReport(this, DisplayPersonnelReport(), program::Program().DbConnection, PersonPrintQuery(program::Program().CurrentSeries));
 }
 
-void FrmZwjRenyuan::ExportListToExcel()
+void DisplayPersonnelWindow::ExportListToExcel()
 {
     CommitGridRow();
     program::ExportToExcel(PersonPrintQuery(program::Program().CurrentSeries), 0, this);
 }
 
-void FrmZwjRenyuan::CloseForm()
+void DisplayPersonnelWindow::CloseForm()
 {
     CommitGridRow();
     accept();

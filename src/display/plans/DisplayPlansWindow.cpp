@@ -1,4 +1,4 @@
-#include "display/plans/FrmZwjJhsz.h"
+#include "display/plans/DisplayPlansWindow.h"
 
 #include "display/plans/DisplayPlanHandOver.h"
 #include "display/plans/DisplayPlanStore.h"
@@ -64,7 +64,7 @@ void Skipped(const char* step, const platform::DbError& error)
 
 } // namespace
 
-FrmZwjJhsz::FrmZwjJhsz(QWidget* parent) : platform::GrowingDialog(parent)
+DisplayPlansWindow::DisplayPlansWindow(QWidget* parent) : platform::GrowingDialog(parent)
 {
     setObjectName(QStringLiteral("FrmZwjJhsz"));
     setWindowTitle(QStringLiteral("셕뺍\uE047零"));
@@ -117,14 +117,14 @@ FrmZwjJhsz::FrmZwjJhsz(QWidget* parent) : platform::GrowingDialog(parent)
     struct LineCommand {
         const char* name;
         QString caption;
-        void (FrmZwjJhsz::*handler)();
+        void (DisplayPlansWindow::*handler)();
     };
     const LineCommand lineCommands[] = {
-        {"Command4", QStringLiteral("藤  속"), &FrmZwjJhsz::AddLine},
-        {"Command5", QStringLiteral("錦  맣"), &FrmZwjJhsz::ModifyLine},
-        {"Command6", QStringLiteral("\uE01D  뇜"), &FrmZwjJhsz::DeleteLine},
-        {"Command7", QStringLiteral("圈玖栗죕"), &FrmZwjJhsz::ShowDetails},
-        {"Command8", QStringLiteral("藁  놔"), &FrmZwjJhsz::accept},
+        {"Command4", QStringLiteral("藤  속"), &DisplayPlansWindow::AddLine},
+        {"Command5", QStringLiteral("錦  맣"), &DisplayPlansWindow::ModifyLine},
+        {"Command6", QStringLiteral("\uE01D  뇜"), &DisplayPlansWindow::DeleteLine},
+        {"Command7", QStringLiteral("圈玖栗죕"), &DisplayPlansWindow::ShowDetails},
+        {"Command8", QStringLiteral("藁  놔"), &DisplayPlansWindow::accept},
     };
     for (const LineCommand& command : lineCommands) {
         QPushButton* button = Button(command.name, command.caption, lineFrame);
@@ -150,14 +150,14 @@ FrmZwjJhsz::FrmZwjJhsz(QWidget* parent) : platform::GrowingDialog(parent)
         if (node)
             NodeClick(node);
     });
-    connect(m_addPlan, &QPushButton::clicked, this, &FrmZwjJhsz::AddPlan);
-    connect(modifyPlan, &QPushButton::clicked, this, &FrmZwjJhsz::ModifyPlan);
-    connect(deletePlan, &QPushButton::clicked, this, &FrmZwjJhsz::DeletePlan);
+    connect(m_addPlan, &QPushButton::clicked, this, &DisplayPlansWindow::AddPlan);
+    connect(modifyPlan, &QPushButton::clicked, this, &DisplayPlansWindow::ModifyPlan);
+    connect(deletePlan, &QPushButton::clicked, this, &DisplayPlansWindow::DeletePlan);
 
     Activate();
 }
 
-void FrmZwjJhsz::Activate()
+void DisplayPlansWindow::Activate()
 {
     LoadPlanTree();
     LoadGrid();
@@ -176,7 +176,7 @@ void FrmZwjJhsz::Activate()
     }
 }
 
-void FrmZwjJhsz::LoadPlanTree()
+void DisplayPlansWindow::LoadPlanTree()
 {
     const QSignalBlocker blocker(m_tree);
     m_tree->clear();
@@ -197,7 +197,7 @@ void FrmZwjJhsz::LoadPlanTree()
     root->setExpanded(true);
 }
 
-void FrmZwjJhsz::LoadGrid()
+void DisplayPlansWindow::LoadGrid()
 {
     m_grid->clear();
     m_grid->setColumnCount(ColumnCount);
@@ -230,7 +230,7 @@ void FrmZwjJhsz::LoadGrid()
     m_grid->setCurrentCell(0, RouteColumn);
 }
 
-void FrmZwjJhsz::NodeClick(QTreeWidgetItem* node)
+void DisplayPlansWindow::NodeClick(QTreeWidgetItem* node)
 {
     const QString key = node->data(0, KeyRole).toString();
     if (!node->parent()) {
@@ -249,7 +249,7 @@ void FrmZwjJhsz::NodeClick(QTreeWidgetItem* node)
     LoadGrid();
 }
 
-QString FrmZwjJhsz::SelectedPlanNumber() const
+QString DisplayPlansWindow::SelectedPlanNumber() const
 {
     const QList<QTreeWidgetItem*> selected = m_tree->selectedItems();
     if (selected.isEmpty() || !selected.first()->parent())
@@ -258,31 +258,31 @@ QString FrmZwjJhsz::SelectedPlanNumber() const
     return key.left(key.indexOf(KeyBar)).trimmed();
 }
 
-bool FrmZwjJhsz::GridListsLine() const
+bool DisplayPlansWindow::GridListsLine() const
 {
     return !CurrentLineCell(IdColumn).isEmpty();
 }
 
-QString FrmZwjJhsz::CurrentLineCell(int column) const
+QString DisplayPlansWindow::CurrentLineCell(int column) const
 {
     const int row = m_grid->currentRow() < 0 ? 0 : m_grid->currentRow();
     const QTableWidgetItem* cell = m_grid->item(row, column);
     return cell ? cell->text().trimmed() : QString();
 }
 
-void FrmZwjJhsz::OpenDialog(const QString& window, const QString& handOverText)
+void DisplayPlansWindow::OpenDialog(const QString& window, const QString& handOverText)
 {
     program::Program().HandOverText = handOverText;
     program::OpenWindow(window, this);
     Activate();
 }
 
-void FrmZwjJhsz::AddPlan()
+void DisplayPlansWindow::AddPlan()
 {
     OpenDialog(QStringLiteral("FrmZwjJhszZj"), PlanDialogText({true, {}}));
 }
 
-void FrmZwjJhsz::ModifyPlan()
+void DisplayPlansWindow::ModifyPlan()
 {
     const QString number = SelectedPlanNumber();
     if (m_currentPlanNumber.isEmpty() || number.isEmpty())
@@ -290,7 +290,7 @@ void FrmZwjJhsz::ModifyPlan()
     OpenDialog(QStringLiteral("FrmZwjJhszZj"), PlanDialogText({false, number}));
 }
 
-void FrmZwjJhsz::DeletePlan()
+void DisplayPlansWindow::DeletePlan()
 {
     const QString number = SelectedPlanNumber();
     if (m_currentPlanNumber.isEmpty() || number.isEmpty())
@@ -309,14 +309,14 @@ void FrmZwjJhsz::DeletePlan()
     LoadGrid();
 }
 
-void FrmZwjJhsz::AddLine()
+void DisplayPlansWindow::AddLine()
 {
     if (m_currentPlanNumber.isEmpty())
         return;
     OpenDialog(QStringLiteral("FrmZwjJhszXl"), PlanLineDialogText({true, m_currentPlanNumber, 0}));
 }
 
-void FrmZwjJhsz::ModifyLine()
+void DisplayPlansWindow::ModifyLine()
 {
     if (m_currentPlanNumber.isEmpty() || !GridListsLine())
         return;
@@ -324,7 +324,7 @@ void FrmZwjJhsz::ModifyLine()
                PlanLineDialogText({false, {}, CurrentLineCell(IdColumn).toLongLong()}));
 }
 
-void FrmZwjJhsz::DeleteLine()
+void DisplayPlansWindow::DeleteLine()
 {
     if (!GridListsLine())
         return;
@@ -338,7 +338,7 @@ void FrmZwjJhsz::DeleteLine()
     LoadGrid();
 }
 
-void FrmZwjJhsz::ShowDetails()
+void DisplayPlansWindow::ShowDetails()
 {
     if (m_currentPlanNumber.isEmpty())
         return;

@@ -15,11 +15,11 @@ namespace displayplans {
 
 // The display reader's personnel list: a keyed toolbar over the editable grid
 // DataGrid1 of the series' persons (number locked, id hidden, a cell written
-// when it is left). Persons are added through FrmZwjRenyuanAdd.
-class FrmZwjRenyuan : public platform::GrowingDialog {
+// when it is left). Persons are added through DisplayPersonDialog.
+class DisplayPersonnelWindow : public platform::GrowingDialog {
     Q_OBJECT
 public:
-    explicit FrmZwjRenyuan(QWidget* parent = nullptr);
+    explicit DisplayPersonnelWindow(QWidget* parent = nullptr);
 
     QVariant currentId() const { return m_currentId; }
 

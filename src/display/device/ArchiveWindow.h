@@ -22,12 +22,12 @@ class ArchiveSession;
 // "苟潼도갭": the user ticks plans and persons, sees the places of the ticked
 // plans and the events of the series, and uploads them to the display
 // reader as an archive on the window's own port.
-class FrmZwjXzda : public platform::GrowingDialog {
+class ArchiveWindow : public platform::GrowingDialog {
     Q_OBJECT
 public:
     // port: the window's serial port; none opens the real device.
-    explicit FrmZwjXzda(QWidget* parent, std::unique_ptr<platform::SerialPort> port = nullptr);
-    ~FrmZwjXzda() override;
+    explicit ArchiveWindow(QWidget* parent, std::unique_ptr<platform::SerialPort> port = nullptr);
+    ~ArchiveWindow() override;
 
 private:
     void LoadArchiveLists();

@@ -10,10 +10,10 @@ namespace displayplans {
 // The event dialog, in the mode the list left in HandOverText: in add mode it
 // adds events one after another, numbered on; in modify mode it renames one
 // event and closes. The number box is never editable.
-class FrmZwjSjszF : public platform::FixedDialog {
+class DisplayEventDialog : public platform::FixedDialog {
     Q_OBJECT
 public:
-    explicit FrmZwjSjszF(QWidget* parent = nullptr);
+    explicit DisplayEventDialog(QWidget* parent = nullptr);
 
     const EventDialogMode& mode() const { return m_mode; }
     void Save(); // Command1

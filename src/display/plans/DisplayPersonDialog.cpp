@@ -1,4 +1,4 @@
-#include "display/plans/FrmZwjRenyuanAdd.h"
+#include "display/plans/DisplayPersonDialog.h"
 
 #include "display/plans/DisplayPersonnel.h"
 #include "display/plans/PersonnelEventTexts.h"
@@ -32,7 +32,7 @@ QLineEdit* Box(const char* name, QWidget* parent)
 
 } // namespace
 
-FrmZwjRenyuanAdd::FrmZwjRenyuanAdd(QWidget* parent) : platform::FixedDialog(parent)
+DisplayPersonDialog::DisplayPersonDialog(QWidget* parent) : platform::FixedDialog(parent)
 {
     setObjectName(QStringLiteral("FrmZwjRenyuanAdd"));
     setWindowTitle(QStringLiteral("藤속훙逃"));
@@ -45,7 +45,7 @@ FrmZwjRenyuanAdd::FrmZwjRenyuanAdd(QWidget* parent) : platform::FixedDialog(pare
     m_name = Box("Text2", this);
     m_contact = Box("Text3", this);
     m_address = Box("Text4", this);
-    connect(m_number, &QLineEdit::editingFinished, this, &FrmZwjRenyuanAdd::PadNumber);
+    connect(m_number, &QLineEdit::editingFinished, this, &DisplayPersonDialog::PadNumber);
 
     auto* boxes = new QGridLayout;
     const std::pair<QString, QLineEdit*> rows[] = {{QStringLiteral("긍뵀："), m_number},
@@ -64,7 +64,7 @@ FrmZwjRenyuanAdd::FrmZwjRenyuanAdd(QWidget* parent) : platform::FixedDialog(pare
 
     // Enter only finishes the number; the buttons act on a click.
     const EntryDialogButtons buttons = MakeEntryDialogButtons(this, QStringLiteral("藤 속"), QStringLiteral("혤 \uF906"));
-    connect(buttons.ok, &QPushButton::clicked, this, &FrmZwjRenyuanAdd::Add);
+    connect(buttons.ok, &QPushButton::clicked, this, &DisplayPersonDialog::Add);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(boxes);
     layout->addLayout(buttons.row);
@@ -77,19 +77,19 @@ FrmZwjRenyuanAdd::FrmZwjRenyuanAdd(QWidget* parent) : platform::FixedDialog(pare
     m_number->setFocus();
 }
 
-void FrmZwjRenyuanAdd::PadNumber()
+void DisplayPersonDialog::PadNumber()
 {
     m_number->setText(PadPersonNumber(m_number->text()));
 }
 
-void FrmZwjRenyuanAdd::ClearBoxes()
+void DisplayPersonDialog::ClearBoxes()
 {
     for (QLineEdit* box : {m_number, m_name, m_contact, m_address})
         box->clear();
     m_number->setFocus();
 }
 
-void FrmZwjRenyuanAdd::Add()
+void DisplayPersonDialog::Add()
 {
     // Padded here too: Enter in the number box does not leave it.
     PadNumber();

@@ -8,10 +8,10 @@ namespace displayplans {
 
 // "藤속훙逃": adds the display reader's persons one after another; the
 // number box takes up to four digits and is padded with zeros when it is left.
-class FrmZwjRenyuanAdd : public platform::FixedDialog {
+class DisplayPersonDialog : public platform::FixedDialog {
     Q_OBJECT
 public:
-    explicit FrmZwjRenyuanAdd(QWidget* parent = nullptr);
+    explicit DisplayPersonDialog(QWidget* parent = nullptr);
 
     void Add();      // Command1
     void PadNumber(); // Text1 left

@@ -1,4 +1,4 @@
-#include "display/plans/FrmZwjSjszF.h"
+#include "display/plans/DisplayEventDialog.h"
 
 #include "display/plans/DisplayEvents.h"
 #include "display/plans/PersonnelEventTexts.h"
@@ -23,7 +23,7 @@ const QString SaveRefusedText = QStringLiteral("사건을 저장하지 못했습
 
 } // namespace
 
-FrmZwjSjszF::FrmZwjSjszF(QWidget* parent)
+DisplayEventDialog::DisplayEventDialog(QWidget* parent)
     : platform::FixedDialog(parent), m_mode(ParseEventDialogMode(program::Program().HandOverText))
 {
     setObjectName(QStringLiteral("FrmZwjSjszF"));
@@ -49,7 +49,7 @@ FrmZwjSjszF::FrmZwjSjszF(QWidget* parent)
     boxes->addWidget(m_name, 1, 1);
 
     const EntryDialogButtons buttons = MakeEntryDialogButtons(this, QStringLiteral("횅  땍"), QStringLiteral("혤  \uF906"));
-    connect(buttons.ok, &QPushButton::clicked, this, &FrmZwjSjszF::Save);
+    connect(buttons.ok, &QPushButton::clicked, this, &DisplayEventDialog::Save);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame);
     layout->addLayout(buttons.row);
@@ -70,7 +70,7 @@ FrmZwjSjszF::FrmZwjSjszF(QWidget* parent)
     m_name->setFocus();
 }
 
-void FrmZwjSjszF::Save()
+void DisplayEventDialog::Save()
 {
     const auto db = program::Program().DbConnection;
     const QString series = program::Program().CurrentSeries;
