@@ -11,8 +11,8 @@
 #include "display/plans/DisplayPlanDialog.h"
 #include "display/plans/DisplayPlanLineDialog.h"
 #include "display/plans/DisplayPlansWindow.h"
-#include "map/FrmDtsz.h"
-#include "map/FrmDtys.h"
+#include "map/MapReplayWindow.h"
+#include "map/MapSetupWindow.h"
 #include "plans/MultiDayPlansWindow.h"
 #include "plans/PlanWindow.h"
 #include "plans/RoutesWindow.h"
@@ -92,8 +92,8 @@ const std::map<QString, Entry>& Catalog()
         {QStringLiteral("FrmZwjSjsz"), {QStringLiteral("慤숭\uE047零"), Make<displayplans::DisplayEventsWindow>()}},
         {QStringLiteral("FrmZwjJhkh"), {QStringLiteral("셕뺍옘뵙"), Make<displayassessment::AssessmentWindow>()}},
         // Electronic map
-        {QStringLiteral("FrmDtsz"), {QStringLiteral("지도설정"), Make<maps::FrmDtsz>()}},
-        {QStringLiteral("FrmDtys"), {QStringLiteral("전자지도 시범"), Make<maps::FrmDtys>()}},
+        {QStringLiteral("FrmDtsz"), {QStringLiteral("지도설정"), Make<maps::MapSetupWindow>()}},
+        {QStringLiteral("FrmDtys"), {QStringLiteral("전자지도 시범"), Make<maps::MapReplayWindow>()}},
     };
     return catalog;
 }

@@ -3,7 +3,7 @@
 // replay and the charts.
 
 #include "link/Delay.h"
-#include "map/FrmDtys.h"
+#include "map/MapReplayWindow.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/ReportPrinter.h"
@@ -435,7 +435,7 @@ TEST(RecordsWindowKeys, TheMapReplayAndTheChartsGetTheLastQuery)
 
         if (qstrcmp(key, "h") == 0) {
             // The replay opens on the first row of the handed query (oldest stored first).
-            maps::FrmDtys replay;
+            maps::MapReplayWindow replay;
             EXPECT_EQ(replay.windowTitle(), QStringLiteral("전자지도 시범"));
             QStringList fields;
             for (const char* name : {"Text1", "Text2", "Text3", "Text4", "Text5"})

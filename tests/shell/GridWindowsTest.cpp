@@ -10,7 +10,7 @@
 #include "display/plans/DisplayEventsWindow.h"
 #include "display/plans/DisplayPersonnelWindow.h"
 #include "display/plans/DisplayPlanDetailsWindow.h"
-#include "map/FrmDtsz.h"
+#include "map/MapSetupWindow.h"
 #include "plans/MultiDayPlansWindow.h"
 #include "plans/PlanWindow.h"
 #include "platform/Clock.h"
@@ -137,7 +137,7 @@ const std::vector<GridWindow>& Windows()
         {"unordered plans", "0", "DataGrid1", true,
          [] { return std::make_unique<plans::PlanWindow>(plans::PlanKind::Unordered); }},
         {"multi-day plans", "0", "DataGrid1", true, Make<plans::MultiDayPlansWindow>()},
-        {"map set-up", "0", "DataGrid1", false, Make<maps::FrmDtsz>()},
+        {"map set-up", "0", "DataGrid1", false, Make<maps::MapSetupWindow>()},
         {"display-reader personnel", Thorn, "DataGrid1", true, Make<displayplans::DisplayPersonnelWindow>()},
         {"display-reader events", Thorn, "MSHFlexGrid1", false, Make<displayplans::DisplayEventsWindow>()},
         {"plan details", Thorn, "MSHFlexGrid1", true,

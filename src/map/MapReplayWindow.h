@@ -17,10 +17,10 @@ class MapBox;
 // query, one at a time in the query's order, with the map of each record's
 // checkpoint and a marker where the checkpoint lies on it; stepped by a timer
 // at 0 to 10 seconds a record, or by hand.
-class FrmDtys : public platform::GrowingDialog {
+class MapReplayWindow : public platform::GrowingDialog {
     Q_OBJECT
 public:
-    explicit FrmDtys(QWidget* parent = nullptr);
+    explicit MapReplayWindow(QWidget* parent = nullptr);
 
     // The toolbar's command for a key; any other key does nothing.
     void RunKey(const QString& key);

@@ -26,10 +26,10 @@ class MapBox;
 // picture and a marker position on it. A double-click on the map places the
 // current checkpoint; "지도변경" gives a new picture to the current checkpoint
 // and to every checkpoint of the series still without one.
-class FrmDtsz : public platform::GrowingDialog {
+class MapSetupWindow : public platform::GrowingDialog {
     Q_OBJECT
 public:
-    explicit FrmDtsz(QWidget* parent = nullptr);
+    explicit MapSetupWindow(QWidget* parent = nullptr);
 
     // The toolbar's command for a key; any other key does nothing.
     void RunKey(const QString& key);

@@ -1,4 +1,4 @@
-#include "map/FrmDtsz.h"
+#include "map/MapSetupWindow.h"
 
 #include "map/MapBox.h"
 #include "map/MapPositions.h"
@@ -50,7 +50,7 @@ CheckpointMaps SeriesCheckpoints()
 
 } // namespace
 
-FrmDtsz::FrmDtsz(QWidget* parent)
+MapSetupWindow::MapSetupWindow(QWidget* parent)
     : platform::GrowingDialog(parent)
     , m_checkpoints(SeriesCheckpoints())
 {
@@ -76,8 +76,8 @@ FrmDtsz::FrmDtsz(QWidget* parent)
     m_map = new MapBox(SetUpMarker, this);
     m_map->setObjectName(QStringLiteral("Picture1"));
     m_map->SetDesignedGeometry(Px(0, 960, 9255, 6915));
-    connect(m_map, &MapBox::PointerMoved, this, &FrmDtsz::PointerMoved);
-    connect(m_map, &MapBox::DoubleClicked, this, &FrmDtsz::PlaceCurrentCheckpoint);
+    connect(m_map, &MapBox::PointerMoved, this, &MapSetupWindow::PointerMoved);
+    connect(m_map, &MapBox::DoubleClicked, this, &MapSetupWindow::PlaceCurrentCheckpoint);
 
     m_grid = new platform::GridView(this);
     m_grid->setObjectName(QStringLiteral("DataGrid1"));
@@ -89,7 +89,7 @@ FrmDtsz::FrmDtsz(QWidget* parent)
     Grows(m_grid, {0.75, 0, 0.25, 1});
     m_model = new platform::EditableTableModel(program::Program().DbConnection, m_checkpoints.GridSource(), this);
     m_grid->setModel(m_model);
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, &FrmDtsz::RowColChange);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, &MapSetupWindow::RowColChange);
 
     m_map->SetMarkerShown(false);
     LoadGrid();
@@ -97,7 +97,7 @@ FrmDtsz::FrmDtsz(QWidget* parent)
         m_toolbar->findChild<QAction*>(QStringLiteral("a"))->setEnabled(false);
 }
 
-void FrmDtsz::RunKey(const QString& key)
+void MapSetupWindow::RunKey(const QString& key)
 {
     if (key == QLatin1String("a"))
         ChangeMap();
@@ -105,7 +105,7 @@ void FrmDtsz::RunKey(const QString& key)
         CloseForm();
 }
 
-void FrmDtsz::LoadGrid()
+void MapSetupWindow::LoadGrid()
 {
     GridReady = false;
     m_model->reload();
@@ -129,7 +129,7 @@ void FrmDtsz::LoadGrid()
     GridReady = true;
 }
 
-void FrmDtsz::RowColChange(const QModelIndex& current)
+void MapSetupWindow::RowColChange(const QModelIndex& current)
 {
     if (m_model->rowCount() == 0 || !current.isValid())
         return;
@@ -139,7 +139,7 @@ void FrmDtsz::RowColChange(const QModelIndex& current)
     ShowRow(current.row());
 }
 
-void FrmDtsz::ShowRow(int row)
+void MapSetupWindow::ShowRow(int row)
 {
     CurrentId = m_model->rowId(row);
     const QString path = m_model->index(row, PathColumn).data().toString().trimmed();
@@ -152,7 +152,7 @@ void FrmDtsz::ShowRow(int row)
     m_map->SetMarkerShown(true);
 }
 
-void FrmDtsz::PointerMoved(const QPointF& twips)
+void MapSetupWindow::PointerMoved(const QPointF& twips)
 {
     m_xLabel->setText(XText + CoordinateText(twips.x()));
     MouseX = WholeTwips(twips.x());
@@ -163,7 +163,7 @@ void FrmDtsz::PointerMoved(const QPointF& twips)
         label->resize(std::max(Px(2220), label->sizeHint().width()), label->height());
 }
 
-void FrmDtsz::PlaceCurrentCheckpoint()
+void MapSetupWindow::PlaceCurrentCheckpoint()
 {
     const QPoint centre(MouseX, MouseY);
     m_map->SetMarkerShown(true);
@@ -179,7 +179,7 @@ void FrmDtsz::PlaceCurrentCheckpoint()
         m_model->refreshRow(current.row());
 }
 
-void FrmDtsz::ChangeMap()
+void MapSetupWindow::ChangeMap()
 {
     const QString chosen =
         platform::ChooseFile(this, {platform::FileDialogRequest::Mode::Open, QString(), PictureFilter, QString()})
@@ -211,7 +211,7 @@ void FrmDtsz::ChangeMap()
         m_grid->setCurrentIndex(m_model->index(row, PlaceColumn));
 }
 
-void FrmDtsz::CloseForm()
+void MapSetupWindow::CloseForm()
 {
     m_grid->commitPendingEdit();
     accept();

@@ -1,8 +1,8 @@
 // The map replay window over the records window's last query.
 
-#include "map/FrmDtys.h"
 #include "map/MapBox.h"
 #include "map/MapPositions.h"
+#include "map/MapReplayWindow.h"
 #include "records/RecordQuery.h"
 
 #include "MapFixture.h"
@@ -19,7 +19,7 @@ using namespace maps;
 
 namespace {
 
-QStringList Fields(FrmDtys& w)
+QStringList Fields(MapReplayWindow& w)
 {
     QStringList fields;
     for (const char* name : {"Text1", "Text2", "Text3", "Text4", "Text5"}) {
@@ -43,7 +43,7 @@ TEST(MapReplayWindow, ShowsTheFirstRecordAndPlaysByTimerAndKeys)
     f.Record("c2", "미등록", "2024-05-17 08:10:00");
     program::Program().HandOverQuery = records::GridQuery(records::SearchSelection({}, "0"));
 
-    FrmDtys w;
+    MapReplayWindow w;
     w.show();
     auto* timer = w.findChild<QTimer*>(QStringLiteral("Timer1"));
     auto* slider = w.findChild<QSlider*>(QStringLiteral("Slider1"));
@@ -93,7 +93,7 @@ TEST(MapReplayWindow, ShowsTheFirstRecordAndPlaysByTimerAndKeys)
 TEST(MapReplayWindow, ToolbarButtonsShowTheirCaptionsAsTheyStandAndRunTheirKeys)
 {
     MapFixture f;
-    FrmDtys w;
+    MapReplayWindow w;
     w.show();
     const char* keys[] = {"a", "b", "c", "d", "e", "f"};
     const QStringList captions = {"시범시작", "시범중지", "시범 계속", "앞으로", "뒤로     ", "돌아가기"};
@@ -111,7 +111,7 @@ TEST(MapReplayWindow, AMapWhoseHeaderClaimsAHugePictureIsNotDecoded)
     f.Checkpoint("정문", f.HugeHeaderJpeg("huge.jpg"), 1000, 2000);
     f.Record("c1", "정문", "2024-05-17 08:00:00");
     program::Program().HandOverQuery = records::GridQuery(records::SearchSelection({}, "0"));
-    FrmDtys w;
+    MapReplayWindow w;
     w.show();
     EXPECT_EQ(Fields(w)[3], "c1");
     EXPECT_EQ(w.map().shownPath(), "");

@@ -1,4 +1,4 @@
-#include "map/FrmDtys.h"
+#include "map/MapReplayWindow.h"
 
 #include "map/MapBox.h"
 #include "map/MapPositions.h"
@@ -46,7 +46,7 @@ QFrame* Frame(const char* name, const QRect& place, QWidget* parent)
 
 } // namespace
 
-FrmDtys::FrmDtys(QWidget* parent)
+MapReplayWindow::MapReplayWindow(QWidget* parent)
     : platform::GrowingDialog(parent)
     , m_replay(HandedOverRecords())
 {
@@ -98,7 +98,7 @@ FrmDtys::FrmDtys(QWidget* parent)
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(MapReplay::FirstInterval);
-    connect(m_timer, &QTimer::timeout, this, &FrmDtys::Timer1_Timer);
+    connect(m_timer, &QTimer::timeout, this, &MapReplayWindow::Timer1_Timer);
 
     // The map takes the room; the fields and the speed keep to the right edge.
     Grows(toolbar, Wider);
@@ -112,7 +112,7 @@ FrmDtys::FrmDtys(QWidget* parent)
         Show(*first);
 }
 
-void FrmDtys::RunKey(const QString& key)
+void MapReplayWindow::RunKey(const QString& key)
 {
     if (key == QLatin1String("a"))
         StartReplay();
@@ -128,43 +128,43 @@ void FrmDtys::RunKey(const QString& key)
         CloseForm();
 }
 
-void FrmDtys::StartReplay()
+void MapReplayWindow::StartReplay()
 {
     if (const std::optional<ReplayFrame> first = m_replay.Start(m_speed->value()))
         Show(*first);
     SyncTimer(true);
 }
 
-void FrmDtys::StopReplay()
+void MapReplayWindow::StopReplay()
 {
     m_replay.Stop();
     SyncTimer(false);
 }
 
-void FrmDtys::ContinueReplay()
+void MapReplayWindow::ContinueReplay()
 {
     m_replay.Continue();
     SyncTimer(false);
 }
 
-void FrmDtys::Timer1_Timer()
+void MapReplayWindow::Timer1_Timer()
 {
     if (const std::optional<ReplayFrame> frame = m_replay.Tick())
         Show(*frame);
     SyncTimer(false);
 }
 
-void FrmDtys::ShowPreviousRecord()
+void MapReplayWindow::ShowPreviousRecord()
 {
     Step(m_replay.Previous());
 }
 
-void FrmDtys::ShowNextRecord()
+void MapReplayWindow::ShowNextRecord()
 {
     Step(m_replay.Next());
 }
 
-void FrmDtys::Step(const ReplayStep& step)
+void MapReplayWindow::Step(const ReplayStep& step)
 {
     if (step.frame)
         Show(*step.frame);
@@ -172,13 +172,13 @@ void FrmDtys::Step(const ReplayStep& step)
         platform::ShowMessage(this, step.notice, platform::InfoTitle, platform::MsgIcon::Information);
 }
 
-void FrmDtys::CloseForm()
+void MapReplayWindow::CloseForm()
 {
     m_timer->stop();
     accept();
 }
 
-void FrmDtys::Show(const ReplayFrame& frame)
+void MapReplayWindow::Show(const ReplayFrame& frame)
 {
     const QString* const values[] = {&frame.record.person, &frame.record.place, &frame.record.time,
                                      &frame.record.cardCode, &frame.record.readerAttribute};
@@ -199,7 +199,7 @@ void FrmDtys::Show(const ReplayFrame& frame)
         m_map->PlaceMarker(*frame.marker);
 }
 
-void FrmDtys::SyncTimer(bool restart)
+void MapReplayWindow::SyncTimer(bool restart)
 {
     if (!m_replay.timerFires()) {
         // A timer switched on with an interval of 0 does not fire.

@@ -1,9 +1,9 @@
 // The map set-up window: placing checkpoints by double-click, "지도변경",
 // the role rule and the coordinate cells.
 
-#include "map/FrmDtsz.h"
 #include "map/MapBox.h"
 #include "map/MapPositions.h"
+#include "map/MapSetupWindow.h"
 #include "platform/EditableTableModel.h"
 #include "platform/FileDialog.h"
 #include "platform/GridView.h"
@@ -40,7 +40,7 @@ QString LabelText(QWidget& w, const char* name)
     return w.findChild<QLabel*>(QString::fromLatin1(name))->text();
 }
 
-void SelectRow(FrmDtsz& w, int row)
+void SelectRow(MapSetupWindow& w, int row)
 {
     w.findChild<platform::GridView*>(QStringLiteral("DataGrid1"))->setCurrentIndex(w.grid().index(row, 1));
 }
@@ -69,7 +69,7 @@ TEST(MapSetUp, PlacedMarkerReadsBackInTwips)
     const QVariant gate = f.Checkpoint("정문", map, 300, 300);
     const QVariant store = f.Checkpoint("창고");
     {
-        FrmDtsz w;
+        MapSetupWindow w;
         w.show();
         MapBox& box = w.map();
         EXPECT_EQ(box.shownPath(), map);
@@ -98,7 +98,7 @@ TEST(MapSetUp, PlacedMarkerReadsBackInTwips)
         EXPECT_EQ(f.MapOf(store), "0");
     }
     // Opened again, the stored position is drawn at the same place in the box.
-    FrmDtsz again;
+    MapSetupWindow again;
     again.show();
     MapBox& box = again.map();
     EXPECT_TRUE(Near(DrawnAt(box, box.contentsRect(), {1500, 900}), MarkerColour));
@@ -115,7 +115,7 @@ TEST(MapSetUp, ChangeMapGivesThePictureToTheCurrentAndTheWaitingCheckpoints)
     const QVariant store = f.Checkpoint("창고", oldMap, 2000, 1500);
     const QVariant other = f.Checkpoint("정문", "0", {}, {}, "Gorse시리즈");
     ScriptedFileDialog dialog;
-    FrmDtsz w;
+    MapSetupWindow w;
     w.show();
     SelectRow(w, 2);
     const auto unchanged = [&] {
@@ -166,7 +166,7 @@ TEST(MapSetUp, OnlyTheGeneralAdministratorCannotChangeMapsAndEveryRolePlaces)
         SCOPED_TRACE(role);
         MapFixture f("0", QString::fromUtf8(role));
         const QVariant gate = f.Checkpoint("정문");
-        FrmDtsz w;
+        MapSetupWindow w;
         w.show();
         EXPECT_EQ(w.findChild<QAction*>(QStringLiteral("a"))->isEnabled(), QString::fromUtf8(role).trimmed() != "일반관리자");
         DoubleClickAt(w.map(), {20, 30});
@@ -180,7 +180,7 @@ TEST(MapSetUp, ASeriesWithoutCheckpointsStoresNothing)
     const QVariant waiting = f.Checkpoint("정문");
     const QString map = f.Picture("site.jpg", Qt::blue);
     ScriptedFileDialog dialog;
-    FrmDtsz w;
+    MapSetupWindow w;
     w.show();
     EXPECT_EQ(w.grid().rowCount(), 0);
     EXPECT_FALSE(w.map().markerShown());
@@ -200,7 +200,7 @@ TEST(MapSetUp, CoordinateCellsTakeWholeNumbersAndThePlaceIsReadOnly)
 {
     MapFixture f;
     const QVariant gate = f.Checkpoint("정문", "0", 10, 20);
-    FrmDtsz w;
+    MapSetupWindow w;
     w.show();
     platform::EditableTableModel& grid = w.grid();
     EXPECT_FALSE(grid.flags(grid.index(0, 1)) & Qt::ItemIsEditable);
@@ -218,7 +218,7 @@ TEST(MapSetUp, AnEnlargedMapKeepsItsMarkersOnThePicture)
     MapFixture f;
     const QString map = f.Picture("site.jpg", Qt::blue);
     const QVariant gate = f.Checkpoint("정문", map, 1500, 900);
-    FrmDtsz w;
+    MapSetupWindow w;
     w.show();
     MapBox& box = w.map();
     const QSize designed = box.contentsRect().size();
