@@ -3,7 +3,7 @@
 #include "program/ProgramState.h"
 #include "program/WindowOpener.h"
 #include "shell/DatabaseBackup.h"
-#include "shell/FrmLogin.h"
+#include "shell/LoginWindow.h"
 #include "shell/ProgramEmblem.h"
 #include "shell/SingleInstanceCheck.h"
 #include "shell/WindowCatalog.h"
@@ -40,7 +40,7 @@ int main(int argc, char** argv)
     program::ReadShownMenusAtStart();
     // Windows below the shell open one another by name through the catalogue.
     program::SetWindowOpener(WindowCatalog::OpenModal);
-    auto* login = new FrmLogin;
+    auto* login = new LoginWindow;
     login->show();
     return QApplication::exec();
 }

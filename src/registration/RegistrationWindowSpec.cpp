@@ -113,9 +113,9 @@ platform::SqlQuery FixedEventListQuery()
 const platform::ReportLayout* ReportFor(WindowKind kind)
 {
     switch (kind) {
-    case WindowKind::Reader: return &RegistrationReports::DReBanghao();
-    case WindowKind::Checkpoint: return &RegistrationReports::DReDidian();
-    case WindowKind::Personnel: return &RegistrationReports::DReRenyuan();
+    case WindowKind::Reader: return &RegistrationReports::ReadersReport();
+    case WindowKind::Checkpoint: return &RegistrationReports::CheckpointsReport();
+    case WindowKind::Personnel: return &RegistrationReports::PersonnelCardsReport();
     case WindowKind::Event: return nullptr;
     }
     return nullptr;

@@ -19,10 +19,10 @@
 #include "records/RecordChartsWindow.h"
 #include "records/RecordsWindow.h"
 #include "registration/RegistrationWindow.h"
-#include "shell/FrmGy.h"
-#include "shell/FrmInit.h"
-#include "shell/FrmSbXz.h"
-#include "shell/FrmZwjXitong.h"
+#include "shell/AboutWindow.h"
+#include "shell/InitialiseWindow.h"
+#include "shell/SeriesChooser.h"
+#include "shell/SettingsWindow.h"
 
 #include <QDialog>
 
@@ -57,14 +57,15 @@ struct Entry {
 };
 
 // Window name → caption and how to make it.
+// The names are those menus, toolbar and hand-overs open windows by: data, not class names.
 const std::map<QString, Entry>& Catalog()
 {
     static const std::map<QString, Entry> catalog = {
         // Application shell
-        {QStringLiteral("FrmSbXz"), {QStringLiteral("설비선택"), Make<FrmSbXz>()}},
-        {QStringLiteral("FrmZwjXitong"), {QStringLiteral("시스템설정"), Make<FrmZwjXitong>()}},
-        {QStringLiteral("FrmInit"), {QStringLiteral("최기화"), Make<FrmInit>()}},
-        {QStringLiteral("FrmGy"), {QStringLiteral("관하여"), Make<FrmGy>()}},
+        {QStringLiteral("FrmSbXz"), {QStringLiteral("설비선택"), Make<SeriesChooser>()}},
+        {QStringLiteral("FrmZwjXitong"), {QStringLiteral("시스템설정"), Make<SettingsWindow>()}},
+        {QStringLiteral("FrmInit"), {QStringLiteral("최기화"), Make<InitialiseWindow>()}},
+        {QStringLiteral("FrmGy"), {QStringLiteral("관하여"), Make<AboutWindow>()}},
         // Registration
         {QStringLiteral("FrmBanghao"), {QStringLiteral("리더기설정"), Registration(registration::WindowKind::Reader)}},
         {QStringLiteral("Frmdidian"), {QStringLiteral("순찰지점 설정"), Registration(registration::WindowKind::Checkpoint)}},

@@ -5,8 +5,8 @@
 
 #include "platform/Installation.h"
 #include "program/ProgramState.h"
-#include "shell/FrmMain.h"
-#include "shell/FrmZwjXitong.h"
+#include "shell/MainWindow.h"
+#include "shell/SettingsWindow.h"
 #include "shell/WindowCatalog.h"
 #include "support/ScriptedSerialPort.h"
 #include "support/WidgetLookup.h"
@@ -37,7 +37,7 @@ void ShowEveryMenu()
 }
 
 // The menu items the user can reach: shown, in a shown group.
-QStringList ReachableItems(FrmMain* window)
+QStringList ReachableItems(MainWindow* window)
 {
     QStringList names;
     for (QAction* group : window->menuBar()->actions())
@@ -48,7 +48,7 @@ QStringList ReachableItems(FrmMain* window)
     return names;
 }
 
-QStringList ShownKeys(FrmMain* window)
+QStringList ShownKeys(MainWindow* window)
 {
     QStringList keys;
     for (QAction* button : Toolbar(window, 2)->actions())
@@ -79,7 +79,7 @@ TEST(EveryMenuShown, EachEntryOpensItsWindowForTheTopAdministrator)
         ShowEveryMenu();
         fixture.StoreSettings(QStringLiteral("sblb"), series);
         fixture.StoreSettings(QStringLiteral("dzdt"), QStringLiteral("1"));
-        FrmMain* window = fixture.ShowMain(QStringLiteral("최고관리자"));
+        MainWindow* window = fixture.ShowMain(QStringLiteral("최고관리자"));
 
         // Each entry the series keeps is reached, and opens its window.
         const auto open = [&](const Opens& entry, QAction* action, QStringList& reachable) {
@@ -138,7 +138,7 @@ TEST(EveryMenuShown, RoleRulesHoldForWhatIsShown)
         ShellFixture fixture;
         ShowEveryMenu();
         fixture.StoreSettings(QStringLiteral("sblb"), c.series);
-        FrmMain* window = fixture.ShowMain(QString::fromUtf8(c.role));
+        MainWindow* window = fixture.ShowMain(QString::fromUtf8(c.role));
         QStringList greyed;
         for (const QString& item : ReachableItems(window))
             if (!MenuItem(window, item)->isEnabled())
@@ -174,7 +174,7 @@ TEST(EveryMenuShown, FeatureSwitchesAndTheSeriesStillHideTheirItems)
         fixture.StoreSettings(QStringLiteral("sblb"), c.series);
         for (const char* column : {"dzdt", "yxjhgn", "wxjhgn", "dtjhgn"})
             fixture.StoreSettings(QString::fromLatin1(column), QString::fromLatin1(c.switches));
-        FrmMain* window = fixture.ShowMain(QStringLiteral("최고관리자"));
+        MainWindow* window = fixture.ShowMain(QStringLiteral("최고관리자"));
         for (int activation = 0; activation < 2; ++activation) {
             const QStringList reachable = ReachableItems(window);
             EXPECT_EQ(reachable.contains("dtsz"), c.map);
@@ -198,7 +198,7 @@ TEST(EveryMenuShown, SettingsWindowShowsTheSwitchesAndTheMapItemFollowsThem)
     for (const bool on : {false, true}) {
         SCOPED_TRACE(on);
         {
-            FrmZwjXitong settings(nullptr, std::make_unique<ScriptedSerialPort>());
+            SettingsWindow settings(nullptr, std::make_unique<ScriptedSerialPort>());
             settings.show();
             auto* frame = Child<QGroupBox>(settings, "Frame3");
             EXPECT_TRUE(frame->isVisible());
@@ -211,7 +211,7 @@ TEST(EveryMenuShown, SettingsWindowShowsTheSwitchesAndTheMapItemFollowsThem)
             Click(settings, "Command1");
         }
         EXPECT_EQ(fixture.env.open()->scalar("SELECT dzdt FROM gtsys").toString(), on ? "1" : "0");
-        FrmMain* window = fixture.ShowMain(QStringLiteral("최고관리자"));
+        MainWindow* window = fixture.ShowMain(QStringLiteral("최고관리자"));
         EXPECT_EQ(ReachableItems(window).contains("dtsz"), on);
         delete window;
     }
@@ -246,7 +246,7 @@ TEST(EveryMenuShown, TheSettingIsReadAtStartAndAnUnknownValueIsNamed)
             EXPECT_TRUE(shown[0].text.contains(platform::InstallationFilePath()));
             EXPECT_EQ(shown[0].title, platform::InfoTitle);
         }
-        FrmMain* window = fixture.ShowMain(QStringLiteral("최고관리자"));
+        MainWindow* window = fixture.ShowMain(QStringLiteral("최고관리자"));
         EXPECT_EQ(ReachableItems(window).contains("XLSZ"), c.all);
         EXPECT_EQ(ShownKeys(window).contains("RYSZ"), c.all);
     }

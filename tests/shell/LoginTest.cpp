@@ -3,9 +3,9 @@
 #include "platform/MessageBox.h"
 #include "platform/PasswordHash.h"
 #include "program/ProgramState.h"
-#include "shell/FrmLogin.h"
-#include "shell/FrmMain.h"
 #include "shell/LoginCheck.h"
+#include "shell/LoginWindow.h"
+#include "shell/MainWindow.h"
 #include "support/PasswordHashes.h"
 
 #include <QComboBox>
@@ -116,12 +116,12 @@ TEST(LoginCheck, AHashOfACostTheProgramDoesNotWriteIsRefusedUncomputed)
     }
 }
 
-class LoginWindow : public ::testing::Test {
+class LoginWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         fixture.SetPassword(QStringLiteral("최고관리자"), QStringLiteral("Secret"));
-        login = new FrmLogin;
+        login = new LoginWindow;
         login->show();
         role = login->findChild<QComboBox*>(QStringLiteral("Combo1"));
         password = login->findChild<QLineEdit*>(QStringLiteral("Text2"));
@@ -130,13 +130,13 @@ protected:
     }
 
     ShellFixture fixture;
-    FrmLogin* login = nullptr;
+    LoginWindow* login = nullptr;
     QComboBox* role = nullptr;
     QLineEdit* password = nullptr;
     QPushButton* ok = nullptr;
 };
 
-TEST_F(LoginWindow, OpensTheDatabaseAndOffersTheThreeRoles)
+TEST_F(LoginWindowTest, OpensTheDatabaseAndOffersTheThreeRoles)
 {
     EXPECT_EQ(login->windowTitle(), QStringLiteral("사용자등록"));
     EXPECT_TRUE(program::Program().DbConnection);
@@ -152,7 +152,7 @@ TEST_F(LoginWindow, OpensTheDatabaseAndOffersTheThreeRoles)
         EXPECT_TRUE(login->findChild<QWidget*>(QString::fromLatin1(name))) << name;
 }
 
-TEST_F(LoginWindow, UnknownNameKeepsThePasswordAndWrongPasswordEmptiesIt)
+TEST_F(LoginWindowTest, UnknownNameKeepsThePasswordAndWrongPasswordEmptiesIt)
 {
     role->setEditText(QStringLiteral("관리인"));
     QTest::keyClicks(password, QStringLiteral("Secret"));
@@ -169,7 +169,7 @@ TEST_F(LoginWindow, UnknownNameKeepsThePasswordAndWrongPasswordEmptiesIt)
                            QStringLiteral("틀린 비밀번호이오니 다시 입력하여주세요")}));
 }
 
-TEST_F(LoginWindow, EnterInThePasswordBoxLogsInAndShowsTheMainWindow)
+TEST_F(LoginWindowTest, EnterInThePasswordBoxLogsInAndShowsTheMainWindow)
 {
     // Enter in the role box does nothing.
     QTest::keyClick(role, Qt::Key_Return);
@@ -181,31 +181,31 @@ TEST_F(LoginWindow, EnterInThePasswordBoxLogsInAndShowsTheMainWindow)
 
     EXPECT_EQ(program::Program().UserRole, QStringLiteral("최고관리자"));
     EXPECT_FALSE(fixture.endedWith);
-    EXPECT_EQ(fixture.Find<FrmLogin>(), nullptr);
-    FrmMain* mainWindow = fixture.Find<FrmMain>();
+    EXPECT_EQ(fixture.Find<LoginWindow>(), nullptr);
+    MainWindow* mainWindow = fixture.Find<MainWindow>();
     ASSERT_NE(mainWindow, nullptr);
     EXPECT_TRUE(mainWindow->windowState() & Qt::WindowMaximized);
     EXPECT_TRUE(program::Program().DbConnection); // the main window opened its own
 }
 
-TEST_F(LoginWindow, CancelAndTheCloseBoxEndTheProgram)
+TEST_F(LoginWindowTest, CancelAndTheCloseBoxEndTheProgram)
 {
     QTest::mouseClick(login->findChild<QPushButton*>(QStringLiteral("Command2")), Qt::LeftButton);
     EXPECT_EQ(fixture.endedWith, 0);
     EXPECT_FALSE(program::Program().DbConnection);
 
     fixture.endedWith.reset();
-    auto* again = new FrmLogin;
+    auto* again = new LoginWindow;
     again->show();
     again->close();
     EXPECT_EQ(fixture.endedWith, 0);
-    EXPECT_EQ(fixture.Find<FrmMain>(), nullptr);
+    EXPECT_EQ(fixture.Find<MainWindow>(), nullptr);
 }
 
 TEST(LoginStart, MissingDatabaseEndsBeforeTheLoginWindow)
 {
     TestEnvironment env;
     QFile::remove(env.databasePath());
-    EXPECT_THROW(FrmLogin(), ProgramEnded);
+    EXPECT_THROW(LoginWindow(), ProgramEnded);
     EXPECT_EQ(env.messages().texts(), QStringList{QStringLiteral("DB접속 실패")});
 }

@@ -1,9 +1,9 @@
 #include "ShellFixture.h"
 
 #include "program/ProgramState.h"
-#include "shell/FrmGy.h"
-#include "shell/FrmMain.h"
+#include "shell/AboutWindow.h"
 #include "shell/MainCommands.h"
+#include "shell/MainWindow.h"
 #include "shell/WindowCatalog.h"
 
 #include <QApplication>
@@ -25,7 +25,7 @@ TEST(MainCommands, EachItemAndKeyOpensItsWindowPerSeries)
         const bool displayReader = QString::fromUtf8(stored) == program::Series::Thorn;
         ShellFixture fixture;
         fixture.StoreSettings(QStringLiteral("sblb"), QString::fromUtf8(stored));
-        FrmMain* window = fixture.ShowMain(QStringLiteral("최고관리자"));
+        MainWindow* window = fixture.ShowMain(QStringLiteral("최고관리자"));
 
         for (const Opens& item : MenuWindows) {
             fixture.opened.clear();
@@ -75,14 +75,14 @@ TEST(MainCommands, AboutBox)
 {
     ShellFixture fixture;
     WindowCatalog::SetOpenHook({}); // the real about box this time
-    FrmMain* window = fixture.ShowMain(QStringLiteral("최고관리자"));
+    MainWindow* window = fixture.ShowMain(QStringLiteral("최고관리자"));
 
     QString title;
     QStringList texts;
     QString fontFamily;
     int pointSize = 0;
     QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<FrmGy*>(QApplication::activeModalWidget());
+        auto* box = qobject_cast<AboutWindow*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         title = box->windowTitle();
         for (const char* name : {"Label1", "Label2"})

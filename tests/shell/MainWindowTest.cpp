@@ -3,8 +3,8 @@
 #include "platform/Desktop.h"
 #include "platform/MessageBox.h"
 #include "program/ProgramState.h"
-#include "shell/FrmLogin.h"
-#include "shell/FrmMain.h"
+#include "shell/LoginWindow.h"
+#include "shell/MainWindow.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -49,7 +49,7 @@ TEST(MainWindow, DeliveredMenusToolbarAndPanels)
 {
     ShellFixture fixture;
     fixture.StoreSettings(QStringLiteral("gsmc"), QStringLiteral(" 한빛경비 "));
-    FrmMain* window = fixture.ShowMain(QStringLiteral("최고관리자"));
+    MainWindow* window = fixture.ShowMain(QStringLiteral("최고관리자"));
 
     EXPECT_EQ(window->windowTitle(), QStringLiteral("컴퓨터순찰관리시스템"));
     EXPECT_TRUE(window->windowState() & Qt::WindowMaximized);
@@ -96,14 +96,14 @@ TEST(MainWindow, DeliveredMenusToolbarAndPanels)
 TEST(MainWindow, DevicePictureFromTheProgramFolderOrBuiltIn)
 {
     ShellFixture fixture;
-    FrmMain* builtIn = fixture.ShowMain(QStringLiteral("최고관리자"));
+    MainWindow* builtIn = fixture.ShowMain(QStringLiteral("최고관리자"));
     const QSize builtInSize = builtIn->findChild<QLabel*>(QStringLiteral("Image1"))->pixmap().size();
     delete builtIn;
 
     QImage picture(12, 9, QImage::Format_RGB32);
     picture.fill(Qt::red);
     ASSERT_TRUE(picture.save(QDir(fixture.env.programFolder()).filePath(QStringLiteral("reed.JPG")), "JPG"));
-    FrmMain* window = fixture.ShowMain(QStringLiteral("최고관리자"));
+    MainWindow* window = fixture.ShowMain(QStringLiteral("최고관리자"));
     auto* image = window->findChild<QLabel*>(QStringLiteral("Image1"));
     EXPECT_EQ(image->pixmap().size(), QSize(12, 9));
     EXPECT_NE(builtInSize, QSize(12, 9));
@@ -134,7 +134,7 @@ TEST(MainWindow, RoleRulesForMenuItemsAndToolbarKeys)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.role);
         ShellFixture fixture;
-        FrmMain* window = fixture.ShowMain(QString::fromUtf8(c.role));
+        MainWindow* window = fixture.ShowMain(QString::fromUtf8(c.role));
         QStringList disabled;
         for (QAction* item : window->menuBar()->findChildren<QAction*>())
             if (!item->objectName().isEmpty() && !EnabledWhenShown(item))
@@ -188,7 +188,7 @@ TEST(MainWindow, SeriesAtLoadAndActivation)
         SCOPED_TRACE(c.stored);
         ShellFixture fixture;
         fixture.StoreSettings(QStringLiteral("sblb"), QString::fromUtf8(c.stored));
-        FrmMain* window = fixture.ShowMain(QStringLiteral("최고관리자"));
+        MainWindow* window = fixture.ShowMain(QStringLiteral("최고관리자"));
         EXPECT_EQ(program::Program().CurrentSeries, QString::fromUtf8(c.inForce));
         EXPECT_EQ(StatusPanel(window, "sblb")->text(), QString::fromUtf8(c.panel));
         EXPECT_EQ(window->deviceModelText(), QString::fromUtf8(c.panel));
@@ -206,7 +206,7 @@ TEST(MainWindow, SeriesIsNormalisedAndTheDatabaseReopenedWhenAModalWindowCloses)
 {
     ShellFixture fixture;
     fixture.StoreSettings(QStringLiteral("sblb"), QStringLiteral("Gorse시리즈"));
-    FrmMain* window = fixture.ShowMain(QStringLiteral("최고관리자"));
+    MainWindow* window = fixture.ShowMain(QStringLiteral("최고관리자"));
     ASSERT_EQ(program::Program().CurrentSeries, QStringLiteral("Gorse시리즈"));
 
     // As the chooser does: it puts the chosen series in force and the window
@@ -259,7 +259,7 @@ TEST(MainWindow, WithoutASettingsRow)
 {
     ShellFixture fixture;
     fixture.DeleteSettingsRow();
-    FrmMain* window = fixture.ShowMain(QStringLiteral("최고관리자"));
+    MainWindow* window = fixture.ShowMain(QStringLiteral("최고관리자"));
     EXPECT_EQ(StatusPanel(window, "sqgs")->text(), QStringLiteral("본 프로그램 권한여부："));
     EXPECT_EQ(program::Program().CurrentSeries, QStringLiteral("0"));
     // The switches stay 0: the map item is hidden for good, the plan items
@@ -282,7 +282,7 @@ TEST(MainWindow, FeatureSwitchOfTheMapItem)
         fixture.StoreSettings(QStringLiteral("dzdt"), QString::fromUtf8(c.dzdt));
         // The plan switches lose their effect at the first activation.
         fixture.StoreSettings(QStringLiteral("yxjhgn"), QStringLiteral("0"));
-        FrmMain* window = fixture.ShowMain(QStringLiteral("최고관리자"));
+        MainWindow* window = fixture.ShowMain(QStringLiteral("최고관리자"));
         EXPECT_EQ(MenuItem(window, QStringLiteral("dtsz"))->isVisible(), c.shown);
         EXPECT_TRUE(MenuItem(window, QStringLiteral("YSXLSZ"))->isVisible());
         MenuItem(window, QStringLiteral("LLJL"))->trigger();
@@ -293,7 +293,7 @@ TEST(MainWindow, FeatureSwitchOfTheMapItem)
 TEST(MainWindow, ExitQuestionOkEndsAndCancelKeepsTheWindow)
 {
     ShellFixture fixture;
-    FrmMain* window = fixture.ShowMain(QStringLiteral("최고관리자"));
+    MainWindow* window = fixture.ShowMain(QStringLiteral("최고관리자"));
     auto* clock = window->findChild<QTimer*>(QStringLiteral("Timer1"));
 
     // The close box, answered Cancel.
@@ -336,16 +336,16 @@ TEST(MainWindow, ExitQuestionOkEndsAndCancelKeepsTheWindow)
 TEST(MainWindow, LogoutShowsTheLoginWindowWithoutTheExitQuestion)
 {
     ShellFixture fixture;
-    FrmMain* window = fixture.ShowMain(QStringLiteral("최고관리자"));
+    MainWindow* window = fixture.ShowMain(QStringLiteral("최고관리자"));
 
     fixture.env.messages().setNextAnswer(MsgAnswer::Cancel);
     MenuItem(window, QStringLiteral("YHZX"))->trigger();
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(fixture.Find<FrmLogin>(), nullptr);
+    EXPECT_EQ(fixture.Find<LoginWindow>(), nullptr);
 
     ToolbarButton(window, 1, QStringLiteral("YHZX"))->trigger();
     EXPECT_FALSE(window->isVisible());
-    FrmLogin* login = fixture.Find<FrmLogin>();
+    LoginWindow* login = fixture.Find<LoginWindow>();
     ASSERT_NE(login, nullptr);
     EXPECT_EQ(login->findChild<QComboBox*>(QStringLiteral("Combo1"))->currentText(), QStringLiteral("최고관리자"));
     EXPECT_TRUE(login->findChild<QLineEdit*>(QStringLiteral("Text2"))->text().isEmpty());
@@ -379,7 +379,7 @@ TEST(MainWindow, HelpFileFollowsTheSeries)
             started << path;
             return false; // not looked at
         });
-        FrmMain* window = fixture.ShowMain(QStringLiteral("최고관리자"));
+        MainWindow* window = fixture.ShowMain(QStringLiteral("최고관리자"));
         MenuItem(window, QStringLiteral("menuhelp"))->trigger();
         platform::SetDesktopOpener({});
         EXPECT_EQ(started, QStringList{QDir(fixture.env.programFolder()).filePath(QString::fromUtf8(c.file))});

@@ -1,4 +1,4 @@
-#include "shell/FrmSbXz.h"
+#include "shell/SeriesChooser.h"
 #include "program/ProgramState.h"
 #include "shell/MainWindowFace.h"
 #include "support/TestEnvironment.h"
@@ -22,7 +22,7 @@ public:
     QStringList pictures;
 };
 
-QRadioButton* Option(FrmSbXz& window, int n)
+QRadioButton* Option(SeriesChooser& window, int n)
 {
     return window.findChild<QRadioButton*>(QStringLiteral("Option%1").arg(n));
 }
@@ -46,7 +46,7 @@ TEST(SeriesChooser, OpensWithTheOptionOfTheDeviceModelPanel)
         SCOPED_TRACE(panel.toStdString());
         FakeMainWindow main;
         main.panel = panel;
-        FrmSbXz window(&main);
+        SeriesChooser window(&main);
         EXPECT_EQ(window.windowTitle(), "설비선택");
         EXPECT_TRUE(Option(window, expected)->isChecked());
         EXPECT_TRUE(Option(window, 3)->isHidden());
@@ -74,7 +74,7 @@ TEST(SeriesChooser, ConfirmStoresTheSeriesAndSetsTheMainPicture)
         TestEnvironment env;
         program::Program().CurrentSeries = program::Series::Thorn;
         FakeMainWindow main;
-        FrmSbXz window(&main);
+        SeriesChooser window(&main);
         Option(window, c.option)->setChecked(true);
         window.findChild<QCheckBox*>("Check1")->setChecked(c.showAgain);
         QTest::mouseClick(window.findChild<QPushButton*>("Command2"), Qt::LeftButton);
@@ -92,7 +92,7 @@ TEST(SeriesChooser, CancelChangesNothingAndNoRowStoresNothing)
     program::Program().CurrentSeries = program::Series::Gorse;
     FakeMainWindow main;
     {
-        FrmSbXz window(&main);
+        SeriesChooser window(&main);
         Option(window, 1)->setChecked(true);
         QTest::mouseClick(window.findChild<QPushButton*>("Command1"), Qt::LeftButton);
     }
@@ -101,7 +101,7 @@ TEST(SeriesChooser, CancelChangesNothingAndNoRowStoresNothing)
     EXPECT_TRUE(main.pictures.isEmpty());
 
     env.open()->exec("DELETE FROM gtsys");
-    FrmSbXz window(&main);
+    SeriesChooser window(&main);
     Option(window, 2)->setChecked(true);
     QTest::mouseClick(window.findChild<QPushButton*>("Command2"), Qt::LeftButton);
     EXPECT_EQ(program::Program().CurrentSeries, program::Series::Fern);

@@ -2,8 +2,8 @@
 #include "platform/Clock.h"
 #include "platform/PasswordHash.h"
 #include "program/ProgramState.h"
-#include "shell/FrmZwjXitong.h"
 #include "shell/SettingsStore.h"
+#include "shell/SettingsWindow.h"
 #include "support/ReaderSimulator.h"
 #include "support/ScriptedSerialPort.h"
 #include "support/TestEnvironment.h"
@@ -43,7 +43,7 @@ TEST(Settings, WindowShowsStoredValuesButNoPassword)
                      "wxjhgn = ' 1', dtjhgn = ''");
     env.open()->exec("UPDATE gtlogin SET psw = ?", {platform::HashPassword("secret")});
     program::Program().CurrentSeries = program::Series::Polled;
-    FrmZwjXitong window(nullptr, std::make_unique<ScriptedSerialPort>());
+    SettingsWindow window(nullptr, std::make_unique<ScriptedSerialPort>());
 
     EXPECT_EQ(window.windowTitle(), "시스템설정");
     EXPECT_EQ(Child<QLineEdit>(window, "Text1")->text(), "한빛 경비");
@@ -79,7 +79,7 @@ TEST(Settings, SaveStoresPortSwitchesAndOnlyTypedPasswordsAsHashes)
         TestEnvironment env;
         const QString middle = Password(env.open(), "중간관리자");
         program::Program().ComPort = "7";
-        FrmZwjXitong window(nullptr, std::make_unique<ScriptedSerialPort>());
+        SettingsWindow window(nullptr, std::make_unique<ScriptedSerialPort>());
         Child<QComboBox>(window, "Combo1")->setCurrentText(QString::fromUtf8(c.typed));
         Child<QLineEdit>(window, "Text1")->setText("  새 회사  ");
         Child<QCheckBox>(window, "Check1")->setChecked(false);
@@ -153,7 +153,7 @@ TEST(Settings, MachineInformationBelongsToTheDisplayReaderSeries)
         TestEnvironment env;
         env.open()->exec("UPDATE gtsys SET zwjm = ?", {c.stored});
         program::Program().CurrentSeries = c.series;
-        FrmZwjXitong window(nullptr, std::make_unique<ScriptedSerialPort>());
+        SettingsWindow window(nullptr, std::make_unique<ScriptedSerialPort>());
         EXPECT_EQ(Child<QGroupBox>(window, "Frame4")->isHidden(), c.series != program::Series::Thorn);
         EXPECT_EQ(Child<QGroupBox>(window, "Frame4")->title(), QStringLiteral("\u757F\uC1F1\uD3EC\uE047\u96F6"));
         auto* line1 = Child<QLineEdit>(window, "Text10");
@@ -171,7 +171,7 @@ TEST(Settings, AFailedSaveWritesNothingAndSaysSo)
 {
     TestEnvironment env;
     program::Program().ComPort = "2";
-    FrmZwjXitong window(nullptr, std::make_unique<ScriptedSerialPort>());
+    SettingsWindow window(nullptr, std::make_unique<ScriptedSerialPort>());
     env.open()->exec("ALTER TABLE gtlogin RENAME TO gtlogin_gone");
     Child<QLineEdit>(window, "Text1")->setText("바뀐 회사");
     Child<QComboBox>(window, "Combo1")->setCurrentText("COM9");
@@ -194,7 +194,7 @@ TEST(Settings, OpensItsPortAndClosingEndsTheReaderSession)
         program::Program().ComPort = "5";
         auto owned = std::make_unique<ScriptedSerialPort>();
         ScriptedSerialPort* port = owned.get();
-        FrmZwjXitong window(nullptr, std::move(owned));
+        SettingsWindow window(nullptr, std::move(owned));
         EXPECT_EQ(port->log(), (QStringList{"settings 57600,n,8,1", "number 5", "open"}));
         EXPECT_TRUE(port->isOpen());
 
@@ -216,7 +216,7 @@ TEST(Settings, WindowWorksWithoutItsPort)
     TestEnvironment env;
     auto owned = std::make_unique<ScriptedSerialPort>();
     owned->setOpenable(false);
-    FrmZwjXitong window(nullptr, std::move(owned));
+    SettingsWindow window(nullptr, std::move(owned));
     window.show();
     Click(window, "Command1");
     EXPECT_EQ(env.messages().texts(), QStringList{"설정이 저장되였음"});
@@ -254,7 +254,7 @@ struct ReaderWindow {
         sim.useAsPort(Port);
         program::Program().CurrentSeries = program::Series::Thorn;
         program::Program().ComPort = QString::number(Port);
-        window = std::make_unique<FrmZwjXitong>(nullptr);
+        window = std::make_unique<SettingsWindow>(nullptr);
         window->show();
     }
 
@@ -271,7 +271,7 @@ struct ReaderWindow {
 
     TestEnvironment env;
     ReaderSimulator sim;
-    std::unique_ptr<FrmZwjXitong> window;
+    std::unique_ptr<SettingsWindow> window;
 };
 
 // Runs the event loop until done() holds or ms have passed. Unlike QTRY_*,
@@ -459,7 +459,7 @@ TEST(ReaderSetupWindow, AMissingOrShortFontFileSendsNothing)
             WriteFile(QDir(env.programFolder()).filePath("hzk16jt.BIN"), FontFile(size));
         auto owned = std::make_unique<ScriptedSerialPort>();
         ScriptedSerialPort* port = owned.get();
-        FrmZwjXitong window(nullptr, std::move(owned));
+        SettingsWindow window(nullptr, std::move(owned));
         window.show();
         port->clearLog();
         Click(window, "Command11");

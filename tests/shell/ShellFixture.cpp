@@ -2,7 +2,7 @@
 
 #include "platform/PasswordHash.h"
 #include "program/ProgramState.h"
-#include "shell/FrmMain.h"
+#include "shell/MainWindow.h"
 #include "shell/WindowCatalog.h"
 
 #include <QApplication>
@@ -50,10 +50,10 @@ void ShellFixture::SetPassword(const QString& role, const QString& password)
                      {platform::HashPassword(password), role});
 }
 
-FrmMain* ShellFixture::ShowMain(const QString& role)
+MainWindow* ShellFixture::ShowMain(const QString& role)
 {
     program::Program().UserRole = role;
-    auto* window = new FrmMain;
+    auto* window = new MainWindow;
     window->showMaximized();
     return window;
 }

@@ -1,9 +1,9 @@
-#include "shell/FrmLogin.h"
+#include "shell/LoginWindow.h"
 
 #include "program/ProgramState.h"
 #include "program/Roles.h"
-#include "shell/FrmMain.h"
 #include "shell/LoginCheck.h"
+#include "shell/MainWindow.h"
 #include "shell/ProgramEmblem.h"
 
 #include <QCloseEvent>
@@ -16,7 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-FrmLogin::FrmLogin(QWidget* parent) : QWidget(parent)
+LoginWindow::LoginWindow(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("FrmLogin"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -66,8 +66,8 @@ FrmLogin::FrmLogin(QWidget* parent) : QWidget(parent)
     layout->addLayout(fields);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(ok, &QPushButton::clicked, this, &FrmLogin::CheckLogin);
-    connect(m_password, &QLineEdit::returnPressed, this, &FrmLogin::CheckLogin);
+    connect(ok, &QPushButton::clicked, this, &LoginWindow::CheckLogin);
+    connect(m_password, &QLineEdit::returnPressed, this, &LoginWindow::CheckLogin);
     connect(cancel, &QPushButton::clicked, this, &QWidget::close);
 
     Load();
@@ -77,14 +77,14 @@ FrmLogin::FrmLogin(QWidget* parent) : QWidget(parent)
         move(screen->availableGeometry().center() - rect().center());
 }
 
-void FrmLogin::Load()
+void LoginWindow::Load()
 {
     program::OpenDatabase();
     m_role->addItems(program::Roles::All());
     m_role->setCurrentIndex(0);
 }
 
-bool FrmLogin::event(QEvent* event)
+bool LoginWindow::event(QEvent* event)
 {
     // Whenever the window becomes active the password box takes the focus.
     if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)
@@ -92,7 +92,7 @@ bool FrmLogin::event(QEvent* event)
     return QWidget::event(event);
 }
 
-void FrmLogin::CheckLogin()
+void LoginWindow::CheckLogin()
 {
     LoginCheck check(program::Program().DbConnection);
     switch (check.Run(m_role->currentText(), m_password->text(), this)) {
@@ -102,7 +102,7 @@ void FrmLogin::CheckLogin()
     case LoginCheck::Result::LoggedIn: {
         m_loggedIn = true;
         close();
-        auto* mainWindow = new FrmMain;
+        auto* mainWindow = new MainWindow;
         mainWindow->showMaximized();
         return;
     }
@@ -111,7 +111,7 @@ void FrmLogin::CheckLogin()
     }
 }
 
-void FrmLogin::closeEvent(QCloseEvent* event)
+void LoginWindow::closeEvent(QCloseEvent* event)
 {
     program::CloseDatabase();
     event->accept();

@@ -8,10 +8,10 @@ class QCheckBox;
 class QPushButton;
 
 // "최기화": empties the chosen groups of tables.
-class FrmInit : public platform::FixedDialog {
+class InitialiseWindow : public platform::FixedDialog {
     Q_OBJECT
 public:
-    explicit FrmInit(QWidget* parent);
+    explicit InitialiseWindow(QWidget* parent);
 
 private:
     void SelectAll();  // Command3

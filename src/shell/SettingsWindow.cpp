@@ -1,4 +1,4 @@
-#include "shell/FrmZwjXitong.h"
+#include "shell/SettingsWindow.h"
 
 #include "display/device/FontLibrary.h"
 #include "display/device/ReaderSetupSession.h"
@@ -50,7 +50,7 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& caption)
 
 } // namespace
 
-FrmZwjXitong::FrmZwjXitong(QWidget* parent, std::unique_ptr<platform::SerialPort> port)
+SettingsWindow::SettingsWindow(QWidget* parent, std::unique_ptr<platform::SerialPort> port)
     : platform::FixedDialog(parent), m_port(std::move(port))
 {
     if (!m_port)
@@ -84,8 +84,8 @@ FrmZwjXitong::FrmZwjXitong(QWidget* parent, std::unique_ptr<platform::SerialPort
 
     auto* save = Button(basic, "Command1", QStringLiteral("저장"));
     auto* close = Button(basic, "Command3", QStringLiteral("종료"));
-    connect(save, &QPushButton::clicked, this, &FrmZwjXitong::Save);
-    connect(close, &QPushButton::clicked, this, &FrmZwjXitong::CloseWindow);
+    connect(save, &QPushButton::clicked, this, &SettingsWindow::Save);
+    connect(close, &QPushButton::clicked, this, &SettingsWindow::CloseWindow);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(save);
@@ -197,8 +197,8 @@ FrmZwjXitong::FrmZwjXitong(QWidget* parent, std::unique_ptr<platform::SerialPort
         m_session->MachineInfoWrite(comPort(), m_machineLine1->text(), m_machineLine2->text(),
                                     program::Program().DbConnection);
     });
-    connect(endSession, &QPushButton::clicked, this, &FrmZwjXitong::EndSession);
-    connect(fontKey, &QPushButton::clicked, this, &FrmZwjXitong::DownloadFontLibrary);
+    connect(endSession, &QPushButton::clicked, this, &SettingsWindow::EndSession);
+    connect(fontKey, &QPushButton::clicked, this, &SettingsWindow::DownloadFontLibrary);
     connect(m_session.get(), &displaydevice::ReaderSetupSession::clockRead, m_clock, &QLineEdit::setText);
     connect(m_session.get(), &displaydevice::ReaderSetupSession::readerNumberRead, m_numberRead,
             &QLineEdit::setText);
@@ -210,7 +210,7 @@ FrmZwjXitong::FrmZwjXitong(QWidget* parent, std::unique_ptr<platform::SerialPort
     connect(m_session.get(), &displaydevice::ReaderSetupSession::fontProgress, m_progress,
             &QProgressBar::setValue);
     connect(m_session.get(), &displaydevice::ReaderSetupSession::fontTransferEnded, this,
-            &FrmZwjXitong::FontTransferEnded);
+            &SettingsWindow::FontTransferEnded);
 
     // Load
     program::OpenDatabase();
@@ -236,9 +236,9 @@ FrmZwjXitong::FrmZwjXitong(QWidget* parent, std::unique_ptr<platform::SerialPort
         m_port->open(); // the window works without its port
 }
 
-FrmZwjXitong::~FrmZwjXitong() = default;
+SettingsWindow::~SettingsWindow() = default;
 
-void FrmZwjXitong::LoadSettings()
+void SettingsWindow::LoadSettings()
 {
     const SettingsForm form = SettingsStore(program::Program().DbConnection).Load(program::Program().CurrentSeries);
     m_company->setText(form.companyName);
@@ -249,7 +249,7 @@ void FrmZwjXitong::LoadSettings()
     m_machineLine2->setText(form.machineLine2);
 }
 
-void FrmZwjXitong::Save()
+void SettingsWindow::Save()
 {
     SettingsForm form;
     form.companyName = m_company->text();
@@ -274,12 +274,12 @@ void FrmZwjXitong::Save()
     platform::ShowMessage(this, QStringLiteral("설정이 저장되였음"), platform::InfoTitle, platform::MsgIcon::Information);
 }
 
-void FrmZwjXitong::EndSession()
+void SettingsWindow::EndSession()
 {
     m_session->SessionEnd(program::Program().ComPort);
 }
 
-void FrmZwjXitong::DownloadFontLibrary()
+void SettingsWindow::DownloadFontLibrary()
 {
     // Nothing else may talk to the reader while the packets go out.
     SetReaderKeysEnabled(false);
@@ -289,19 +289,19 @@ void FrmZwjXitong::DownloadFontLibrary()
                                 platform::ProgramFile(displaydevice::FontLibraryFile(m_simplified->isChecked())));
 }
 
-void FrmZwjXitong::FontTransferEnded()
+void SettingsWindow::FontTransferEnded()
 {
     m_progress->hide();
     SetReaderKeysEnabled(true);
 }
 
-void FrmZwjXitong::SetReaderKeysEnabled(bool enabled)
+void SettingsWindow::SetReaderKeysEnabled(bool enabled)
 {
     for (QPushButton* key : m_readerKeys)
         key->setEnabled(enabled);
 }
 
-void FrmZwjXitong::CloseWindow()
+void SettingsWindow::CloseWindow()
 {
     EndSession();
     m_port->close();

@@ -1,4 +1,4 @@
-#include "shell/FrmInit.h"
+#include "shell/InitialiseWindow.h"
 
 #include "platform/MessageBox.h"
 #include "program/ProgramState.h"
@@ -26,7 +26,7 @@ constexpr Place ShownPlaces[] = {
 };
 } // namespace
 
-FrmInit::FrmInit(QWidget* parent) : platform::FixedDialog(parent)
+InitialiseWindow::InitialiseWindow(QWidget* parent) : platform::FixedDialog(parent)
 {
     setObjectName(QStringLiteral("FrmInit"));
     setWindowTitle(QStringLiteral("최기화"));
@@ -55,8 +55,8 @@ FrmInit::FrmInit(QWidget* parent) : platform::FixedDialog(parent)
     confirm->setObjectName(QStringLiteral("Command1"));
     auto* close = new QPushButton(QStringLiteral("취소"), this);
     close->setObjectName(QStringLiteral("Command2"));
-    connect(m_selectAll, &QPushButton::clicked, this, &FrmInit::SelectAll);
-    connect(confirm, &QPushButton::clicked, this, &FrmInit::Initialise);
+    connect(m_selectAll, &QPushButton::clicked, this, &InitialiseWindow::SelectAll);
+    connect(confirm, &QPushButton::clicked, this, &InitialiseWindow::Initialise);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* buttons = new QHBoxLayout;
@@ -68,7 +68,7 @@ FrmInit::FrmInit(QWidget* parent) : platform::FixedDialog(parent)
     layout->addLayout(buttons);
 }
 
-void FrmInit::SelectAll()
+void InitialiseWindow::SelectAll()
 {
     m_allSelected = !m_allSelected;
     m_selectAll->setText(m_allSelected ? QStringLiteral("전부 취소") : QStringLiteral("전부 선택"));
@@ -76,7 +76,7 @@ void FrmInit::SelectAll()
         box->setChecked(m_allSelected);
 }
 
-void FrmInit::Initialise()
+void InitialiseWindow::Initialise()
 {
     if (platform::ShowMessage(this, QStringLiteral("선택한 항목에 대하여 초기화 진행을 하시겠습니까?"),
                               QStringLiteral("경고"), platform::MsgIcon::Question, platform::MsgButtons::OkCancel)

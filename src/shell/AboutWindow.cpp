@@ -1,11 +1,11 @@
-#include "shell/FrmGy.h"
+#include "shell/AboutWindow.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-FrmGy::FrmGy(QWidget* parent) : QDialog(parent)
+AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmGy"));
     setWindowTitle(QStringLiteral("관하여"));

@@ -1,4 +1,4 @@
-#include "shell/FrmMain.h"
+#include "shell/MainWindow.h"
 
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
@@ -7,7 +7,7 @@
 #include "program/MainSettingsRow.h"
 #include "program/ProgramState.h"
 #include "shell/DbMaintenance.h"
-#include "shell/FrmLogin.h"
+#include "shell/LoginWindow.h"
 #include "shell/PortText.h"
 #include "shell/ProgramAssets.h"
 #include "shell/RoleRules.h"
@@ -147,7 +147,7 @@ public:
 
 } // namespace
 
-FrmMain::FrmMain(QWidget* parent) : QMainWindow(parent)
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("FrmMain"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -164,7 +164,7 @@ FrmMain::FrmMain(QWidget* parent) : QMainWindow(parent)
     m_clock = new QTimer(this);
     m_clock->setObjectName(QStringLiteral("Timer1"));
     m_clock->setInterval(1000);
-    connect(m_clock, &QTimer::timeout, this, &FrmMain::TickClock);
+    connect(m_clock, &QTimer::timeout, this, &MainWindow::TickClock);
 
     BuildMenus();
     BuildToolbars();
@@ -172,7 +172,7 @@ FrmMain::FrmMain(QWidget* parent) : QMainWindow(parent)
     Load();
 }
 
-void FrmMain::BuildMenus()
+void MainWindow::BuildMenus()
 {
     // An installation that shows every menu starts from all entries shown;
     // the switches and the series still hide theirs at the load and the
@@ -197,7 +197,7 @@ void FrmMain::BuildMenus()
     MenuItem(QStringLiteral("menuhelp"))->setShortcut(QKeySequence(Qt::Key_F1));
 }
 
-void FrmMain::BuildToolbars()
+void MainWindow::BuildToolbars()
 {
     auto* noToolTip = new NoToolTip(this);
     const auto fill = [this, noToolTip](QToolBar* toolbar, const std::vector<ToolButton>& buttons,
@@ -237,7 +237,7 @@ void FrmMain::BuildToolbars()
     addToolBar(Qt::TopToolBarArea, m_toolbar2);
 }
 
-void FrmMain::BuildStatusBar()
+void MainWindow::BuildStatusBar()
 {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar1"));
@@ -260,7 +260,7 @@ void FrmMain::BuildStatusBar()
     addPanel(QStringLiteral("yonghu"), QString(), 1)->setToolTip(QStringLiteral("뎠품痰빵"));
 }
 
-void FrmMain::Load()
+void MainWindow::Load()
 {
     program::ProgramState& state = program::Program();
     program::OpenDatabase();
@@ -296,7 +296,7 @@ void FrmMain::Load()
     ApplyFeatureSwitches();
 }
 
-void FrmMain::ApplyRoleRules(const QString& role)
+void MainWindow::ApplyRoleRules(const QString& role)
 {
     for (const auto& [name, item] : m_menuItems)
         item->setEnabled(!RoleRules::MenuItemWithheld(role, name));
@@ -305,7 +305,7 @@ void FrmMain::ApplyRoleRules(const QString& role)
             button->setEnabled(!RoleRules::ToolbarKeyWithheld(role, button->data().toString()));
 }
 
-void FrmMain::ApplyFeatureSwitches()
+void MainWindow::ApplyFeatureSwitches()
 {
     const auto hideWhenOff = [this](int value, std::initializer_list<const char*> items) {
         if (value != 0)
@@ -319,7 +319,7 @@ void FrmMain::ApplyFeatureSwitches()
     hideWhenOff(m_multiDaySwitch, {"dtjhss", "DTJHSZ"});
 }
 
-void FrmMain::Activate()
+void MainWindow::Activate()
 {
     program::ProgramState& state = program::Program();
     program::OpenDatabase();
@@ -343,7 +343,7 @@ void FrmMain::Activate()
         state.CurrentSeries = program::Series::Polled;
 }
 
-void FrmMain::showEvent(QShowEvent* event)
+void MainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     // The activation follows the load as soon as the window is first shown.
@@ -353,12 +353,12 @@ void FrmMain::showEvent(QShowEvent* event)
     }
 }
 
-void FrmMain::TickClock()
+void MainWindow::TickClock()
 {
     Panel(QStringLiteral("Sysdata"))->setText(ClockText(platform::Now()));
 }
 
-void FrmMain::Run(const MainCommands::Command& command)
+void MainWindow::Run(const MainCommands::Command& command)
 {
     using MainCommands::Kind;
     switch (command.kind) {
@@ -383,7 +383,7 @@ void FrmMain::Run(const MainCommands::Command& command)
     }
 }
 
-void FrmMain::Logout()
+void MainWindow::Logout()
 {
     if (platform::ShowMessage(this, QStringLiteral("퀭횅땍\uF92B鬧饋찐？"), QStringLiteral("堂헙인포메이션"),
                               platform::MsgIcon::Information, platform::MsgButtons::OkCancel) !=
@@ -392,11 +392,11 @@ void FrmMain::Logout()
     m_loggingOut = true;
     // The connection stays open; the login window's load takes it over.
     close();
-    auto* login = new FrmLogin;
+    auto* login = new LoginWindow;
     login->show();
 }
 
-void FrmMain::OpenHelp()
+void MainWindow::OpenHelp()
 {
     const QString file = program::Program().CurrentSeries.trimmed() == program::Series::Polled ? QStringLiteral("\\help.chm")
                                                                              : QStringLiteral("\\helpThorn.chm");
@@ -404,7 +404,7 @@ void FrmMain::OpenHelp()
     platform::OpenWithDesktop(platform::ProgramFile(file));
 }
 
-void FrmMain::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (m_loggingOut) {
         event->accept();
@@ -422,12 +422,12 @@ void FrmMain::closeEvent(QCloseEvent* event)
     program::EndProgram(0);
 }
 
-QString FrmMain::deviceModelText() const
+QString MainWindow::deviceModelText() const
 {
     return Panel(SeriesPanel)->text();
 }
 
-void FrmMain::setDevicePicture(const QString& file)
+void MainWindow::setDevicePicture(const QString& file)
 {
     // A missing or unreadable picture leaves the one shown.
     QPixmap picture;
@@ -435,17 +435,17 @@ void FrmMain::setDevicePicture(const QString& file)
         m_picture->setPixmap(picture);
 }
 
-QAction* FrmMain::MenuItem(const QString& name) const
+QAction* MainWindow::MenuItem(const QString& name) const
 {
     return m_menuItems.at(name);
 }
 
-QAction* FrmMain::ToolbarButton(QToolBar* toolbar, const QString& key) const
+QAction* MainWindow::ToolbarButton(QToolBar* toolbar, const QString& key) const
 {
     return toolbar->findChild<QAction*>(key, Qt::FindDirectChildrenOnly);
 }
 
-QLabel* FrmMain::Panel(const QString& key) const
+QLabel* MainWindow::Panel(const QString& key) const
 {
     return m_panels.at(key);
 }

@@ -1,4 +1,4 @@
-#include "shell/FrmSbXz.h"
+#include "shell/SeriesChooser.h"
 
 #include "platform/Installation.h"
 #include "program/ProgramState.h"
@@ -25,7 +25,7 @@ constexpr int PictureSide = 150;
 constexpr int Cells[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
 } // namespace
 
-FrmSbXz::FrmSbXz(QWidget* parent) : platform::FixedDialog(parent)
+SeriesChooser::SeriesChooser(QWidget* parent) : platform::FixedDialog(parent)
 {
     setObjectName(QStringLiteral("FrmSbXz"));
     setWindowTitle(QStringLiteral("설비선택"));
@@ -71,7 +71,7 @@ FrmSbXz::FrmSbXz(QWidget* parent) : platform::FixedDialog(parent)
     confirm->setObjectName(QStringLiteral("Command2"));
     auto* cancel = new QPushButton(QStringLiteral("취소"), this);
     cancel->setObjectName(QStringLiteral("Command1"));
-    connect(confirm, &QPushButton::clicked, this, &FrmSbXz::Confirm);
+    connect(confirm, &QPushButton::clicked, this, &SeriesChooser::Confirm);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* bottom = new QHBoxLayout;
@@ -84,7 +84,7 @@ FrmSbXz::FrmSbXz(QWidget* parent) : platform::FixedDialog(parent)
     layout->addLayout(bottom);
 }
 
-void FrmSbXz::Confirm()
+void SeriesChooser::Confirm()
 {
     const auto& options = SeriesChoice::Options();
     size_t chosen = 0;

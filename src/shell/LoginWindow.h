@@ -7,10 +7,10 @@ class QLineEdit;
 
 // The login window: the program's first window, shown again after a logout.
 // Cancelling or closing it ends the program.
-class FrmLogin : public QWidget {
+class LoginWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit FrmLogin(QWidget* parent = nullptr);
+    explicit LoginWindow(QWidget* parent = nullptr);
 
 protected:
     bool event(QEvent* event) override;

@@ -1,7 +1,7 @@
 #include "shell/DatabaseInitialiser.h"
 #include "program/ProgramState.h"
 #include "shell/DatabaseSetup.h"
-#include "shell/FrmInit.h"
+#include "shell/InitialiseWindow.h"
 #include "support/TestEnvironment.h"
 
 #include <QCheckBox>
@@ -88,7 +88,7 @@ TEST(Initialisation, SelectAllReachesTheHiddenBoxesAndEmptiesEverything)
 {
     TestEnvironment env;
     Fill(env.open());
-    FrmInit window(nullptr);
+    InitialiseWindow window(nullptr);
     EXPECT_EQ(window.windowTitle(), "최기화");
     QPushButton* selectAll = Button(window, "Command3");
     EXPECT_EQ(selectAll->text(), "전부선택");
@@ -136,7 +136,7 @@ TEST(Initialisation, CancelledOrEmptyChoiceDeletesNothing)
     TestEnvironment env;
     Fill(env.open());
     const auto before = Counts(env.open());
-    FrmInit window(nullptr);
+    InitialiseWindow window(nullptr);
     window.findChild<QCheckBox*>("Check1")->setChecked(true);
     env.messages().setNextAnswer(platform::MsgAnswer::Cancel);
     QTest::mouseClick(Button(window, "Command1"), Qt::LeftButton);
@@ -154,7 +154,7 @@ TEST(Initialisation, AFailedDeletionRollsEverythingBack)
     Fill(env.open());
     env.open()->exec("DROP TABLE gtjhkh");
     const auto before = Counts(env.open());
-    FrmInit window(nullptr);
+    InitialiseWindow window(nullptr);
     QTest::mouseClick(Button(window, "Command3"), Qt::LeftButton);
     QTest::mouseClick(Button(window, "Command1"), Qt::LeftButton);
     ASSERT_EQ(env.messages().shown().size(), 2u);

@@ -15,10 +15,10 @@ class QToolBar;
 // device picture. Every other window opens modally from here, and each time
 // one closes the window is activated again (fresh connection, the menus of
 // the series, the series brought into its run-time form).
-class FrmMain : public QMainWindow, public MainWindowFace {
+class MainWindow : public QMainWindow, public MainWindowFace {
     Q_OBJECT
 public:
-    explicit FrmMain(QWidget* parent = nullptr);
+    explicit MainWindow(QWidget* parent = nullptr);
 
     // MainWindowFace
     QString deviceModelText() const override;

@@ -9,12 +9,12 @@ class QRadioButton;
 
 // "설비선택": chooses the stored device series among the contact, RFID and
 // Gorse readers.
-class FrmSbXz : public platform::FixedDialog {
+class SeriesChooser : public platform::FixedDialog {
     Q_OBJECT
 public:
     // parent: the main window, whose device-model panel preselects an option
     // and whose picture follows the choice.
-    explicit FrmSbXz(QWidget* parent);
+    explicit SeriesChooser(QWidget* parent);
 
 private:
     void Confirm(); // Command2

@@ -24,12 +24,12 @@ class ReaderSetupSession;
 // switches (hidden unless the installation shows every menu); under
 // "Thorn시리즈" also the display reader's set-up, which talks to the reader
 // on the window's own port.
-class FrmZwjXitong : public platform::FixedDialog {
+class SettingsWindow : public platform::FixedDialog {
     Q_OBJECT
 public:
     // port: the window's serial port; none opens the real device.
-    explicit FrmZwjXitong(QWidget* parent, std::unique_ptr<platform::SerialPort> port = nullptr);
-    ~FrmZwjXitong() override;
+    explicit SettingsWindow(QWidget* parent, std::unique_ptr<platform::SerialPort> port = nullptr);
+    ~SettingsWindow() override;
 
 private:
     void LoadSettings();
