@@ -120,7 +120,8 @@ int main(int argc, char** argv)
     bench::TimedFill([&db] { Fill(db); }, Records);
 
     const double scanMs = bench::ScanRecords(
-        db, program::Series::Thorn, {QStringLiteral("id"), QStringLiteral("dd"), QStringLiteral("xjsj"), QStringLiteral("jhmc")});
+        db, program::Series::Thorn,
+        {QStringLiteral("id"), QStringLiteral("dd"), QStringLiteral("xjsj"), QStringLiteral("jhmc")});
 
     const double orderedMs = Assess(db, PlanAssessment::Kind::Ordered, "ordered");
     const double unorderedMs = Assess(db, PlanAssessment::Kind::Unordered, "unordered");

@@ -87,8 +87,9 @@ void MultiDayCheckWindow::OnButton(int position)
     switch (position) {
     case 1:
         RunBusy([this] {
-            const CheckRun run =
-                RunMultiDayCheck(program::Program().DbConnection, program::Program().CurrentSeries.trimmed(), &ResultWindow::LetEventsThrough);
+            const CheckRun run = RunMultiDayCheck(program::Program().DbConnection,
+                                                  program::Program().CurrentSeries.trimmed(),
+                                                  &ResultWindow::LetEventsThrough);
             ShowCheckMessages(this, run, QStringLiteral("멀티데이 계획이 없슴"), QStringLiteral("노선 설치가 없슴"));
             ReloadGrid();
         });

@@ -104,8 +104,9 @@ void UnorderedCheckWindow::OnButton(int position)
     switch (position) {
     case 1:
         RunBusy([this] {
-            const CheckRun run = RunUnorderedCheck(program::Program().DbConnection, program::Program().CurrentSeries.trimmed(),
-                                                   m_firstDay->date(), m_lastDay->date(), &ResultWindow::LetEventsThrough);
+            const CheckRun run =
+                RunUnorderedCheck(program::Program().DbConnection, program::Program().CurrentSeries.trimmed(),
+                                  m_firstDay->date(), m_lastDay->date(), &ResultWindow::LetEventsThrough);
             ShowCheckMessages(this, run, QStringLiteral("계획설정을 하지 않음"), QStringLiteral("노선설치를 설정하지 않음"));
             ReloadGrid();
         });

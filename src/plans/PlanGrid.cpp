@@ -21,8 +21,8 @@ void Say(QWidget* parent, const QString& text)
 
 bool Asked(QWidget* parent, const QString& question)
 {
-    return platform::ShowMessage(parent, question, platform::InfoTitle, platform::MsgIcon::Question, platform::MsgButtons::YesNo,
-                                 platform::MsgAnswer::No)
+    return platform::ShowMessage(parent, question, platform::InfoTitle, platform::MsgIcon::Question,
+                                 platform::MsgButtons::YesNo, platform::MsgAnswer::No)
         == platform::MsgAnswer::Yes;
 }
 

@@ -42,8 +42,8 @@ QString RouteNameOfCurrentRow(const platform::GridView& grid)
 
 bool AnsweredYes(QWidget* parent, const QString& question)
 {
-    return platform::ShowMessage(parent, question, platform::InfoTitle, platform::MsgIcon::Question, platform::MsgButtons::YesNo,
-                                 platform::MsgAnswer::No)
+    return platform::ShowMessage(parent, question, platform::InfoTitle, platform::MsgIcon::Question,
+                                 platform::MsgButtons::YesNo, platform::MsgAnswer::No)
         == platform::MsgAnswer::Yes;
 }
 
@@ -223,7 +223,8 @@ void RoutesWindow::LoadStopGrid()
     source.columnChecks.insert(2, platform::NumberColumn(QStringLiteral("다음순찰장소까지 시간에는 숫자를 입력하세요")));
     // The check counts the route from the stop numbered 1: orders start there.
     source.columnChecks.insert(3, platform::WholeNumberColumn(QStringLiteral("순서에는 정수를 입력하세요"), 1));
-    m_stopGrid->ShowList(program::Program().DbConnection, source, platform::EveryColumn(StopGridWidth / 4 - 100, StopGridWidth));
+    m_stopGrid->ShowList(program::Program().DbConnection, source,
+                         platform::EveryColumn(StopGridWidth / 4 - 100, StopGridWidth));
 }
 
 void RoutesWindow::LoadRouteNameGrid()
@@ -234,7 +235,8 @@ void RoutesWindow::LoadRouteNameGrid()
     source.sourceColumns = {QStringLiteral("xlmc"), QStringLiteral("id")};
     // A new name takes the route's stops, plans and plan lines along.
     source.cellWriters.insert(RouteNameColumn, [](const QVariant& id, const QVariant& name) -> std::optional<QString> {
-        if (RouteStore(program::Program().DbConnection, program::Program().CurrentSeries).RenameRoute(id, name.toString()))
+        const program::ProgramState& state = program::Program();
+        if (RouteStore(state.DbConnection, state.CurrentSeries).RenameRoute(id, name.toString()))
             return std::nullopt;
         return QStringLiteral("같은 노선명칭이 이미 있습니다");
     });

@@ -176,7 +176,8 @@ void RecordChartsWindow::PreviousPage()
 
 void RecordChartsWindow::ChartByDay()
 {
-    const DayChart chart = DayCounts(program::Program().DbConnection, program::Program().CurrentSeries, m_first->date(), m_last->date());
+    const DayChart chart =
+        DayCounts(program::Program().DbConnection, program::Program().CurrentSeries, m_first->date(), m_last->date());
     if (chart.refusal != DayChart::Refusal::None) {
         const QString& text =
             chart.refusal == DayChart::Refusal::Reversed ? ChartText::RangeNotCorrect : ChartText::AtMostSevenDays;

@@ -41,7 +41,8 @@ RecordFilterLists ReadFilterLists(const std::shared_ptr<platform::Database>& db,
     lists.places = Column(db, QStringLiteral("SELECT dd FROM gtnhdd WHERE sblb = ? ORDER BY id"), inForce);
     lists.persons = Column(db, QStringLiteral("SELECT ry FROM gtnhry WHERE sblb = ? ORDER BY id"), inForce);
     lists.attributes = Column(db, QStringLiteral("SELECT bhsx FROM gtbhsz WHERE sblb = ? ORDER BY id"), inForce);
-    const QString eventSeries = StoredSeries(db) == program::Series::Fern ? program::Series::Fern : program::Series::Polled;
+    const QString eventSeries =
+        StoredSeries(db) == program::Series::Fern ? program::Series::Fern : program::Series::Polled;
     lists.events = Column(db, QStringLiteral("SELECT sj FROM gtsjsz WHERE sblb = ? ORDER BY id"), eventSeries);
     return lists;
 }

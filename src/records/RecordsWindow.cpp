@@ -514,8 +514,8 @@ void RecordsWindow::StoreLines(LinePath path, const QString& readerNumber, const
     const KeptDownloads kept(platform::ProgramFolder());
     const KeptStore result =
         kept.StoreDownload(program::Program().DbConnection,
-                           {path, readerNumber, program::Program().CurrentSeries.trimmed(), platform::Now(), lines, {}}, m_keyed,
-                           PumpEventsEvery(PumpMilliseconds));
+                           {path, readerNumber, program::Program().CurrentSeries.trimmed(), platform::Now(), lines, {}},
+                           m_keyed, PumpEventsEvery(PumpMilliseconds));
     m_busyText->setText(path == LinePath::Polled ? PolledClosingText : StreamClosingText);
     m_busyText->adjustSize();
     if (result.outcome.kind != StoreOutcome::Kind::Stored) {
@@ -547,7 +547,8 @@ void RecordsWindow::OfferKeptDownloads()
     m_busyText->adjustSize();
     ShowBusy(true);
     SetKeys(Keys::None);
-    const KeptStoreRun run = kept.StoreAll(program::Program().DbConnection, scan.downloads, program::Program().CurrentSeries, m_keyed,
+    const KeptStoreRun run = kept.StoreAll(program::Program().DbConnection, scan.downloads,
+                                           program::Program().CurrentSeries, m_keyed,
                                            PumpEventsEvery(PumpMilliseconds));
     m_busyText->setText(busyText);
     m_busyText->adjustSize();

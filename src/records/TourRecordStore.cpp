@@ -331,7 +331,8 @@ StoreOutcome TourRecordStore::StoreFrameRecords(const QString& readerNumber, con
             insert.reset();
             insert.bindAll({checkpoint, Found(persons, personNumber, Placeholder::NoPerson),
                             Found(places, checkpoint, Placeholder::NoCheckpoint), FrameTime(moment), reader,
-                            attribute, event, valueText, Found(plans, plan, Placeholder::NoPlan), program::Series::Thorn});
+                            attribute, event, valueText, Found(plans, plan, Placeholder::NoPlan),
+                            program::Series::Thorn});
             insert.exec();
             ++outcome.storedCount;
         }

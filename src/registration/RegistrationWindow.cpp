@@ -51,8 +51,9 @@ QStyle::StandardPixmap IconOfKey(const QString& key)
 bool StoredSeriesIsFern()
 {
     try {
-        return program::Program().DbConnection->scalar(QStringLiteral("SELECT sblb FROM gtsys LIMIT 1")).toString().trimmed()
-            == program::Series::Fern;
+        const QVariant stored =
+            program::Program().DbConnection->scalar(QStringLiteral("SELECT sblb FROM gtsys LIMIT 1"));
+        return stored.toString().trimmed() == program::Series::Fern;
     } catch (const platform::DbError&) {
         return false;
     }
@@ -457,7 +458,8 @@ void RegistrationWindow::AskAndDelete(const QString& question, const QString& sq
 void RegistrationWindow::PrintReport()
 {
     CommitGridRow();
-    PrintRegistrationList(this, m_spec.kind, program::Program().DbConnection, PrintQuery(m_spec, program::Program().CurrentSeries));
+    PrintRegistrationList(this, m_spec.kind, program::Program().DbConnection,
+                          PrintQuery(m_spec, program::Program().CurrentSeries));
 }
 
 void RegistrationWindow::ExportListToExcel()

@@ -107,7 +107,8 @@ platform::SqlQuery ExportQuery(const WindowSpec& spec, const QString& series)
 platform::SqlQuery FixedEventListQuery()
 {
     // The id stays hidden; edits are written to their rows by it.
-    return SeriesQuery(SpecFor(WindowKind::Event).listColumns, QStringLiteral("gtsjsz"), true, program::Series::Fern, true);
+    return SeriesQuery(SpecFor(WindowKind::Event).listColumns, QStringLiteral("gtsjsz"), true, program::Series::Fern,
+                       true);
 }
 
 const platform::ReportLayout* ReportFor(WindowKind kind)

@@ -398,8 +398,9 @@ void MainWindow::Logout()
 
 void MainWindow::OpenHelp()
 {
-    const QString file = program::Program().CurrentSeries.trimmed() == program::Series::Polled ? QStringLiteral("\\help.chm")
-                                                                             : QStringLiteral("\\helpThorn.chm");
+    const QString file = program::Program().CurrentSeries.trimmed() == program::Series::Polled
+                             ? QStringLiteral("\\help.chm")
+                             : QStringLiteral("\\helpThorn.chm");
     // Started without a shell and not awaited; its result is not looked at.
     platform::OpenWithDesktop(platform::ProgramFile(file));
 }

@@ -38,7 +38,8 @@ void StoreChoice(const std::shared_ptr<platform::Database>& db, const QString& s
 
 const QStringList& StorableSeries()
 {
-    static const QStringList series = {program::Series::Moss, program::Series::Fern, program::Series::Gorse, program::Series::Thorn, program::Series::Polled};
+    static const QStringList series = {program::Series::Moss, program::Series::Fern, program::Series::Gorse,
+                                       program::Series::Thorn, program::Series::Polled};
     return series;
 }
 

@@ -94,7 +94,8 @@ void SeriesChooser::Confirm()
     const auto& option = options[chosen];
     program::Program().CurrentSeries = option.series;
     try {
-        SeriesChoice::StoreChoice(program::Program().DbConnection, program::Program().CurrentSeries, m_showAgain->isChecked());
+        SeriesChoice::StoreChoice(program::Program().DbConnection, program::Program().CurrentSeries,
+                                  m_showAgain->isChecked());
     } catch (const platform::DbError& error) {
         std::fprintf(stderr, "guardtour: series choice: %s\n", error.what());
     }

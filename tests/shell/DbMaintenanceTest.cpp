@@ -135,8 +135,9 @@ TEST(DbMaintenance, BackupCutShortByAFullDiskLeavesNothingBehind)
     TestEnvironment env;
     ScriptedFileDialog dialog;
     ASSERT_TRUE(program::OpenDatabase());
-    program::Program().DbConnection->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
-                                          "INSERT INTO gtbhsz (bh, bhsx, sblb) SELECT printf('%04X', i), hex(randomblob(100)), '0' FROM n");
+    program::Program().DbConnection->exec(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+        "INSERT INTO gtbhsz (bh, bhsx, sblb) SELECT printf('%04X', i), hex(randomblob(100)), '0' FROM n");
     const QString backup = QDir(env.programFolder()).filePath("full.gts");
     dialog.answers << backup;
     {

@@ -145,7 +145,8 @@ const std::vector<GridWindow>& Windows()
              program::Program().HandOverText = QStringLiteral("01|") + Routes[0];
              return std::make_unique<displayplans::DisplayPlanDetailsWindow>();
          }},
-        {"archive events", Thorn, "DataGrid2", false, [] { return std::make_unique<displaydevice::ArchiveWindow>(nullptr); }},
+        {"archive events", Thorn, "DataGrid2", false,
+         [] { return std::make_unique<displaydevice::ArchiveWindow>(nullptr); }},
     };
     return windows;
 }

@@ -143,7 +143,8 @@ void AssessmentWindow::BuildFilters()
 void AssessmentWindow::LoadFilterLists()
 {
     const auto& db = program::Program().DbConnection;
-    m_filters->LoadLists(db, program::Program().CurrentSeries, {OnTime, Missed}, ResultFilters::NameLists::TrimmedFirstChosen);
+    m_filters->LoadLists(db, program::Program().CurrentSeries, {OnTime, Missed},
+                         ResultFilters::NameLists::TrimmedFirstChosen);
     QStringList plans;
     try {
         for (const displayplans::DisplayReaderPlan& plan : displayplans::ReadPlans(db))
@@ -205,7 +206,8 @@ void AssessmentWindow::RunPlanCheck()
     settings.lastDay = m_lastDay->date();
     settings.toleranceMinutes = m_tolerance->time().minute();
     settings.series = program::Program().CurrentSeries.trimmed();
-    const AssessmentRun run = RunPlanAssessment(program::Program().DbConnection, settings, &ResultWindow::LetEventsThrough);
+    const AssessmentRun run =
+        RunPlanAssessment(program::Program().DbConnection, settings, &ResultWindow::LetEventsThrough);
 
     auto notice = [this](const QString& text) {
         platform::ShowMessage(this, text, platform::DisplayNoticeTitle, platform::MsgIcon::Information);

@@ -286,7 +286,8 @@ void ArchiveWindow::BuildAndSendArchives(const QList<ArchiveItem>& plans, const 
         return;
     m_busy->setBusy(true);
     QString problem;
-    const ArchiveBuilder builder(program::Program().DbConnection, program::Program().CurrentSeries, platform::CodePage::Current());
+    const ArchiveBuilder builder(program::Program().DbConnection, program::Program().CurrentSeries,
+                                 platform::CodePage::Current());
     const std::optional<ArchivePackets> packets = builder.Build(plans, persons, &problem);
     if (!packets) {
         m_busy->setBusy(false);

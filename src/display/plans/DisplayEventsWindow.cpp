@@ -166,7 +166,8 @@ void DisplayEventsWindow::DeleteEvent()
 
 void DisplayEventsWindow::PrintReport()
 {
-    platform::ShowReport(this, DisplayEventsReport(), program::Program().DbConnection, EventPrintQuery(program::Program().CurrentSeries));
+    platform::ShowReport(this, DisplayEventsReport(), program::Program().DbConnection,
+                         EventPrintQuery(program::Program().CurrentSeries));
 }
 
 } // namespace displayplans

@@ -94,7 +94,8 @@ void DisplayPersonDialog::Add()
     // Padded here too: Enter in the number box does not leave it.
     PadNumber();
     const PersonEntry entry{m_number->text(), m_name->text(), m_contact->text(), m_address->text()};
-    switch (AddPerson(program::Program().DbConnection, program::Program().CurrentSeries, entry, platform::CodePage::Current())) {
+    const program::ProgramState& state = program::Program();
+    switch (AddPerson(state.DbConnection, state.CurrentSeries, entry, platform::CodePage::Current())) {
     case PersonAddOutcome::Added:
         ClearBoxes();
         break;

@@ -60,7 +60,8 @@ DisplayPersonnelWindow::DisplayPersonnelWindow(QWidget* parent) : platform::Grow
     m_grid->setGeometry(0, Px(ToolbarHeight), width(), height() - Px(ToolbarHeight));
     m_grid->verticalHeader()->setDefaultSectionSize(Px(300));
     m_grid->setNoticeTitle(texts::NoticeTitle);
-    m_model = new platform::EditableTableModel(program::Program().DbConnection, PersonGridSource(program::Program().CurrentSeries), this);
+    m_model = new platform::EditableTableModel(program::Program().DbConnection,
+                                               PersonGridSource(program::Program().CurrentSeries), this);
     m_grid->setModel(m_model);
     // The number column is locked; the width is the same for every column.
     m_grid->setColumnHidden(m_model->idColumn(), true);
@@ -137,7 +138,8 @@ void DisplayPersonnelWindow::DeleteAllRows()
 void DisplayPersonnelWindow::PrintReport()
 {
     CommitGridRow();
-    platform::ShowReport(this, DisplayPersonnelReport(), program::Program().DbConnection, PersonPrintQuery(program::Program().CurrentSeries));
+    platform::ShowReport(this, DisplayPersonnelReport(), program::Program().DbConnection,
+                         PersonPrintQuery(program::Program().CurrentSeries));
 }
 
 void DisplayPersonnelWindow::ExportListToExcel()

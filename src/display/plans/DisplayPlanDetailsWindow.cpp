@@ -60,7 +60,8 @@ DisplayPlanDetailsWindow::DisplayPlanDetailsWindow(QWidget* parent) : platform::
     std::vector<PlanTimetableRow> rows;
     try {
         if (request)
-            rows = PlanTimetable(program::Program().DbConnection, request->planNumber, program::Program().CurrentSeries);
+            rows = PlanTimetable(program::Program().DbConnection, request->planNumber,
+                                 program::Program().CurrentSeries);
     } catch (const platform::DbError& error) {
         std::fprintf(stderr, "guardtour: plan details: %s\n", error.what());
     }

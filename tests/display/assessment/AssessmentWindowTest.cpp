@@ -37,7 +37,8 @@ struct AssessmentWindowFixture : AssessmentFixture, ResultWindowOutput {
         platform::SetClock([] { return QDateTime(QDate(2024, 5, 3), QTime(10, 0)); });
         Route("A", {{"정문", 10}, {"창고", 5}});
         Route("B", {{"후문", 0}});
-        db->exec("INSERT INTO gtnhdd (nh, dd, sblb) VALUES ('1', ' 정문 ', ?), ('2', '창고', ?)", {program::Series::Thorn, program::Series::Thorn});
+        db->exec("INSERT INTO gtnhdd (nh, dd, sblb) VALUES ('1', ' 정문 ', ?), ('2', '창고', ?)",
+                 {program::Series::Thorn, program::Series::Thorn});
         db->exec("INSERT INTO gtnhry (nh, bh, ry, sblb) VALUES ('', '0001', '김철수', ?), ('', '0002', '이영희', ?)",
                  {program::Series::Thorn, program::Series::Thorn});
         Plan("01", "P1");
