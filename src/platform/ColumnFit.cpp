@@ -86,6 +86,9 @@ ColumnFit::ColumnFit(QTableView* view)
     view->viewport()->installEventFilter(this);
     QHeaderView* header = view->horizontalHeader();
     header->viewport()->installEventFilter(this);
+    // The row numbers widen as rows come, which narrows the room beside them
+    // without a resize event reaching the viewport.
+    connect(view->verticalHeader(), &QHeaderView::geometriesChanged, this, &ColumnFit::Apply);
     connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int size) {
         // Only a drag (or a double-click on a divider) is the user's; the
         // grid's own resizes come while no button is down over the heading.
