@@ -141,10 +141,7 @@ FrmLiuLan::FrmLiuLan(QWidget* parent, std::unique_ptr<platform::SerialPort> port
         SetKeys(Keys::CloseOnly);
     });
     connect(m_frames, &readerlink::FrameRecordTransfer::noRecords, this, &FrmLiuLan::FramesWithoutRecords);
-    connect(m_frames, &readerlink::FrameRecordTransfer::finished, this, [this] {
-        SaveFromFrames();
-        readerlink::NotifyMissingRecords(this, m_frames->download());
-    });
+    connect(m_frames, &readerlink::FrameRecordTransfer::finished, this, &FrmLiuLan::SaveFromFrames);
 }
 
 FrmLiuLan::~FrmLiuLan()
@@ -492,9 +489,10 @@ void FrmLiuLan::SaveFromFrames()
     QStringList records;
     for (const auto& position : download.ReceivedPositions())
         records << position.text;
-    StoreFrames(download.ReaderNumber(), records);
+    const int stored = StoreFrames(download.ReaderNumber(), records);
     SetKeys(Keys::All);
     ShowBusy(false);
+    readerlink::NotifyMissingRecords(this, download, stored > 0);
 }
 
 void FrmLiuLan::StoreLines(LinePath path, const QString& readerNumber, const QStringList& lines)
@@ -563,7 +561,7 @@ void FrmLiuLan::OfferKeptDownloads()
         platform::ShowMessage(this, NotStoredText(run.notStored), InfoTitle, platform::MsgIcon::Information);
 }
 
-void FrmLiuLan::StoreFrames(const QString& readerNumber, const QStringList& records)
+int FrmLiuLan::StoreFrames(const QString& readerNumber, const QStringList& records)
 {
     m_busyText->setText(SavingText);
     m_busyText->adjustSize();
@@ -576,9 +574,10 @@ void FrmLiuLan::StoreFrames(const QString& readerNumber, const QStringList& reco
         ShowBusy(false);
         SetKeys(Keys::All);
         platform::ShowMessage(this, FramesStoreFailedText, readerlink::DisplayNoticeTitle, platform::MsgIcon::Warning);
-        return;
+        return 0;
     }
     Stored(outcome, readerlink::DisplayNoticeTitle);
+    return outcome.storedCount;
 }
 
 void FrmLiuLan::Stored(const StoreOutcome& outcome, const std::optional<QString>& title)
