@@ -140,20 +140,16 @@ FrameRecordDownload::Step FrameRecordDownload::Advance(const QByteArray& bytes)
         }
         break;
     case AwaitLastBlock:
-        if (m_keeper == Keeper::CheckpointWindow) {
-            // The cards are registered, the records themselves not stored:
-            // the reader keeps them for the records window.
-            step = End(Outcome::Finished);
-            step.sends.prepend(FrameSend {HostAck(), 0});
+        step.sends << FrameSend {HostAck(), 0};
+        if (m_keeper == Keeper::RecordsWindow) {
+            m_state = AwaitReaderNumber;
+            step.sends << FrameSend {FixedFrame(CmdReadReaderNumber), ReaderNumberReplyLength};
             break;
         }
-        step.sends << FrameSend {HostAck(), 0};
-        m_state = AwaitReaderNumber;
-        step.sends << FrameSend {FixedFrame(CmdReadReaderNumber), ReaderNumberReplyLength};
-        break;
+        [[fallthrough]];  // the checkpoint window reads no number
     case AwaitReaderNumber:
-        // No HostAck for the reader number; the records are stored before the
-        // reader hears anything more.
+        // No HostAck for the reader number; the records are stored (or their
+        // cards registered) before the reader hears anything more.
         m_state = AwaitStoring;
         step.outcome = Outcome::Store;
         break;

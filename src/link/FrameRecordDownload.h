@@ -14,15 +14,14 @@ namespace readerlink {
 // read at each receive event. The exchange:
 //   CmdReadRecordCount → RecordCountReply (12) → HostAck, CmdUploadRecords
 //   → UploadBlocks, each further one asked for by a HostAck with its length
-//   → HostAck, then
-//   records window: CmdReadReaderNumber → ReaderNumberReply (24), no HostAck
-//     → the window stores the records (Store) → only when every announced
-//     record came and all are committed, CmdFinishUpload → one byte, not
-//     examined → CmdEndCommunication;
-//   checkpoint window: CmdEndCommunication, then the window registers.
+//   → HostAck
+//   → (records window) CmdReadReaderNumber → ReaderNumberReply (24), no HostAck
+//   → the window stores the records or registers their cards (Store)
+//   → only when every announced record came and the window committed,
+//     CmdFinishUpload → one byte, not examined
+//   → CmdEndCommunication.
 // CmdFinishUpload lets a reader forget its records, so it goes out only once
-// they are safely stored as tour records; the checkpoint window, which keeps
-// only the cards, never sends it.
+// what the window keeps of them is committed.
 // The download itself keeps no time: its transfer gives up on a reader that
 // falls silent (Abandon).
 class FrameRecordDownload {
@@ -36,16 +35,16 @@ public:
         AwaitCount = 1,
         AwaitBlock = 2,        // a block that is not the last
         AwaitLastBlock = 3,
-        AwaitFinishReply = 4,  // records window only, after the records are stored
+        AwaitFinishReply = 4,  // after the window committed
         AwaitReaderNumber = 5, // records window only
-        AwaitStoring = 6,      // records window only: the window stores, then Stored()
+        AwaitStoring = 6,      // the window stores or registers, then Stored()
     };
 
     enum class Outcome {
         Continue,   // wait for the next receive event
         NoRecords,  // the reader announced no records: nothing to hand over
-        Finished,   // the end frame is among the sends: hand over
-        Store,      // records window: hand over now, then say how it went with Stored()
+        Finished,   // the reader fell silent; the end frame is among the sends: hand over
+        Store,      // hand over now, then say how it went with Stored()
         Ended,      // the end frame is among the sends; the records were handed over before
     };
 
@@ -67,7 +66,8 @@ public:
     FrameSend Start();
     // One receive event's bytes, all that was waiting.
     Step Received(const QByteArray& bytes);
-    // After Store: whether the window committed every record it was handed.
+    // After Store: whether the window committed what it was handed (every
+    // record stored, or the cards' registration).
     // Only then, and only when every announced record came, is the reader
     // told that the upload is finished; otherwise the session just ends.
     Step Stored(bool committed);

@@ -8,9 +8,21 @@
 
 namespace readerlink {
 
-void NotifyMissingRecords(QWidget* parent, const FrameRecordDownload& download)
+QString MissingFrameRecordsText(int received, int announced, bool storedNow)
 {
-    NotifyMissingRecords(parent, download.RecordsReceived(), download.CommCount(), DisplayNoticeTitle);
+    const QString kept = storedNow
+        ? QStringLiteral("리더기에 기록을 지우라고 알리지 않았으니 다음 다운로드에서 모든 기록을 다시 받으며, "
+                         "이번에 저장한 기록은 한 번 더 저장됩니다")
+        : QStringLiteral("리더기에 기록을 지우라고 알리지 않았으니 다음 다운로드에서 모든 기록을 다시 받습니다");
+    return MissingRecordsText(received, announced) + QLatin1Char('\n') + kept;
+}
+
+void NotifyMissingRecords(QWidget* parent, const FrameRecordDownload& download, bool storedNow)
+{
+    const int received = download.RecordsReceived();
+    if (received < download.CommCount())
+        platform::ShowMessage(parent, MissingFrameRecordsText(received, download.CommCount(), storedNow),
+                              DisplayNoticeTitle, platform::MsgIcon::Information);
 }
 
 FrameRecordTransfer::FrameRecordTransfer(platform::SerialPort& port, FrameRecordDownload::Keeper keeper,

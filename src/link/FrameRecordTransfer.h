@@ -16,22 +16,24 @@ class SerialPort;
 namespace readerlink {
 
 // The display-reader paths' notice of records announced that never came;
-// says nothing when every one came.
-void NotifyMissingRecords(QWidget* parent, const FrameRecordDownload& download);
+// says nothing when every one came. The reader was then not told to forget
+// its records: the next download brings them all again, and stores a second
+// time those `storedNow`.
+QString MissingFrameRecordsText(int received, int announced, bool storedNow);
+void NotifyMissingRecords(QWidget* parent, const FrameRecordDownload& download, bool storedNow);
 
 // The display reader's record download on a window's own port: Start() sends
 // the first frame and returns; every later step runs in the port's receive
 // event. finished() asks the window to hand over while the port is still
-// open. In the checkpoint window (and after a silence) CmdEndCommunication
-// has gone out by then and the port is closed once the window's slot has
-// returned. In the records window the reader is still waiting: the window
-// stores and says how it went with RecordsStored(); only when every record
-// is committed is the reader told the upload is finished, and the session
-// then ends on its own; otherwise (or without a word from the window by the
-// time its slot returns) it ends with CmdEndCommunication alone, so the
-// reader keeps its records for the next download. Once the reader has
+// open and the reader waits: the window stores (or registers) and says how
+// it went with RecordsStored(); only when every announced record came and
+// the window committed is the reader told the upload is finished, and the
+// session then ends on its own; otherwise (or without a word from the window
+// by the time its slot returns) it ends with CmdEndCommunication alone, so
+// the reader keeps its records for the next download. Once the reader has
 // answered, a silence of TransferSilenceLimit() ends the download with the
-// records that came.
+// records that came: CmdEndCommunication has gone out before finished(),
+// and the port is closed once the window's slot has returned.
 class FrameRecordTransfer : public QObject {
     Q_OBJECT
 public:
@@ -47,7 +49,7 @@ public:
     // over and no further receive event is acted on.
     void Stop();
     // From the slot of finished(), before the window tells the user anything:
-    // whether every record handed over is committed.
+    // whether what was handed over is committed.
     void RecordsStored(bool committed);
 
     bool active() const { return m_active; }

@@ -82,10 +82,18 @@ ColumnFit::ColumnFit(QTableView* view)
     , m_view(view)
     , m_viewport(view->viewport())
     , m_header(view->horizontalHeader())
+    , m_headerViewport(view->horizontalHeader()->viewport())
 {
     view->viewport()->installEventFilter(this);
     QHeaderView* header = view->horizontalHeader();
     header->viewport()->installEventFilter(this);
+    // The row numbers widen as rows come, which narrows the room beside them
+    // without a resize event reaching the viewport.
+    // A window closing hides its headers too, which says the same: nothing to fit then.
+    connect(view->verticalHeader(), &QHeaderView::geometriesChanged, this, [this] {
+        if (m_viewport && m_viewport->window()->isVisible())
+            Apply();
+    });
     connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int size) {
         // Only a drag (or a double-click on a divider) is the user's; the
         // grid's own resizes come while no button is down over the heading.
@@ -266,7 +274,8 @@ bool ColumnFit::eventFilter(QObject* watched, QEvent* event)
             Apply();
         else if (event->type() == QEvent::ToolTip && ShowWholeText(event))
             return true;
-    } else if (watched == m_view->horizontalHeader()->viewport()) {
+    } else if (watched == m_headerViewport) {
+        // Compared, never asked: events still come while the view is destroyed.
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:

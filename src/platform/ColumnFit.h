@@ -76,6 +76,7 @@ private:
     // Gone before the model while the view is destroyed: nothing is fitted then.
     QPointer<QWidget> m_viewport;
     QPointer<QWidget> m_header;
+    QPointer<QWidget> m_headerViewport;
     QPointer<QAbstractItemModel> m_model;
     ColumnStarts m_starts;
     // The width the widest text of each column needs, in pixels; -1 for a

@@ -141,10 +141,7 @@ RecordsWindow::RecordsWindow(QWidget* parent, std::unique_ptr<platform::SerialPo
         SetKeys(Keys::CloseOnly);
     });
     connect(m_frames, &readerlink::FrameRecordTransfer::noRecords, this, &RecordsWindow::FramesWithoutRecords);
-    connect(m_frames, &readerlink::FrameRecordTransfer::finished, this, [this] {
-        SaveFromFrames();
-        readerlink::NotifyMissingRecords(this, m_frames->download());
-    });
+    connect(m_frames, &readerlink::FrameRecordTransfer::finished, this, &RecordsWindow::SaveFromFrames);
 }
 
 RecordsWindow::~RecordsWindow()
@@ -492,9 +489,10 @@ void RecordsWindow::SaveFromFrames()
     QStringList records;
     for (const auto& position : download.ReceivedPositions())
         records << position.text;
-    StoreFrames(download.ReaderNumber(), records);
+    const int stored = StoreFrames(download.ReaderNumber(), records);
     SetKeys(Keys::All);
     ShowBusy(false);
+    readerlink::NotifyMissingRecords(this, download, stored > 0);
 }
 
 void RecordsWindow::StoreLines(LinePath path, const QString& readerNumber, const QStringList& lines)
@@ -564,7 +562,7 @@ void RecordsWindow::OfferKeptDownloads()
         platform::ShowMessage(this, NotStoredText(run.notStored), platform::InfoTitle, platform::MsgIcon::Information);
 }
 
-void RecordsWindow::StoreFrames(const QString& readerNumber, const QStringList& records)
+int RecordsWindow::StoreFrames(const QString& readerNumber, const QStringList& records)
 {
     m_busyText->setText(SavingText);
     m_busyText->adjustSize();
@@ -577,9 +575,10 @@ void RecordsWindow::StoreFrames(const QString& readerNumber, const QStringList& 
         ShowBusy(false);
         SetKeys(Keys::All);
         platform::ShowMessage(this, FramesStoreFailedText, readerlink::DisplayNoticeTitle, platform::MsgIcon::Warning);
-        return;
+        return 0;
     }
     Stored(outcome, readerlink::DisplayNoticeTitle);
+    return outcome.storedCount;
 }
 
 void RecordsWindow::Stored(const StoreOutcome& outcome, const std::optional<QString>& title)

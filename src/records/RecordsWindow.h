@@ -94,9 +94,10 @@ private:
     RecordFilters Filters() const;
     void SetGridWidths();
 
-    // Stores one download's records and lists them; tells what could not be stored.
+    // Stores one download's records and lists them; tells what could not be
+    // stored. StoreFrames gives the rows committed.
     void StoreLines(LinePath path, const QString& readerNumber, const QStringList& lines);
-    void StoreFrames(const QString& readerNumber, const QStringList& records);
+    int StoreFrames(const QString& readerNumber, const QStringList& records);
     void Stored(const StoreOutcome& outcome, const std::optional<QString>& title);
     // When the window opens: downloads kept because they could not be stored
     // are offered for storing, or left for a later opening.

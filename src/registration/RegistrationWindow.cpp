@@ -346,7 +346,7 @@ void RegistrationWindow::FramesFinished()
     RegisterFromFrames();
     SetDownloadEnabled(true);
     if (!m_closeRequested)
-        readerlink::NotifyMissingRecords(this, m_frames->download());
+        readerlink::NotifyMissingRecords(this, m_frames->download(), false);
 }
 
 void RegistrationWindow::RegisterFromFrames()
@@ -356,6 +356,8 @@ void RegistrationWindow::RegisterFromFrames()
     RegistrationStore store(program::Program().DbConnection, program::Program().CurrentSeries);
     const CardRunResult run =
         RegisterFrameCards(store, m_frames->download().ReceivedPositions(), *m_log, [this] { return PumpEvents(); });
+    // Only with the registration committed may the reader forget its records.
+    m_frames->RecordsStored(run.outcome == CardRunOutcome::Registered);
     m_log->flush();
     if (run.outcome == CardRunOutcome::Registered)
         LoadGrid();

@@ -133,8 +133,8 @@ TEST(FrameOverSimulator, RecordDownloadExchangesExactlyTheseBytes)
 
 TEST(FrameOverSimulator, WrongHeaderLosesABlockAndTheReaderKeepsItsRecords)
 {
-    // A reader that forgets its records on the finish-upload frame: neither
-    // the checkpoint window nor a records window that lost a block sends it.
+    // A reader that forgets its records on the finish-upload frame: a
+    // window that lost a block does not send it, one that got them all does.
     // Blocks are counted over the simulator's run: the second block of the
     // first two downloads comes with a wrong header.
     DisplayLine line(DisplayFixtureOf(33), {QStringLiteral("--wrong-header"), QStringLiteral("2,5"),
@@ -146,14 +146,16 @@ TEST(FrameOverSimulator, WrongHeaderLosesABlockAndTheReaderKeepsItsRecords)
         Dl download(keeper);
         Dl::Outcome outcome = Dl::Outcome::Continue;
         ASSERT_TRUE(line.Download(download, outcome));
-        EXPECT_EQ(outcome, keeper == Dl::Keeper::CheckpointWindow ? Dl::Outcome::Finished : Dl::Outcome::Ended);
+        EXPECT_EQ(outcome, Dl::Outcome::Ended);
         EXPECT_EQ(download.CommCount(), 33);
         EXPECT_EQ(download.RecordsReceived(), received);
         const QString card = keeper == Dl::Keeper::CheckpointWindow ? download.CardCodes().value(16)
                                                                      : download.FrameRecords().value(16).mid(6, 6);
         EXPECT_EQ(card, QStringLiteral("000010"));
+        if (received < 33)
+            EXPECT_FALSE(line.sim.notes().contains(QStringLiteral("records cleared")));
     }
-    EXPECT_FALSE(line.sim.notes().contains(QStringLiteral("records cleared")));
+    EXPECT_TRUE(WaitFor([&] { return line.sim.notes().contains(QStringLiteral("records cleared")); }));
 }
 
 TEST(FrameOverSimulator, ReaderNumberReadTakesBytes9To16AndEndsWithoutHostAck)

@@ -127,7 +127,7 @@ TEST(FrameRecordDownload, EachBlockIsAwaitedWithItsOwnLength)
     for (const Case& c : cases) {
         Dl download(Dl::Keeper::CheckpointWindow);
         const Played run = Play(download, c.n);
-        EXPECT_EQ(run.outcome, Dl::Outcome::Finished) << c.n;
+        EXPECT_EQ(run.outcome, Dl::Outcome::Ended) << c.n;
         EXPECT_EQ(run.blockThresholds, c.thresholds) << c.n;
         EXPECT_EQ(download.BlockTotal(), c.blocks) << c.n;
         EXPECT_EQ(download.BlocksReceived(), c.blocks - 1) << c.n;
@@ -139,12 +139,14 @@ TEST(FrameRecordDownload, EachBlockIsAwaitedWithItsOwnLength)
         for (int i = 1; i <= c.n; ++i)
             ASSERT_EQ(download.CardCodes()[i], CardOf(i)) << c.n << " position " << i;
         EXPECT_EQ(download.RecordsReceived(), c.n);
-        // The checkpoint window ends after the last block: no number read,
-        // and the reader is not told to forget records nobody stored.
-        EXPECT_EQ(run.sends.mid(run.sends.size() - 2),
-                  (QList<FrameSend> {{Bytes("00"), 0}, {Bytes("AD52000000010000AE"), 0}}));
-        EXPECT_FALSE(run.sends.contains(FrameSend {Bytes("04FB00000001000005"), 1}));
-        EXPECT_EQ(download.CommState(), Dl::AwaitLastBlock);
+        // The checkpoint window reads no number: the last block's HostAck,
+        // the registration, then the finish and the end.
+        EXPECT_EQ(run.sendsBeforeStore, run.sends.size() - 2) << c.n;
+        EXPECT_EQ(run.sends.mid(run.sends.size() - 3),
+                  (QList<FrameSend> {{Bytes("00"), 0}, {Bytes("04FB00000001000005"), 1},
+                                     {Bytes("AD52000000010000AE"), 0}}));
+        EXPECT_FALSE(run.sends.contains(FrameSend {Bytes("A35C000000010000A4"), 24}));
+        EXPECT_EQ(download.CommState(), Dl::AwaitFinishReply);
     }
 }
 
@@ -207,20 +209,27 @@ TEST(FrameRecordDownload, TheReaderIsToldToForgetOnlyWhenEveryRecordCameAndWasSt
         {"the store failed", 0, false, false},
         {"a block lost", 2, true, false},
     };
-    for (const Case& c : cases) {
-        Dl download(Dl::Keeper::RecordsWindow);
-        const Played run = Play(download, 20, c.wrongBlock, c.committed);
-        EXPECT_EQ(run.outcome, Dl::Outcome::Ended) << c.name;
-        // The store comes right after the reader number, before anything else.
-        ASSERT_GT(run.sendsBeforeStore, 0) << c.name;
-        EXPECT_EQ(run.sends[run.sendsBeforeStore - 1], (FrameSend {Bytes("A35C000000010000A4"), 24})) << c.name;
-        QList<FrameSend> after;
-        if (c.finish)
-            after << FrameSend {Bytes("04FB00000001000005"), 1};
-        after << FrameSend {Bytes("AD52000000010000AE"), 0};
-        EXPECT_EQ(run.sends.mid(run.sendsBeforeStore), after) << c.name;
-        // Once ended, a further report changes nothing.
-        EXPECT_TRUE(download.Stored(true).sends.isEmpty()) << c.name;
+    for (const Dl::Keeper keeper : {Dl::Keeper::RecordsWindow, Dl::Keeper::CheckpointWindow}) {
+        SCOPED_TRACE(keeper == Dl::Keeper::RecordsWindow ? "records window" : "checkpoint window");
+        // The store comes right after the reader number (after the last
+        // block's HostAck in the checkpoint window), before anything else.
+        const FrameSend lastBeforeStore = keeper == Dl::Keeper::RecordsWindow
+            ? FrameSend {Bytes("A35C000000010000A4"), 24}
+            : FrameSend {Bytes("00"), 0};
+        for (const Case& c : cases) {
+            Dl download(keeper);
+            const Played run = Play(download, 20, c.wrongBlock, c.committed);
+            EXPECT_EQ(run.outcome, Dl::Outcome::Ended) << c.name;
+            ASSERT_GT(run.sendsBeforeStore, 0) << c.name;
+            EXPECT_EQ(run.sends[run.sendsBeforeStore - 1], lastBeforeStore) << c.name;
+            QList<FrameSend> after;
+            if (c.finish)
+                after << FrameSend {Bytes("04FB00000001000005"), 1};
+            after << FrameSend {Bytes("AD52000000010000AE"), 0};
+            EXPECT_EQ(run.sends.mid(run.sendsBeforeStore), after) << c.name;
+            // Once ended, a further report changes nothing.
+            EXPECT_TRUE(download.Stored(true).sends.isEmpty()) << c.name;
+        }
     }
 }
 

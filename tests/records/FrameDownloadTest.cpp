@@ -155,29 +155,46 @@ TEST(RecordsWindowFrames, EveryWholeRecordThatCameIsStoredAndTheUserIsToldOfTheR
         int held;
         QStringList switches;
         int came;
+        bool locked;  // another program holds the write lock: nothing is stored
     };
     const Case cases[] = {
         // The second block (records 17 to 20) comes with a wrong header.
-        {"a damaged block", 20, {QStringLiteral("--wrong-header"), QStringLiteral("2")}, 16},
+        {"a damaged block", 20, {QStringLiteral("--wrong-header"), QStringLiteral("2")}, 16, false},
         // The reader reports 20 and sends 17: its last block holds one record
         // where four were awaited, and then it falls silent.
-        {"a short last block", 17, {QStringLiteral("--announce"), QStringLiteral("20")}, 17},
+        {"a short last block", 17, {QStringLiteral("--announce"), QStringLiteral("20")}, 17, false},
+        {"a damaged block, the store refused", 20, {QStringLiteral("--wrong-header"), QStringLiteral("2")}, 16, true},
     };
+    // The reader is not told to forget, and the notice says so; what was
+    // stored now would be stored again.
+    const QString missing = QStringLiteral("일부 기록을 받지 못했습니다\n받은 기록: %1건 / 리더기 기록: 20건\n"
+                                           "리더기에 기록을 지우라고 알리지 않았으니 다음 다운로드에서 모든 기록을 다시 ");
+    const QString storedAgain = QStringLiteral("받으며, 이번에 저장한 기록은 한 번 더 저장됩니다");
+    const QString nothingStored = QStringLiteral("받습니다");
     // Long enough for a busy machine, short enough not to hold the test up.
     readerlink::SetTransferSilenceLimit(1000);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Window w(Fixture(c.held), c.switches);
+        const auto other = w.env.open();
+        if (c.locked)
+            other->exec(QStringLiteral("BEGIN IMMEDIATE"));
         w.Download();
-        QTRY_VERIFY_WITH_TIMEOUT(!w.env.messages().shown().empty(), 10000);
-        EXPECT_EQ(w.Stored(), c.came);
-        EXPECT_EQ(w.window->grid().dataRows(), c.came);
-        EXPECT_EQ(w.db->scalar(QStringLiteral("SELECT max(xjsj) FROM gtmain")).toString(),
-                  QStringLiteral("2024-05-17 10:%1:00").arg(c.came));
-        ASSERT_EQ(w.env.messages().shown().size(), 1u);
-        const platform::MessageRequest& box = w.env.messages().shown()[0];
-        EXPECT_EQ(box.text, readerlink::MissingRecordsText(c.came, 20));
-        EXPECT_EQ(box.title, std::optional<QString>(QStringLiteral("瓊刻")));
+        QTRY_VERIFY_WITH_TIMEOUT(w.env.messages().shown().size() == (c.locked ? 2u : 1u), 15000);
+        if (c.locked)
+            other->exec(QStringLiteral("ROLLBACK"));
+        const int stored = c.locked ? 0 : c.came;
+        EXPECT_EQ(w.Stored(), stored);
+        EXPECT_EQ(w.window->grid().dataRows(), stored);
+        if (!c.locked)
+            EXPECT_EQ(w.db->scalar(QStringLiteral("SELECT max(xjsj) FROM gtmain")).toString(),
+                      QStringLiteral("2024-05-17 10:%1:00").arg(c.came));
+        QStringList texts {missing.arg(c.came) + (c.locked ? nothingStored : storedAgain)};
+        if (c.locked)
+            texts.prepend(QStringLiteral("기록을 저장하지 못했습니다.\n저장된 기록은 없으며, 리더기에 기록을 지우라고 "
+                                         "알리지 않았으니 다시 다운로드하세요."));
+        EXPECT_EQ(w.env.messages().texts(), texts);
+        EXPECT_EQ(w.env.messages().shown().back().title, std::optional<QString>(QStringLiteral("瓊刻")));
         // The reader is not told to forget records that never came.
         QTRY_VERIFY_WITH_TIMEOUT(!w.window->port().isOpen(), 5000);
         EXPECT_FALSE(w.sim.receivedBytes(0).contains(QStringLiteral("04 FB")));

@@ -109,13 +109,52 @@ TEST(FrameCardRegistration, CheckpointWindowDownloadsTheRecordsAndRegistersTheir
     EXPECT_FALSE(Fixture::BusyShown(w));
     EXPECT_TRUE(Fixture::Key(w, "a")->isEnabled());
     EXPECT_TRUE(f.env.messages().shown().empty());
-    // The checkpoint window reads no reader number, and it stores no tour
-    // records, so the reader is not told to forget them: the last block's
-    // HostAck, then the end frame.
+    // No reader number here: the last block's HostAck, then (the registration
+    // committed) finish-upload, its one-byte reply, and the end frame.
     const QString sent = QStringLiteral("AB 54 00 00 00 01 00 00 AC 00 AA 55 00 00 00 01 00 00 AB 00 "
-                                        "AD 52 00 00 00 01 00 00 AE");
-    EXPECT_EQ(f.sim->receivedBytes(9 + 1 + 9 + 1 + 9), sent);
+                                        "04 FB 00 00 00 01 00 00 05 AD 52 00 00 00 01 00 00 AE");
+    EXPECT_EQ(f.sim->receivedBytes(9 + 1 + 9 + 1 + 9 + 9), sent);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.sim->notes().contains(QStringLiteral("records cleared")); }, 5000));
+}
+
+TEST(FrameCardRegistration, ARefusedRegistrationLeavesTheReaderItsRecords)
+{
+    // The reader forgets its records on the finish-upload frame; another
+    // program holds the database's write lock during the first download.
+    Fixture f;
+    f.Reader("record 2024-05-17 10:00 00000A\nrecord 2024-05-17 10:01 00000B\n",
+             {QStringLiteral("--clear-on-finish")});
+    const auto other = f.env.open();
+    other->exec(QStringLiteral("BEGIN IMMEDIATE"));
+    RegistrationWindow w(WindowKind::Checkpoint);
+    w.show();
+    QTest::mouseClick(Fixture::Key(w, "a"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.env.messages().shown().empty(); }, 15000));
+    EXPECT_EQ(f.env.messages().texts(), QStringList {RunFailureText(RunFailure::NotBegun)});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.port().isOpen(); }, 5000));
+    other->exec(QStringLiteral("ROLLBACK"));
+    EXPECT_TRUE(Rows(*f.db, "SELECT nh FROM gtnhdd WHERE sblb = ?").isEmpty());
+    // The session ended without finish-upload: the reader keeps its records.
+    EXPECT_EQ(f.sim->receivedBytes(9 + 1 + 9 + 1 + 9),
+              QStringLiteral("AB 54 00 00 00 01 00 00 AC 00 AA 55 00 00 00 01 00 00 AB 00 "
+                             "AD 52 00 00 00 01 00 00 AE"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.sim->notes().contains(QStringLiteral("communication ended")); }, 5000));
     EXPECT_FALSE(f.sim->notes().contains(QStringLiteral("records cleared")));
+    EXPECT_TRUE(Fixture::Key(w, "a")->isEnabled());
+
+    // The next download brings both records again and registers them; only
+    // then is the reader told, and it forgets.
+    f.env.messages().clear();
+    QTest::mouseClick(Fixture::Key(w, "a"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Fixture::Grid(w).size() == 2; }, 5000));
+    EXPECT_EQ(Rows(*f.db, "SELECT nh, dd FROM gtnhdd WHERE sblb = ? ORDER BY id"),
+              (QStringList {"00000A|뒤1蠟엥", "00000B|뒤2蠟엥"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.sim->notes().contains(QStringLiteral("records cleared")); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.port().isOpen(); }, 5000));
+    EXPECT_TRUE(f.env.messages().shown().empty());
+    QTest::mouseClick(Fixture::Key(w, "a"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.env.messages().shown().empty(); }, 5000));
+    EXPECT_EQ(f.env.messages().texts(), QStringList {QStringLiteral("청唐鑒앴！")});
 }
 
 TEST(FrameCardRegistration, CheckpointWindowTellsOfAnEmptyReaderAndOfRecordsThatNeverCame)
@@ -126,12 +165,19 @@ TEST(FrameCardRegistration, CheckpointWindowTellsOfAnEmptyReaderAndOfRecordsThat
         QString notice;
         int registered;
     };
+    // The reader is not told to forget, and the notice says so.
+    const auto Missing = [](int received, int announced) {
+        return QStringLiteral("일부 기록을 받지 못했습니다\n받은 기록: %1건 / 리더기 기록: %2건\n"
+                              "리더기에 기록을 지우라고 알리지 않았으니 다음 다운로드에서 모든 기록을 다시 받습니다")
+            .arg(received)
+            .arg(announced);
+    };
     const Case cases[] = {
         {0, {}, QStringLiteral("청唐鑒앴！"), 0},
         // The second block (records 17 and 18) comes with a wrong header.
-        {18, {"--wrong-header", "2"}, readerlink::MissingRecordsText(16, 18), 16},
+        {18, {"--wrong-header", "2"}, Missing(16, 18), 16},
         // The reader falls silent after the first block: the window does not wait for ever.
-        {20, {"--stop-at-block", "2"}, readerlink::MissingRecordsText(16, 20), 16},
+        {20, {"--stop-at-block", "2"}, Missing(16, 20), 16},
     };
     readerlink::SetTransferSilenceLimit(300);
     for (const Case& c : cases) {
@@ -153,6 +199,7 @@ TEST(FrameCardRegistration, CheckpointWindowTellsOfAnEmptyReaderAndOfRecordsThat
         EXPECT_FALSE(Fixture::BusyShown(w));
         EXPECT_TRUE(Fixture::Key(w, "a")->isEnabled());
         EXPECT_FALSE(w.port().isOpen());
+        EXPECT_FALSE(f.sim->receivedBytes(0).contains(QStringLiteral("04 FB")));
     }
 }
 

@@ -251,3 +251,16 @@ TEST(GridWindows, TheRowNumbersOfManyRecordsLeaveTheColumnsInView)
     QTest::qWait(20);
     EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
 }
+
+TEST(GridWindows, TheEmptyRecordsGridOpensWithoutAHorizontalScrollBar)
+{
+    // The window lists today's records as it opens; with none, the one empty
+    // row's number narrows the room and the columns still fit beside it.
+    Site site(QStringLiteral("0"));
+    site.db->exec("DELETE FROM gtmain");
+    records::RecordsWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* grid = window.findChild<platform::GridView*>(QStringLiteral("MSHFlexGrid1"));
+    QTRY_COMPARE(grid->horizontalScrollBar()->maximum(), 0);
+}
