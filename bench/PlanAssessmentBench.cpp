@@ -4,7 +4,7 @@
 // Prints the times and their ratios.
 #include "RecordScan.h"
 #include "display/assessment/PlanAssessment.h"
-#include "shell/ProgramState.h"
+#include "program/ProgramState.h"
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -64,11 +64,11 @@ void Fill(const std::shared_ptr<platform::Database>& db)
                 const int r = p * LinesPerPlan + l;
                 const QString name = QStringLiteral("노선%1").arg(r);
                 route.reset();
-                route.bindAll({name, Series::Thorn});
+                route.bindAll({name, program::Series::Thorn});
                 route.exec();
                 for (int s = 0; s < StopsPerRoute; ++s) {
                     stop.reset();
-                    stop.bindAll({name, Place((r * 7 + s * 13) % 400), 5 + s % 4, s + 1, Series::Thorn});
+                    stop.bindAll({name, Place((r * 7 + s * 13) % 400), 5 + s % 4, s + 1, program::Series::Thorn});
                     stop.exec();
                 }
                 const int start = (r * 97) % 1440;
@@ -87,7 +87,7 @@ void Fill(const std::shared_ptr<platform::Database>& db)
             record.bindAll({QStringLiteral("경비%1").arg(i % 50), Place((seed >> 8) % Places),
                             bench::RecordTime(seed, Days),
                             QStringLiteral("%1").arg(i % 8 + 1, 4, 10, QLatin1Char('0')),
-                            QStringLiteral("사건%1").arg(i % 5), PlanName((seed >> 20) % Plans), Series::Thorn});
+                            QStringLiteral("사건%1").arg(i % 5), PlanName((seed >> 20) % Plans), program::Series::Thorn});
             record.exec();
         }
     }
@@ -99,7 +99,7 @@ double Assess(const std::shared_ptr<platform::Database>& db, PlanAssessment::Kin
     QElapsedTimer t;
     t.start();
     const AssessmentRun run =
-        RunPlanAssessment(db, {kind, AllPlans, QDate(2024, 5, 1), QDate(2024, 5, Days), 30, Series::Thorn});
+        RunPlanAssessment(db, {kind, AllPlans, QDate(2024, 5, 1), QDate(2024, 5, Days), 30, program::Series::Thorn});
     const double ms = t.nsecsElapsed() / 1e6;
     const qlonglong results = db->scalar(QStringLiteral("SELECT count(*) FROM gtjhkh")).toLongLong();
     const qlonglong onTime =
@@ -120,7 +120,8 @@ int main(int argc, char** argv)
     bench::TimedFill([&db] { Fill(db); }, Records);
 
     const double scanMs = bench::ScanRecords(
-        db, Series::Thorn, {QStringLiteral("id"), QStringLiteral("dd"), QStringLiteral("xjsj"), QStringLiteral("jhmc")});
+        db, program::Series::Thorn,
+        {QStringLiteral("id"), QStringLiteral("dd"), QStringLiteral("xjsj"), QStringLiteral("jhmc")});
 
     const double orderedMs = Assess(db, PlanAssessment::Kind::Ordered, "ordered");
     const double unorderedMs = Assess(db, PlanAssessment::Kind::Unordered, "unordered");

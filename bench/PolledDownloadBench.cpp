@@ -7,7 +7,7 @@
 //   build/bench/bench_PolledDownloadBench [N]
 
 #include "link/PollDownload.h"
-#include "shell/MainWindowPort.h"
+#include "program/MainWindowPort.h"
 #include "support/ReaderSimulator.h"
 #include "support/TestEnvironment.h"
 
@@ -44,7 +44,7 @@ int main(int argc, char** argv)
     PollResult result;
     QElapsedTimer clock;
     clock.start();
-    PollRecords(MainWindowPort(), result, options);
+    PollRecords(program::MainWindowPort(), result, options);
     const double wall = clock.nsecsElapsed() / 1e6;
 
     const double least = 551.0 + 26.0 * (records + 2);

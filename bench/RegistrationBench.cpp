@@ -5,11 +5,11 @@
 // the inserts, the log list and the whole run.
 #include "RegisteredCards.h"
 #include "platform/EditableTableModel.h"
+#include "program/ProgramState.h"
 #include "registration/CardRegistration.h"
 #include "registration/LogListModel.h"
 #include "registration/RegistrationRules.h"
 #include "registration/RegistrationWindowSpec.h"
-#include "shell/ProgramState.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>

@@ -1,10 +1,12 @@
 #include "platform/Installation.h"
 #include "platform/SingleInstance.h"
+#include "program/ProgramState.h"
+#include "program/WindowOpener.h"
 #include "shell/DatabaseBackup.h"
-#include "shell/FrmLogin.h"
+#include "shell/LoginWindow.h"
 #include "shell/ProgramEmblem.h"
-#include "shell/ProgramState.h"
 #include "shell/SingleInstanceCheck.h"
+#include "shell/WindowCatalog.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -28,15 +30,17 @@ int main(int argc, char** argv)
     // it goes.
     DatabaseBackup::RemoveStaleCopies(platform::DatabaseFile(), *instance);
     // Every ending releases the lock before the process goes.
-    SetEndProgramHandler([&instance](int code) {
+    program::SetEndProgramHandler([&instance](int code) {
         instance.reset();
         std::fflush(nullptr);
         std::_Exit(code);
     });
 
     QApplication::setWindowIcon(QIcon(ProgramEmblem(64)));
-    ReadShownMenusAtStart();
-    auto* login = new FrmLogin;
+    program::ReadShownMenusAtStart();
+    // Windows below the shell open one another by name through the catalogue.
+    program::SetWindowOpener(WindowCatalog::OpenModal);
+    auto* login = new LoginWindow;
     login->show();
     return QApplication::exec();
 }

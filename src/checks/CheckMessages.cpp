@@ -1,14 +1,14 @@
 #include "checks/CheckMessages.h"
 
 #include "platform/MessageBox.h"
-#include "shell/ProgramState.h"
+#include "program/ProgramState.h"
 
 namespace checks {
 
 void ShowCheckMessages(QWidget* parent, const CheckRun& run, const QString& noPlans, const QString& noStops)
 {
     auto notice = [parent](const QString& text) {
-        platform::ShowMessage(parent, text, InfoTitle, platform::MsgIcon::Information);
+        platform::ShowMessage(parent, text, platform::InfoTitle, platform::MsgIcon::Information);
     };
     switch (run.end) {
     case CheckEnd::NoPlans:

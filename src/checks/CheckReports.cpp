@@ -18,7 +18,7 @@ void Append(std::vector<ReportItem>& items, const std::vector<ReportItem>& more)
 
 } // namespace
 
-const ReportLayout& DReYxjhss()
+const ReportLayout& OrderedCheckReport()
 {
     static const ReportLayout layout = [] {
         ReportLayout l;
@@ -49,7 +49,7 @@ const ReportLayout& DReYxjhss()
     return layout;
 }
 
-const ReportLayout& DReWxjhss()
+const ReportLayout& UnorderedCheckReport()
 {
     static const ReportLayout layout = [] {
         ReportLayout l;
@@ -77,7 +77,7 @@ const ReportLayout& DReWxjhss()
     return layout;
 }
 
-const ReportLayout& DReDtjhss()
+const ReportLayout& MultiDayCheckReport()
 {
     static const ReportLayout layout = [] {
         ReportLayout l;

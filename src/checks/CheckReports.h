@@ -6,8 +6,8 @@
 // queries' columns of the same names.
 namespace CheckReports {
 
-const platform::ReportLayout& DReYxjhss(); // ordered check
-const platform::ReportLayout& DReWxjhss(); // unordered check
-const platform::ReportLayout& DReDtjhss(); // multi-day check
+const platform::ReportLayout& OrderedCheckReport();
+const platform::ReportLayout& UnorderedCheckReport();
+const platform::ReportLayout& MultiDayCheckReport();
 
 } // namespace CheckReports

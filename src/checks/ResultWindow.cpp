@@ -3,12 +3,12 @@
 #include "checks/CheckResults.h"
 #include "platform/BusyPanel.h"
 #include "platform/GridView.h"
+#include "platform/ReportPrinter.h"
 #include "platform/SpanTextDelegate.h"
 #include "platform/WindowToolbar.h"
-#include "platform/ReportPrinter.h"
-#include "shell/ExportToExcel.h"
-#include "shell/ProgramState.h"
-#include "shell/Roles.h"
+#include "program/ExportToExcel.h"
+#include "program/ProgramState.h"
+#include "program/Roles.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -106,8 +106,8 @@ void ResultWindow::LoadResultGrid(const platform::SqlQuery& gridQuery)
 {
     platform::QueryRows read;
     try {
-        if (Program().DbConnection)
-            read = platform::ReadAll(Program().DbConnection, gridQuery);
+        if (program::Program().DbConnection)
+            read = platform::ReadAll(program::Program().DbConnection, gridQuery);
     } catch (const platform::DbError&) {
         read = {};
     }
@@ -216,12 +216,12 @@ void ResultWindow::SortByColumn(const QModelIndex& index)
 
 void ResultWindow::PrintRows(const platform::ReportLayout& layout, const platform::SqlQuery& query)
 {
-    platform::ShowReport(this, layout, Program().DbConnection, query);
+    platform::ShowReport(this, layout, program::Program().DbConnection, query);
 }
 
 void ResultWindow::ExportRows(const platform::SqlQuery& query, int dateColumns)
 {
-    ExportToExcel(query, dateColumns, this);
+    program::ExportToExcel(query, dateColumns, this);
 }
 
 void ResultWindow::RunBusy(const std::function<void()>& work)
@@ -248,13 +248,13 @@ void ResultWindow::SetKeysEnabled(bool enabled)
 
 void ResultWindow::ClearResultsAndClose()
 {
-    ClearCheckResults(Program().DbConnection, m_spec.table);
+    ClearCheckResults(program::Program().DbConnection, m_spec.table);
     accept();
 }
 
 void ResultWindow::DisableForGeneralAdmin(const QSet<int>& positions)
 {
-    if (Program().UserRole.trimmed() != Roles::General)
+    if (program::Program().UserRole.trimmed() != program::Roles::General)
         return;
     m_roleDisabled = positions;
     SetKeysEnabled(!m_running);

@@ -4,7 +4,7 @@
 #include "platform/EditableTableModel.h"
 #include "platform/MessageBox.h"
 #include "platform/Twips.h"
-#include "shell/ProgramState.h"
+#include "program/ProgramState.h"
 
 #include <QHeaderView>
 
@@ -16,13 +16,13 @@ const QString TimeRefused = QStringLiteral("시간은 HH:mm:ss 형식으로 입�
 
 void Say(QWidget* parent, const QString& text)
 {
-    platform::ShowMessage(parent, text, InfoTitle, platform::MsgIcon::Information);
+    platform::ShowMessage(parent, text, platform::InfoTitle, platform::MsgIcon::Information);
 }
 
 bool Asked(QWidget* parent, const QString& question)
 {
-    return platform::ShowMessage(parent, question, InfoTitle, platform::MsgIcon::Question, platform::MsgButtons::YesNo,
-                                 platform::MsgAnswer::No)
+    return platform::ShowMessage(parent, question, platform::InfoTitle, platform::MsgIcon::Question,
+                                 platform::MsgButtons::YesNo, platform::MsgAnswer::No)
         == platform::MsgAnswer::Yes;
 }
 
@@ -47,13 +47,13 @@ void PlanGrid::ShowPlans(const PlanTable& table, const QString& route, bool edit
             source.columnChecks.insert(c, platform::TimeOfDayColumn(TimeRefused));
     }
     source.sourceColumns << QStringLiteral("id");
-    ShowList(Program().DbConnection, source, std::move(columns));
+    ShowList(program::Program().DbConnection, source, std::move(columns));
 }
 
 QStringList SeriesRouteNames()
 {
     try {
-        return RouteStore(Program().DbConnection, Program().CurrentSeries).RouteNames();
+        return RouteStore(program::Program().DbConnection, program::Program().CurrentSeries).RouteNames();
     } catch (const platform::DbError&) {
         return {};
     }
@@ -62,7 +62,7 @@ QStringList SeriesRouteNames()
 bool RouteHasStops(const QString& route)
 {
     try {
-        return RouteStore(Program().DbConnection, Program().CurrentSeries).HasStops(route);
+        return RouteStore(program::Program().DbConnection, program::Program().CurrentSeries).HasStops(route);
     } catch (const platform::DbError&) {
         return false;
     }
@@ -71,7 +71,7 @@ bool RouteHasStops(const QString& route)
 bool AddPlanOrSay(QWidget* parent, const PlanTable& table, const QStringList& others, const QString& route)
 {
     try {
-        InsertPlan(Program().DbConnection, table, others, route);
+        InsertPlan(program::Program().DbConnection, table, others, route);
     } catch (const platform::DbError&) {
         Say(parent, QStringLiteral("계획을 저장하지 못했습니다"));
         return false;
@@ -84,7 +84,7 @@ void AskAndDeletePlan(QWidget* parent, const PlanTable& table, const QVariant& i
     if (!Asked(parent, QStringLiteral("이 기록을 삭제하시겠습니까?")) || !id.isValid())
         return;
     try {
-        DeletePlan(Program().DbConnection, table, id);
+        DeletePlan(program::Program().DbConnection, table, id);
     } catch (const platform::DbError&) {
         Say(parent, QStringLiteral("계획을 삭제하지 못했습니다"));
     }
@@ -95,7 +95,7 @@ void AskAndDeletePlans(QWidget* parent, const PlanTable& table, const QString& r
     if (!Asked(parent, QStringLiteral("전부 기록을 삭제하시겠습니까?")))
         return;
     try {
-        DeletePlans(Program().DbConnection, table, route);
+        DeletePlans(program::Program().DbConnection, table, route);
     } catch (const platform::DbError&) {
         Say(parent, QStringLiteral("계획을 삭제하지 못했습니다"));
     }

@@ -44,7 +44,7 @@ ReportLayout PlanList(const QString& name, const QString& title, const std::vect
 
 } // namespace
 
-const ReportLayout& DReYxXlsz()
+const ReportLayout& OrderedPlansReport()
 {
     static const ReportLayout layout =
         PlanList(QStringLiteral("DReYxXlsz"), QStringLiteral("계획 설정 기록정보"),
@@ -52,7 +52,7 @@ const ReportLayout& DReYxXlsz()
     return layout;
 }
 
-const ReportLayout& DReWxXlsz()
+const ReportLayout& UnorderedPlansReport()
 {
     static const ReportLayout layout = PlanList(QStringLiteral("DReWxXlsz"), QStringLiteral("무계획실시  기록정보"),
                                                 {{QStringLiteral("시작시간"), 105, 2637},

@@ -6,7 +6,7 @@
 // the print queries' columns of the same names.
 namespace PlanReports {
 
-const platform::ReportLayout& DReYxXlsz(); // ordered plans
-const platform::ReportLayout& DReWxXlsz(); // unordered plans
+const platform::ReportLayout& OrderedPlansReport();
+const platform::ReportLayout& UnorderedPlansReport();
 
 } // namespace PlanReports

@@ -6,9 +6,9 @@
 #include "platform/ReportPrinter.h"
 #include "platform/Twips.h"
 #include "platform/WindowToolbar.h"
-#include "shell/ExportToExcel.h"
-#include "shell/ProgramState.h"
-#include "shell/Roles.h"
+#include "program/ExportToExcel.h"
+#include "program/ProgramState.h"
+#include "program/Roles.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -28,11 +28,11 @@ PlanWindow::PlanWindow(PlanKind kind, QWidget* parent)
     setObjectName(m_spec.name);
     setWindowTitle(m_spec.caption);
     resize(Px(m_spec.sizeTwips.width()), Px(m_spec.sizeTwips.height()));
-    OpenDatabase();
+    program::OpenDatabase();
     BuildControls();
     LoadRouteCombo();
     LoadGrid();
-    m_generalAdmin = Program().UserRole.trimmed() == Roles::General;
+    m_generalAdmin = program::Program().UserRole.trimmed() == program::Roles::General;
     if (m_generalAdmin) {
         KeyButton(QStringLiteral("b"))->setEnabled(false);
         KeyButton(QStringLiteral("c"))->setEnabled(false);
@@ -152,7 +152,7 @@ void PlanWindow::AddPlan()
         return;
     }
     if (!RouteHasStops(route)) {
-        platform::ShowMessage(this, m_spec.noStops, InfoTitle, platform::MsgIcon::Information);
+        platform::ShowMessage(this, m_spec.noStops, platform::InfoTitle, platform::MsgIcon::Information);
         return;
     }
     QStringList times;
@@ -176,12 +176,12 @@ void PlanWindow::DeleteAllRows()
 
 void PlanWindow::PrintReport()
 {
-    platform::ShowReport(this, m_spec.report(), Program().DbConnection, m_printQuery);
+    platform::ShowReport(this, m_spec.report(), program::Program().DbConnection, m_printQuery);
 }
 
 void PlanWindow::ExportListToExcel()
 {
-    ExportToExcel(m_printQuery, 0, this);
+    program::ExportToExcel(m_printQuery, 0, this);
 }
 
 void PlanWindow::CloseForm()

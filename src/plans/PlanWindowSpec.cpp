@@ -24,7 +24,7 @@ const PlanWindowSpec& PlanWindowSpecOf(PlanKind kind)
         {2640, 480, 7590, 6900},
         2,
         200,
-        &PlanReports::DReYxXlsz,
+        &PlanReports::OrderedPlansReport,
     };
     // Unordered: a strip under the toolbar, the list below it.
     static const PlanWindowSpec unordered{
@@ -45,7 +45,7 @@ const PlanWindowSpec& PlanWindowSpecOf(PlanKind kind)
         {0, 1080, 10110, 6000},
         3,
         160,
-        &PlanReports::DReWxXlsz,
+        &PlanReports::UnorderedPlansReport,
     };
     return kind == PlanKind::Ordered ? ordered : unordered;
 }

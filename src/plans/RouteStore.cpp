@@ -1,6 +1,6 @@
 #include "plans/RouteStore.h"
 
-#include "shell/ProgramState.h"
+#include "program/ProgramState.h"
 
 namespace plans {
 
@@ -123,7 +123,7 @@ bool RouteStore::RenameRoute(const QVariant& routeId, const QString& name)
             for (const char* table : PlanTables)
                 m_db->exec(QStringLiteral("UPDATE %1 SET xlmc = ? WHERE xlmc = ?").arg(QLatin1String(table)),
                            {to, *from});
-        if (m_series == Series::Thorn)
+        if (m_series == program::Series::Thorn)
             m_db->exec(QStringLiteral("UPDATE gtjhxl SET xlmc = ? WHERE xlmc = ?"), {to, *from});
     }
     tx.commit();
@@ -185,11 +185,11 @@ void RouteStore::DropWhatNoStopServes(const std::optional<QString>& route, PlanL
                        .arg(QLatin1String(table), ofRoute),
                    params);
     // Plan lines serve the display reader alone: only its stops keep them.
-    if (lines == PlanLines::FollowStops && m_series == Series::Thorn)
+    if (lines == PlanLines::FollowStops && m_series == program::Series::Thorn)
         m_db->exec(QStringLiteral("DELETE FROM gtjhxl WHERE NOT EXISTS (SELECT 1 FROM gtxlsz WHERE gtxlsz.xlmc = "
                                   "gtjhxl.xlmc AND gtxlsz.sblb = ?)%1")
                        .arg(ofRoute),
-                   QVariantList{Series::Thorn} + params);
+                   QVariantList{program::Series::Thorn} + params);
 }
 
 } // namespace plans

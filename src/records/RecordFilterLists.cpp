@@ -1,7 +1,7 @@
 #include "records/RecordFilterLists.h"
 
-#include "shell/MainSettingsRow.h"
-#include "shell/ProgramState.h"
+#include "program/MainSettingsRow.h"
+#include "program/ProgramState.h"
 
 namespace records {
 
@@ -23,7 +23,7 @@ QStringList Column(const std::shared_ptr<platform::Database>& db, const QString&
 QString StoredSeries(const std::shared_ptr<platform::Database>& db)
 {
     try {
-        if (const auto settings = MainSettingsRow::Read(db))
+        if (const auto settings = program::MainSettingsRow::Read(db))
             return settings->series;
     } catch (const platform::DbError&) {
     }
@@ -41,7 +41,8 @@ RecordFilterLists ReadFilterLists(const std::shared_ptr<platform::Database>& db,
     lists.places = Column(db, QStringLiteral("SELECT dd FROM gtnhdd WHERE sblb = ? ORDER BY id"), inForce);
     lists.persons = Column(db, QStringLiteral("SELECT ry FROM gtnhry WHERE sblb = ? ORDER BY id"), inForce);
     lists.attributes = Column(db, QStringLiteral("SELECT bhsx FROM gtbhsz WHERE sblb = ? ORDER BY id"), inForce);
-    const QString eventSeries = StoredSeries(db) == Series::Fern ? Series::Fern : Series::Polled;
+    const QString eventSeries =
+        StoredSeries(db) == program::Series::Fern ? program::Series::Fern : program::Series::Polled;
     lists.events = Column(db, QStringLiteral("SELECT sj FROM gtsjsz WHERE sblb = ? ORDER BY id"), eventSeries);
     return lists;
 }

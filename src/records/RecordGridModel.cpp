@@ -1,7 +1,7 @@
 #include "records/RecordGridModel.h"
 
 #include "platform/GridSort.h"
-#include "shell/ProgramState.h"
+#include "program/ProgramState.h"
 
 #include <algorithm>
 #include <numeric>
@@ -153,7 +153,7 @@ QList<int> GridColumnWidths(RecordGridModel::Layout layout, const QString& serie
     const int sixth = qRound(w / 6);
     if (layout == RecordGridModel::Layout::Result)
         return {200, sixth, sixth, sixth, sixth, sixth, sixth, 0, 0, 0};
-    if (series.trimmed() == Series::Thorn) {
+    if (series.trimmed() == program::Series::Thorn) {
         const int eighth = qRound(w / 8);
         return {200, eighth, eighth, eighth, eighth, eighth, qRound(w / 8 - 100), 0, 0, 0, 0};
     }

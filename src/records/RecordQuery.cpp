@@ -1,6 +1,6 @@
 #include "records/RecordQuery.h"
 
-#include "shell/ProgramState.h"
+#include "program/ProgramState.h"
 
 #include <QHash>
 #include <QStringList>
@@ -55,7 +55,7 @@ const QString& PrintColumns(const QString& series)
                                                {"sjsz", &Value}});
     static const QString others = ColumnList(
         {{"xjsj", &Time}, {"ry", &Person}, {"nh", &Card}, {"dd", &Place}, {"bhsx", &Attribute}, {"sj", &Event}});
-    return series.trimmed() == Series::Thorn ? display : others;
+    return series.trimmed() == program::Series::Thorn ? display : others;
 }
 
 // The gtmain columns of grid columns 1 to 7, as a double-click names them.

@@ -1,8 +1,8 @@
 #include "records/TourRecordStore.h"
 
+#include "program/MainSettingsRow.h"
+#include "program/ProgramState.h"
 #include "registration/RegistrationRules.h"
-#include "shell/MainSettingsRow.h"
-#include "shell/ProgramState.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -137,20 +137,20 @@ QString Found(const QHash<QString, QString>& table, const QString& key, const QS
 
 bool KeyedEventTable::inForce() const
 {
-    return KeyedSeries == Series::Fern;
+    return KeyedSeries == program::Series::Fern;
 }
 
 void LoadKeyedEvents(const std::shared_ptr<platform::Database>& db, KeyedEventTable& table)
 {
     try {
-        const auto settings = MainSettingsRow::Read(db);
-        if (!settings || settings->series != Series::Fern) {
+        const auto settings = program::MainSettingsRow::Read(db);
+        if (!settings || settings->series != program::Series::Fern) {
             table.KeyedSeries.clear();
             return;
         }
-        table.KeyedSeries = Series::Fern;
+        table.KeyedSeries = program::Series::Fern;
         platform::Statement st = db->prepare(QStringLiteral("SELECT sj FROM gtsjsz WHERE sblb = ? ORDER BY id"));
-        st.bind(1, Series::Fern);
+        st.bind(1, program::Series::Fern);
         for (size_t slot = 0; slot < table.KeyedEvents.size() && st.step(); ++slot)
             table.KeyedEvents[slot] = st.text(0).trimmed();
     } catch (const platform::DbError&) {
@@ -331,7 +331,8 @@ StoreOutcome TourRecordStore::StoreFrameRecords(const QString& readerNumber, con
             insert.reset();
             insert.bindAll({checkpoint, Found(persons, personNumber, Placeholder::NoPerson),
                             Found(places, checkpoint, Placeholder::NoCheckpoint), FrameTime(moment), reader,
-                            attribute, event, valueText, Found(plans, plan, Placeholder::NoPlan), Series::Thorn});
+                            attribute, event, valueText, Found(plans, plan, Placeholder::NoPlan),
+                            program::Series::Thorn});
             insert.exec();
             ++outcome.storedCount;
         }

@@ -16,7 +16,7 @@ const QString Chief = QStringLiteral("총 책임자");
 
 } // namespace
 
-const ReportLayout& DReBanghao()
+const ReportLayout& ReadersReport()
 {
     static const ReportLayout layout = [] {
         ReportLayout l;
@@ -50,7 +50,7 @@ const ReportLayout& DReBanghao()
     return layout;
 }
 
-const ReportLayout& DReDidian()
+const ReportLayout& CheckpointsReport()
 {
     static const ReportLayout layout = [] {
         ReportLayout l;
@@ -84,7 +84,7 @@ const ReportLayout& DReDidian()
     return layout;
 }
 
-const ReportLayout& DReRenyuan()
+const ReportLayout& PersonnelCardsReport()
 {
     static const ReportLayout layout = [] {
         ReportLayout l;

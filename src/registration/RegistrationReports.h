@@ -6,8 +6,8 @@
 // Their fields show the print queries' columns of the same names.
 namespace RegistrationReports {
 
-const platform::ReportLayout& DReBanghao(); // readers
-const platform::ReportLayout& DReDidian();  // checkpoints
-const platform::ReportLayout& DReRenyuan(); // personnel cards
+const platform::ReportLayout& ReadersReport();
+const platform::ReportLayout& CheckpointsReport();
+const platform::ReportLayout& PersonnelCardsReport();
 
 } // namespace RegistrationReports

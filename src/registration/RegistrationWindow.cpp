@@ -6,20 +6,20 @@
 #include "link/StreamDownload.h"
 #include "platform/BusyPanel.h"
 #include "platform/EditableTableModel.h"
-#include "platform/ListGrid.h"
 #include "platform/Installation.h"
+#include "platform/ListGrid.h"
 #include "platform/MessageBox.h"
 #include "platform/SerialDevice.h"
 #include "platform/Twips.h"
 #include "platform/WindowToolbar.h"
+#include "program/ExportToExcel.h"
+#include "program/MainWindowPort.h"
+#include "program/ProgramState.h"
 #include "registration/CardRegistration.h"
 #include "registration/LogLineDelegate.h"
 #include "registration/LogListModel.h"
 #include "registration/ReaderRegistration.h"
 #include "registration/RegistrationPrint.h"
-#include "shell/ExportToExcel.h"
-#include "shell/MainWindowPort.h"
-#include "shell/ProgramState.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -51,8 +51,9 @@ QStyle::StandardPixmap IconOfKey(const QString& key)
 bool StoredSeriesIsFern()
 {
     try {
-        return Program().DbConnection->scalar(QStringLiteral("SELECT sblb FROM gtsys LIMIT 1")).toString().trimmed()
-            == Series::Fern;
+        const QVariant stored =
+            program::Program().DbConnection->scalar(QStringLiteral("SELECT sblb FROM gtsys LIMIT 1"));
+        return stored.toString().trimmed() == program::Series::Fern;
     } catch (const platform::DbError&) {
         return false;
     }
@@ -69,14 +70,14 @@ RegistrationWindow::RegistrationWindow(WindowKind kind, QWidget* parent, std::un
     setWindowTitle(m_spec.caption);
     resize(Px(m_spec.window.width()), Px(m_spec.window.height()));
 
-    OpenDatabase();
+    program::OpenDatabase();
     BuildControls();
     if (kind == WindowKind::Event && StoredSeriesIsFern())
         EnterFixedListMode();
     else
         LoadGrid();
 
-    m_stream = new readerlink::StreamDownload(*m_port, Program().RecLines, StreamCount(), this);
+    m_stream = new readerlink::StreamDownload(*m_port, program::Program().RecLines, StreamCount(), this);
     connect(m_stream, &readerlink::StreamDownload::headerAccepted, this, [this] {
         ShowBusy(true);
         SetBusyControls(true);
@@ -150,14 +151,14 @@ void RegistrationWindow::BuildControls()
 void RegistrationWindow::LoadGrid()
 {
     platform::GridSource source;
-    source.query = ListQuery(m_spec, Program().CurrentSeries);
+    source.query = ListQuery(m_spec, program::Program().CurrentSeries);
     source.table = m_spec.table;
     for (const ShownColumn& column : m_spec.listColumns)
         source.sourceColumns << column.column;
     source.sourceColumns << QStringLiteral("id");
     source.lockedColumns = {0};
 
-    m_grid->ShowList(Program().DbConnection, source,
+    m_grid->ShowList(program::Program().DbConnection, source,
                      platform::EveryColumn(m_spec.grid.width() / m_spec.widthDivisor - m_spec.widthLess,
                                            m_spec.grid.width()));
 }
@@ -179,7 +180,7 @@ void RegistrationWindow::EnterFixedListMode()
     source.table = QStringLiteral("gtsjsz");
     source.sourceColumns = {QStringLiteral("nh"), QStringLiteral("sj"), QStringLiteral("id")};
     source.lockedColumns = {0};
-    auto* model = new platform::EditableTableModel(Program().DbConnection, source, this);
+    auto* model = new platform::EditableTableModel(program::Program().DbConnection, source, this);
     m_grid->setModel(model);
     m_grid->setColumnHidden(model->idColumn(), true);
     m_grid->SetColumnStarts(platform::EveryColumn(m_spec.grid.width() / 2, m_spec.grid.width()));
@@ -200,7 +201,7 @@ QToolButton* RegistrationWindow::KeyButton(const QString& key) const
 void RegistrationWindow::RunKey(const QString& key)
 {
     if (key == QLatin1String("a") && !m_fixedList) {
-        switch (RouteFor(m_spec.kind, Program().CurrentSeries)) {
+        switch (RouteFor(m_spec.kind, program::Program().CurrentSeries)) {
         case DownloadRoute::Polled:
             DownloadAndRegister();
             break;
@@ -280,12 +281,12 @@ void RegistrationWindow::DownloadAndRegister()
     // The polled download runs on the main window's port, whichever window starts it.
     readerlink::PollResult result;
     readerlink::PollOptions options;
-    options.comPort = Program().ComPort;
+    options.comPort = program::Program().ComPort;
     options.control = &m_control;
     options.messageParent = this;
     m_control = {};
     m_control.running = true;
-    readerlink::PollRecords(MainWindowPort(), result, options);
+    readerlink::PollRecords(program::MainWindowPort(), result, options);
     m_control.running = false;
 
     if (!result.stopped && !m_closeRequested)
@@ -298,14 +299,14 @@ void RegistrationWindow::DownloadAndRegister()
 void RegistrationWindow::StartStreamDownload()
 {
     CommitGridRow();
-    m_stream->Start(Program().ComPort);
+    m_stream->Start(program::Program().ComPort);
 }
 
 int& RegistrationWindow::StreamCount()
 {
     // The checkpoint window keeps the count in its own CommCount, which its
     // display-reader download shares; the others in the program's RecCount.
-    return m_spec.kind == WindowKind::Checkpoint ? m_commCount : Program().RecCount;
+    return m_spec.kind == WindowKind::Checkpoint ? m_commCount : program::Program().RecCount;
 }
 
 void RegistrationWindow::RegisterFromStream()
@@ -314,7 +315,7 @@ void RegistrationWindow::RegisterFromStream()
         return;
 
     // RecLines: the reader number, then the count of record lines that came.
-    const QStringList recLines = Program().RecLines;
+    const QStringList recLines = program::Program().RecLines;
     if (!m_closeRequested)
         RegisterRecords(DownloadPath::Stream, recLines.value(0), recLines.mid(1, StreamCount()));
 
@@ -328,9 +329,9 @@ void RegistrationWindow::StartFrameDownload()
     m_log->clear();
     // Neither key shows the busy panel: the reader's first reply does.
     if (m_frames)
-        m_frames->Start(Program().ComPort);
+        m_frames->Start(program::Program().ComPort);
     else if (m_numberRead)
-        m_numberRead->Start(Program().ComPort);
+        m_numberRead->Start(program::Program().ComPort);
 }
 
 void RegistrationWindow::FramesWithoutRecords()
@@ -352,7 +353,7 @@ void RegistrationWindow::RegisterFromFrames()
 {
     if (!BeginRun())
         return;
-    RegistrationStore store(Program().DbConnection, Program().CurrentSeries);
+    RegistrationStore store(program::Program().DbConnection, program::Program().CurrentSeries);
     const CardRunResult run =
         RegisterFrameCards(store, m_frames->download().ReceivedPositions(), *m_log, [this] { return PumpEvents(); });
     // Only with the registration committed may the reader forget its records.
@@ -370,7 +371,7 @@ void RegistrationWindow::RegisterDisplayReader(const QString& number)
     if (!BeginRun())
         return;
     if (!m_closeRequested) {
-        RegistrationStore store(Program().DbConnection, Program().CurrentSeries);
+        RegistrationStore store(program::Program().DbConnection, program::Program().CurrentSeries);
         const ReaderRunOutcome run = RegisterReaderNumber(store, ReaderPath::Display, number, *m_log);
         if (run == ReaderRunOutcome::Registered)
             LoadGrid();
@@ -392,7 +393,7 @@ void RegistrationWindow::StopPortTransfers()
 
 void RegistrationWindow::RegisterRecords(DownloadPath path, const QString& readerNumber, const QStringList& lines)
 {
-    RegistrationStore store(Program().DbConnection, Program().CurrentSeries);
+    RegistrationStore store(program::Program().DbConnection, program::Program().CurrentSeries);
     const EventPump pump = [this] { return PumpEvents(); };
     if (const auto cardWindow = CardWindowOf(m_spec.kind)) {
         const CardRunResult run = RegisterDownloadedCards(store, *cardWindow, path, readerNumber, lines, *m_log, pump);
@@ -404,7 +405,7 @@ void RegistrationWindow::RegisterRecords(DownloadPath path, const QString& reade
         if (run.outcome == CardRunOutcome::NoData) {
             ShowBusy(false);
             SetBusyControls(false);
-            platform::ShowMessage(this, CardTextsFor(*cardWindow, path).noData, InfoTitle,
+            platform::ShowMessage(this, CardTextsFor(*cardWindow, path).noData, platform::InfoTitle,
                                   platform::MsgIcon::Information);
         }
     } else {
@@ -421,7 +422,7 @@ void RegistrationWindow::RegisterRecords(DownloadPath path, const QString& reade
 void RegistrationWindow::TellRefusal(RunFailure failure)
 {
     ShowBusy(false);
-    platform::ShowMessage(this, RunFailureText(failure), InfoTitle, platform::MsgIcon::Warning);
+    platform::ShowMessage(this, RunFailureText(failure), platform::InfoTitle, platform::MsgIcon::Warning);
 }
 
 void RegistrationWindow::CommitGridRow()
@@ -438,7 +439,7 @@ void RegistrationWindow::DeleteCurrentRow()
 void RegistrationWindow::DeleteAllRows()
 {
     AskAndDelete(QStringLiteral("전부 기록을 삭제하시겠습니까?"), QStringLiteral("DELETE FROM %1 WHERE sblb = ?"),
-                 Program().CurrentSeries.trimmed());
+                 program::Program().CurrentSeries.trimmed());
 }
 
 void RegistrationWindow::AskAndDelete(const QString& question, const QString& sql, const QVariant& value)
@@ -449,7 +450,7 @@ void RegistrationWindow::AskAndDelete(const QString& question, const QString& sq
     // With no current row there is nothing to delete; the list is reloaded after either answer.
     if (answer == platform::MsgAnswer::Yes && value.isValid()) {
         try {
-            Program().DbConnection->exec(sql.arg(m_spec.table), {value});
+            program::Program().DbConnection->exec(sql.arg(m_spec.table), {value});
         } catch (const platform::DbError&) {
         }
     }
@@ -459,13 +460,14 @@ void RegistrationWindow::AskAndDelete(const QString& question, const QString& sq
 void RegistrationWindow::PrintReport()
 {
     CommitGridRow();
-    PrintRegistrationList(this, m_spec.kind, Program().DbConnection, PrintQuery(m_spec, Program().CurrentSeries));
+    PrintRegistrationList(this, m_spec.kind, program::Program().DbConnection,
+                          PrintQuery(m_spec, program::Program().CurrentSeries));
 }
 
 void RegistrationWindow::ExportListToExcel()
 {
     CommitGridRow();
-    ExportToExcel(ExportQuery(m_spec, Program().CurrentSeries), 0, this);
+    program::ExportToExcel(ExportQuery(m_spec, program::Program().CurrentSeries), 0, this);
 }
 
 bool RegistrationWindow::StopForClose()

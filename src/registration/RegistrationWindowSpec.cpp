@@ -1,7 +1,7 @@
 #include "registration/RegistrationWindowSpec.h"
 
+#include "program/ProgramState.h"
 #include "registration/RegistrationReports.h"
-#include "shell/ProgramState.h"
 
 #include <QStringList>
 
@@ -49,14 +49,14 @@ const std::vector<WindowSpec>& WindowSpecTable()
          {{"nh", S("센서번호")}, {"dd", S("지점")}, {"azwz", S("설치위치")}},
          {{"nh", S("센서번호")}, {"dd", S("장소")}, {"azwz", S("설치위치")}},
          {{"nh", S("센서번호")}, {"dd", S("지점")}, {"azwz", S("설치위치")}},
-         3, 150, InfoTitle,
+         3, 150, platform::InfoTitle,
          QSize(11115, 7500), QRect(0, 420, 2625, 7050), QRect(2640, 420, 8445, 7005), QRect(3045, 2625, 6525, 1905)},
         {WindowKind::Personnel, "FrmRenyuan", S("인원카드 설정"), "gtnhry", cardKeys,
          "Frame2", S("데이터처리"), S("데이터 다운로드중이오니 잠시만 기다려주세요"),
          {{"nh", S("카드번호")}, {"ry", S("인원")}, {"lxdh", S("연락처")}, {"txdz", S("등록일시")}},
          {{"nh", S("카드번호")}, {"ry", S("인원")}, {"lxdh", S("연락처")}, {"txdz", S("등록일시")}},
          {{"nh", S("카드번호")}, {"ry", S("인원")}, {"lxdh", S("연락방식")}, {"txdz", S("통신주소")}},
-         4, 100, InfoTitle,
+         4, 100, platform::InfoTitle,
          QSize(11475, 7515), QRect(0, 420, 2850, 7050), QRect(2880, 420, 8565, 7005), QRect(3045, 2625, 6525, 1905)},
         {WindowKind::Event, "FrmShiJian", S("이상상황 설치"), "gtsjsz",
          {{"a", S("다운로드")}, {"b", S("기록삭제")}, {"d", S("전부 삭제")}, {"g", S("돌아가기")}},
@@ -64,7 +64,7 @@ const std::vector<WindowSpec>& WindowSpecTable()
          {{"nh", S("번호")}, {"sj", S("이상상황")}},
          {},
          {},
-         2, 200, InfoTitle,
+         2, 200, platform::InfoTitle,
          QSize(7320, 5865), QRect(0, 360, 2235, 5430), QRect(2280, 360, 4980, 5430), QRect(1365, 1995, 5565, 1905)},
     };
     return table;
@@ -107,15 +107,16 @@ platform::SqlQuery ExportQuery(const WindowSpec& spec, const QString& series)
 platform::SqlQuery FixedEventListQuery()
 {
     // The id stays hidden; edits are written to their rows by it.
-    return SeriesQuery(SpecFor(WindowKind::Event).listColumns, QStringLiteral("gtsjsz"), true, Series::Fern, true);
+    return SeriesQuery(SpecFor(WindowKind::Event).listColumns, QStringLiteral("gtsjsz"), true, program::Series::Fern,
+                       true);
 }
 
 const platform::ReportLayout* ReportFor(WindowKind kind)
 {
     switch (kind) {
-    case WindowKind::Reader: return &RegistrationReports::DReBanghao();
-    case WindowKind::Checkpoint: return &RegistrationReports::DReDidian();
-    case WindowKind::Personnel: return &RegistrationReports::DReRenyuan();
+    case WindowKind::Reader: return &RegistrationReports::ReadersReport();
+    case WindowKind::Checkpoint: return &RegistrationReports::CheckpointsReport();
+    case WindowKind::Personnel: return &RegistrationReports::PersonnelCardsReport();
     case WindowKind::Event: return nullptr;
     }
     return nullptr;
@@ -125,9 +126,9 @@ DownloadRoute RouteFor(WindowKind kind, const QString& series)
 {
     const QString trimmed = series.trimmed();
     // The personnel-card and event-card windows have no display-reader path.
-    if (trimmed == Series::Thorn && (kind == WindowKind::Reader || kind == WindowKind::Checkpoint))
+    if (trimmed == program::Series::Thorn && (kind == WindowKind::Reader || kind == WindowKind::Checkpoint))
         return DownloadRoute::Frames;
-    if (trimmed.contains(Series::Gorse))
+    if (trimmed.contains(program::Series::Gorse))
         return DownloadRoute::Stream;
     return DownloadRoute::Polled;
 }

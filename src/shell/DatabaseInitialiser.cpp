@@ -1,6 +1,6 @@
 #include "shell/DatabaseInitialiser.h"
 
-#include "shell/ProgramState.h"
+#include "program/ProgramState.h"
 
 namespace DatabaseInitialiser {
 
@@ -33,7 +33,7 @@ void EmptyGroups(const std::shared_ptr<platform::Database>& db, const std::vecto
         for (const QString& table : groups[i].tables) {
             // Table names come from the list above, never from the user.
             if (table == QStringLiteral("gtsjsz"))
-                db->exec(QStringLiteral("DELETE FROM gtsjsz WHERE sblb <> ?"), {Series::Fern});
+                db->exec(QStringLiteral("DELETE FROM gtsjsz WHERE sblb <> ?"), {program::Series::Fern});
             else
                 db->exec(QStringLiteral("DELETE FROM %1").arg(table));
         }

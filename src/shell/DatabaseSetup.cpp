@@ -1,7 +1,7 @@
 #include "shell/DatabaseSetup.h"
 
 #include "platform/PasswordHash.h"
-#include "shell/Roles.h"
+#include "program/Roles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -94,7 +94,7 @@ const char* const KeyedEvents[10] = {
 
 void InsertMissingRoles(platform::Database& db)
 {
-    for (const QString& role : Roles::All()) {
+    for (const QString& role : program::Roles::All()) {
         if (db.scalar(QStringLiteral("SELECT count(*) FROM gtlogin WHERE name = ?"), {role}).toInt() > 0)
             continue;
         // Each role's hash of the empty password gets a salt of its own.
@@ -202,7 +202,7 @@ RoleLogins CheckRoleLogins(const std::shared_ptr<platform::Database>& db)
     if (!db->hasTable(QStringLiteral("gtlogin")))
         return RoleLogins::Missing;
     RoleLogins found = RoleLogins::Usable;
-    for (const QString& role : Roles::All()) {
+    for (const QString& role : program::Roles::All()) {
         // The row the login reads.
         const QVariant stored = db->scalar(QStringLiteral("SELECT psw FROM gtlogin WHERE name = ?"), {role});
         const auto kind = stored.isValid() ? platform::CheckStoredPassword(stored.toString())

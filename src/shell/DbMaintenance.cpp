@@ -4,8 +4,8 @@
 #include "platform/Installation.h"
 #include "platform/MessageBox.h"
 #include "platform/PasswordHash.h"
+#include "program/ProgramState.h"
 #include "shell/DatabaseBackup.h"
-#include "shell/ProgramState.h"
 
 #include <QDir>
 
@@ -24,7 +24,7 @@ QString ChooseBackupFile(QWidget* parent, platform::FileDialogRequest::Mode mode
 
 void Notice(QWidget* parent, const QString& text, platform::MsgIcon icon)
 {
-    platform::ShowMessage(parent, text, InfoTitle, icon);
+    platform::ShowMessage(parent, text, platform::InfoTitle, icon);
 }
 
 // The installation's key, or nothing after telling why: nothing is restored
@@ -50,10 +50,10 @@ void BackupDatabase(QWidget* parent)
         Notice(parent, QStringLiteral("사용 중인 데이터베이스 파일에는 백업할 수 없습니다."), platform::MsgIcon::Warning);
         return;
     }
-    if (!KeyOrNotice(parent, QStringLiteral("데이터베이스 키가 없어 백업하지 않았습니다.")) || !OpenDatabase())
+    if (!KeyOrNotice(parent, QStringLiteral("데이터베이스 키가 없어 백업하지 않았습니다.")) || !program::OpenDatabase())
         return;
     try {
-        DatabaseBackup::WriteBackup(Program().DbConnection, path);
+        DatabaseBackup::WriteBackup(program::Program().DbConnection, path);
     } catch (const platform::DbError& error) {
         std::fprintf(stderr, "guardtour: backup: %s\n", error.what());
         Notice(parent, QStringLiteral("백업하지 못했습니다. 저장할 위치와 디스크 공간을 확인하세요."),
@@ -69,12 +69,12 @@ void RestoreDatabase(QWidget* parent)
     if (path.isEmpty())
         return;
     const auto key = KeyOrNotice(parent, QStringLiteral("데이터베이스 키가 없어 복원하지 않았습니다."));
-    if (!key || !OpenDatabase())
+    if (!key || !program::OpenDatabase())
         return;
     const auto outcome =
-        DatabaseBackup::RestoreBackup(path, Program().DbConnection, *key, [] { CloseDatabase(); });
+        DatabaseBackup::RestoreBackup(path, program::Program().DbConnection, *key, [] { program::CloseDatabase(); });
     // Whatever happened, the program goes on with an open database.
-    OpenDatabase();
+    program::OpenDatabase();
     using Result = DatabaseBackup::RestoreResult;
     switch (outcome.result) {
     case Result::Restored:

@@ -2,8 +2,8 @@
 
 #include "platform/MessageBox.h"
 #include "platform/PasswordHash.h"
-#include "shell/ProgramState.h"
-#include "shell/Roles.h"
+#include "program/ProgramState.h"
+#include "program/Roles.h"
 
 #include <optional>
 
@@ -11,7 +11,7 @@ namespace {
 
 void Notice(QWidget* parent, const QString& text)
 {
-    platform::ShowMessage(parent, text, InfoTitle, platform::MsgIcon::Question);
+    platform::ShowMessage(parent, text, platform::InfoTitle, platform::MsgIcon::Question);
 }
 
 } // namespace
@@ -30,7 +30,7 @@ LoginCheck::Result LoginCheck::Run(const QString& nameText, const QString& passw
     // Only the three roles may log in: a row under any other name would be a
     // login that no role rule restricts.
     std::optional<QString> storedHash;
-    if (Roles::All().contains(name)) {
+    if (program::Roles::All().contains(name)) {
         if (!m_db)
             return Result::Failed;
         try {
@@ -55,7 +55,7 @@ LoginCheck::Result LoginCheck::Run(const QString& nameText, const QString& passw
                                              "확인하지 않았습니다(받는 범위: %1). 최고관리자가 시스템설정에서 이 "
                                              "사용자의 비밀번호를 다시 정해야 합니다.")
                                   .arg(platform::AcceptedHashCostText()),
-                              InfoTitle, platform::MsgIcon::Warning);
+                              platform::InfoTitle, platform::MsgIcon::Warning);
         return Result::UnacceptedHash;
     }
     bool matches = false;
@@ -68,6 +68,6 @@ LoginCheck::Result LoginCheck::Run(const QString& nameText, const QString& passw
         Notice(messageParent, QStringLiteral("틀린 비밀번호이오니 다시 입력하여주세요"));
         return Result::WrongPassword;
     }
-    Program().UserRole = name;
+    program::Program().UserRole = name;
     return Result::LoggedIn;
 }

@@ -1,6 +1,6 @@
 #include "shell/MainCommands.h"
 
-#include "shell/ProgramState.h"
+#include "program/ProgramState.h"
 
 namespace MainCommands {
 
@@ -52,7 +52,7 @@ const Row Rows[] = {
 Command CommandOf(const Row& row, const QString& currentSeries)
 {
     Command command{row.kind, QString::fromUtf8(row.window)};
-    if (*row.displayReaderWindow && currentSeries.trimmed() == Series::Thorn)
+    if (*row.displayReaderWindow && currentSeries.trimmed() == program::Series::Thorn)
         command.window = QString::fromUtf8(row.displayReaderWindow);
     return command;
 }

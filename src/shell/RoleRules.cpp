@@ -1,7 +1,7 @@
 #include "shell/RoleRules.h"
 
+#include "program/Roles.h"
 #include "shell/MainCommands.h"
-#include "shell/Roles.h"
 
 namespace RoleRules {
 
@@ -30,8 +30,8 @@ bool Withholds(const QString& role, const QString& name)
     if (name.isEmpty())
         return false;
     const QString trimmed = role.trimmed();
-    const bool middle = trimmed == Roles::Middle;
-    const bool general = trimmed == Roles::General;
+    const bool middle = trimmed == program::Roles::Middle;
+    const bool general = trimmed == program::Roles::General;
     if (!middle && !general)
         return false;
     for (const Rule& rule : Rules)

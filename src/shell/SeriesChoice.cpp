@@ -1,19 +1,19 @@
 #include "shell/SeriesChoice.h"
 
-#include "shell/ProgramState.h"
+#include "program/ProgramState.h"
 
 namespace SeriesChoice {
 
 const std::vector<Option>& Options()
 {
     static const std::vector<Option> options = {
-        {QStringLiteral("Option1"), QStringLiteral("T-Sedge시리즈"), QStringLiteral("T-Sedge"), true, Series::Moss,
+        {QStringLiteral("Option1"), QStringLiteral("T-Sedge시리즈"), QStringLiteral("T-Sedge"), true, program::Series::Moss,
          QStringLiteral("\\Moss.jpg"), QStringLiteral("\\Sedge.jpg")},
-        {QStringLiteral("Option2"), QStringLiteral("T-Reed시리즈"), QStringLiteral("T-Reed"), true, Series::Fern,
+        {QStringLiteral("Option2"), QStringLiteral("T-Reed시리즈"), QStringLiteral("T-Reed"), true, program::Series::Fern,
          QStringLiteral("\\Fern.jpg"), QStringLiteral("\\Reed.jpg")},
         {QStringLiteral("Option3"), QStringLiteral("RFID 이벤트집"), QStringLiteral("RFID"), false,
-         Series::RfidEvents, QStringLiteral("\\Thorn.jpg"), QString()},
-        {QStringLiteral("Option4"), QStringLiteral("T-Rush시리즈"), QStringLiteral("T-Rush"), true, Series::Gorse,
+         program::Series::RfidEvents, QStringLiteral("\\Thorn.jpg"), QString()},
+        {QStringLiteral("Option4"), QStringLiteral("T-Rush시리즈"), QStringLiteral("T-Rush"), true, program::Series::Gorse,
          QStringLiteral("\\Gorse.jpg"), QStringLiteral("\\Reed.jpg")},
     };
     return options;
@@ -38,7 +38,8 @@ void StoreChoice(const std::shared_ptr<platform::Database>& db, const QString& s
 
 const QStringList& StorableSeries()
 {
-    static const QStringList series = {Series::Moss, Series::Fern, Series::Gorse, Series::Thorn, Series::Polled};
+    static const QStringList series = {program::Series::Moss, program::Series::Fern, program::Series::Gorse,
+                                       program::Series::Thorn, program::Series::Polled};
     return series;
 }
 

@@ -2,9 +2,9 @@
 
 #include "display/device/MachineInfoStore.h"
 #include "platform/PasswordHash.h"
-#include "shell/MainSettingsRow.h"
-#include "shell/ProgramState.h"
-#include "shell/Roles.h"
+#include "program/MainSettingsRow.h"
+#include "program/ProgramState.h"
+#include "program/Roles.h"
 
 #include <cstdio>
 
@@ -30,12 +30,12 @@ SettingsForm SettingsStore::Load(const QString& currentSeries) const
             form.companyName = row.text(0).trimmed();
             form.portText = row.text(1).trimmed();
             for (int i = 0; i < 4; ++i)
-                form.switches[i] = FeatureSwitchValue(row.text(2 + i)).value_or(0) != 0;
+                form.switches[i] = program::FeatureSwitchValue(row.text(2 + i)).value_or(0) != 0;
         }
     } catch (const platform::DbError& error) {
         Skipped(error);
     }
-    if (currentSeries.trimmed() != Series::Thorn)
+    if (currentSeries.trimmed() != program::Series::Thorn)
         return form;
     try {
         auto row = m_db->prepare(QStringLiteral("SELECT zwjm FROM gtsys"));
@@ -71,7 +71,7 @@ void SettingsStore::Save(const SettingsForm& form, const QString& currentSeries)
                    values);
     }
 
-    const QStringList roles = Roles::All();
+    const QStringList roles = program::Roles::All();
     for (size_t i = 0; i < form.passwords.size(); ++i) {
         const QString& role = roles.at(static_cast<qsizetype>(i));
         const QString typed = form.passwords[i].trimmed();
@@ -85,7 +85,7 @@ void SettingsStore::Save(const SettingsForm& form, const QString& currentSeries)
                        {platform::HashPassword(typed), role});
     }
 
-    if (currentSeries.trimmed() == Series::Thorn)
+    if (currentSeries.trimmed() == program::Series::Thorn)
         displaydevice::StoreMachineInfo(m_db, form.machineLine1, form.machineLine2);
 
     transaction.commit();

@@ -2,7 +2,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/SingleInstance.h"
-#include "shell/ProgramState.h"
+#include "program/ProgramState.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,8 +15,8 @@ bool CheckSingleInstance(platform::SingleInstance& instance)
     case Outcome::NoFolder:
         return true;
     case Outcome::Running:
-        platform::ShowMessage(nullptr, QStringLiteral("프로그램 운행중"), InfoTitle, platform::MsgIcon::Information);
-        EndProgram(0);
+        platform::ShowMessage(nullptr, QStringLiteral("프로그램 운행중"), platform::InfoTitle, platform::MsgIcon::Information);
+        program::EndProgram(0);
         return false;
     case Outcome::Unavailable:
         break;
@@ -27,7 +27,7 @@ bool CheckSingleInstance(platform::SingleInstance& instance)
                           QStringLiteral("프로그램 폴더 %1 에 잠금 파일을 만들 수 없어 프로그램을 시작하지 않습니다. "
                                          "이 폴더에 쓸 수 있는지 확인하세요.")
                               .arg(QDir::toNativeSeparators(QFileInfo(instance.lockPath()).absolutePath())),
-                          InfoTitle, platform::MsgIcon::Warning);
-    EndProgram(1);
+                          platform::InfoTitle, platform::MsgIcon::Warning);
+    program::EndProgram(1);
     return false;
 }

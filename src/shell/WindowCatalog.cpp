@@ -1,28 +1,28 @@
 #include "shell/WindowCatalog.h"
 
-#include "checks/FrmWxXlss.h"
-#include "checks/FrmYxXlss.h"
-#include "checks/Frmdtjhss.h"
-#include "display/assessment/FrmZwjJhkh.h"
-#include "display/device/FrmZwjXzda.h"
-#include "display/plans/FrmZwjJhsz.h"
-#include "display/plans/FrmZwjJhszXl.h"
-#include "display/plans/FrmZwjJhszXx.h"
-#include "display/plans/FrmZwjJhszZj.h"
-#include "display/plans/FrmZwjRenyuan.h"
-#include "display/plans/FrmZwjSjsz.h"
-#include "map/FrmDtsz.h"
-#include "map/FrmDtys.h"
-#include "plans/FrmDtjhsz.h"
-#include "plans/FrmXianlsz.h"
+#include "checks/MultiDayCheckWindow.h"
+#include "checks/OrderedCheckWindow.h"
+#include "checks/UnorderedCheckWindow.h"
+#include "display/assessment/AssessmentWindow.h"
+#include "display/device/ArchiveWindow.h"
+#include "display/plans/DisplayEventsWindow.h"
+#include "display/plans/DisplayPersonnelWindow.h"
+#include "display/plans/DisplayPlanDetailsWindow.h"
+#include "display/plans/DisplayPlanDialog.h"
+#include "display/plans/DisplayPlanLineDialog.h"
+#include "display/plans/DisplayPlansWindow.h"
+#include "map/MapReplayWindow.h"
+#include "map/MapSetupWindow.h"
+#include "plans/MultiDayPlansWindow.h"
 #include "plans/PlanWindow.h"
-#include "records/FrmLiuLan.h"
-#include "records/FrmTxFx.h"
+#include "plans/RoutesWindow.h"
+#include "records/RecordChartsWindow.h"
+#include "records/RecordsWindow.h"
 #include "registration/RegistrationWindow.h"
-#include "shell/FrmGy.h"
-#include "shell/FrmInit.h"
-#include "shell/FrmSbXz.h"
-#include "shell/FrmZwjXitong.h"
+#include "shell/AboutWindow.h"
+#include "shell/InitialiseWindow.h"
+#include "shell/SeriesChooser.h"
+#include "shell/SettingsWindow.h"
 
 #include <QDialog>
 
@@ -57,43 +57,44 @@ struct Entry {
 };
 
 // Window name → caption and how to make it.
+// The names are those menus, toolbar and hand-overs open windows by: data, not class names.
 const std::map<QString, Entry>& Catalog()
 {
     static const std::map<QString, Entry> catalog = {
         // Application shell
-        {QStringLiteral("FrmSbXz"), {QStringLiteral("설비선택"), Make<FrmSbXz>()}},
-        {QStringLiteral("FrmZwjXitong"), {QStringLiteral("시스템설정"), Make<FrmZwjXitong>()}},
-        {QStringLiteral("FrmInit"), {QStringLiteral("최기화"), Make<FrmInit>()}},
-        {QStringLiteral("FrmGy"), {QStringLiteral("관하여"), Make<FrmGy>()}},
+        {QStringLiteral("FrmSbXz"), {QStringLiteral("설비선택"), Make<SeriesChooser>()}},
+        {QStringLiteral("FrmZwjXitong"), {QStringLiteral("시스템설정"), Make<SettingsWindow>()}},
+        {QStringLiteral("FrmInit"), {QStringLiteral("최기화"), Make<InitialiseWindow>()}},
+        {QStringLiteral("FrmGy"), {QStringLiteral("관하여"), Make<AboutWindow>()}},
         // Registration
         {QStringLiteral("FrmBanghao"), {QStringLiteral("리더기설정"), Registration(registration::WindowKind::Reader)}},
         {QStringLiteral("Frmdidian"), {QStringLiteral("순찰지점 설정"), Registration(registration::WindowKind::Checkpoint)}},
         {QStringLiteral("FrmRenyuan"), {QStringLiteral("인원카드 설정"), Registration(registration::WindowKind::Personnel)}},
         {QStringLiteral("FrmShiJian"), {QStringLiteral("이상상황 설치"), Registration(registration::WindowKind::Event)}},
         // Tour records
-        {QStringLiteral("FrmLiuLan"), {QStringLiteral("순찰기록"), Make<records::FrmLiuLan>()}},
-        {QStringLiteral("FrmTxFx"), {QStringLiteral("暠近롸驕"), Make<records::FrmTxFx>()}},
+        {QStringLiteral("FrmLiuLan"), {QStringLiteral("순찰기록"), Make<records::RecordsWindow>()}},
+        {QStringLiteral("FrmTxFx"), {QStringLiteral("暠近롸驕"), Make<records::RecordChartsWindow>()}},
         // Routes and plans
-        {QStringLiteral("FrmXianlsz"), {QStringLiteral("노선선택"), Make<plans::FrmXianlsz>()}},
-        {QStringLiteral("FrmDtjhsz"), {QStringLiteral("멀티데이 계획실시"), Make<plans::FrmDtjhsz>()}},
+        {QStringLiteral("FrmXianlsz"), {QStringLiteral("노선선택"), Make<plans::RoutesWindow>()}},
+        {QStringLiteral("FrmDtjhsz"), {QStringLiteral("멀티데이 계획실시"), Make<plans::MultiDayPlansWindow>()}},
         {QStringLiteral("FrmYxXlsz"), {QStringLiteral("순서별계획설정"), Plans(plans::PlanKind::Ordered)}},
         {QStringLiteral("FrmWxXlsz"), {QStringLiteral("무 순서별 설정"), Plans(plans::PlanKind::Unordered)}},
         // Plan checks
-        {QStringLiteral("FrmYxXlss"), {QStringLiteral("순서별 계획설정"), Make<checks::FrmYxXlss>()}},
-        {QStringLiteral("FrmWxXlss"), {QStringLiteral("무계획 설치"), Make<checks::FrmWxXlss>()}},
-        {QStringLiteral("Frmdtjhss"), {QStringLiteral("멀티데이 계획실시"), Make<checks::Frmdtjhss>()}},
+        {QStringLiteral("FrmYxXlss"), {QStringLiteral("순서별 계획설정"), Make<checks::OrderedCheckWindow>()}},
+        {QStringLiteral("FrmWxXlss"), {QStringLiteral("무계획 설치"), Make<checks::UnorderedCheckWindow>()}},
+        {QStringLiteral("Frmdtjhss"), {QStringLiteral("멀티데이 계획실시"), Make<checks::MultiDayCheckWindow>()}},
         // Display reader
-        {QStringLiteral("FrmZwjJhsz"), {QStringLiteral("셕뺍\uE047零"), Make<displayplans::FrmZwjJhsz>()}},
-        {QStringLiteral("FrmZwjJhszZj"), {QStringLiteral("藤속劤셕뺍"), Make<displayplans::FrmZwjJhszZj>()}},
-        {QStringLiteral("FrmZwjJhszXl"), {QStringLiteral("藤속窟쨌"), Make<displayplans::FrmZwjJhszXl>()}},
-        {QStringLiteral("FrmZwjJhszXx"), {QStringLiteral("셕뺍圈玖斤口"), Make<displayplans::FrmZwjJhszXx>()}},
-        {QStringLiteral("FrmZwjXzda"), {QStringLiteral("苟潼도갭"), Make<displaydevice::FrmZwjXzda>()}},
-        {QStringLiteral("FrmZwjRenyuan"), {QStringLiteral("훙逃객큐\uE047零"), Make<displayplans::FrmZwjRenyuan>()}},
-        {QStringLiteral("FrmZwjSjsz"), {QStringLiteral("慤숭\uE047零"), Make<displayplans::FrmZwjSjsz>()}},
-        {QStringLiteral("FrmZwjJhkh"), {QStringLiteral("셕뺍옘뵙"), Make<displayassessment::FrmZwjJhkh>()}},
+        {QStringLiteral("FrmZwjJhsz"), {QStringLiteral("셕뺍\uE047零"), Make<displayplans::DisplayPlansWindow>()}},
+        {QStringLiteral("FrmZwjJhszZj"), {QStringLiteral("藤속劤셕뺍"), Make<displayplans::DisplayPlanDialog>()}},
+        {QStringLiteral("FrmZwjJhszXl"), {QStringLiteral("藤속窟쨌"), Make<displayplans::DisplayPlanLineDialog>()}},
+        {QStringLiteral("FrmZwjJhszXx"), {QStringLiteral("셕뺍圈玖斤口"), Make<displayplans::DisplayPlanDetailsWindow>()}},
+        {QStringLiteral("FrmZwjXzda"), {QStringLiteral("苟潼도갭"), Make<displaydevice::ArchiveWindow>()}},
+        {QStringLiteral("FrmZwjRenyuan"), {QStringLiteral("훙逃객큐\uE047零"), Make<displayplans::DisplayPersonnelWindow>()}},
+        {QStringLiteral("FrmZwjSjsz"), {QStringLiteral("慤숭\uE047零"), Make<displayplans::DisplayEventsWindow>()}},
+        {QStringLiteral("FrmZwjJhkh"), {QStringLiteral("셕뺍옘뵙"), Make<displayassessment::AssessmentWindow>()}},
         // Electronic map
-        {QStringLiteral("FrmDtsz"), {QStringLiteral("지도설정"), Make<maps::FrmDtsz>()}},
-        {QStringLiteral("FrmDtys"), {QStringLiteral("전자지도 시범"), Make<maps::FrmDtys>()}},
+        {QStringLiteral("FrmDtsz"), {QStringLiteral("지도설정"), Make<maps::MapSetupWindow>()}},
+        {QStringLiteral("FrmDtys"), {QStringLiteral("전자지도 시범"), Make<maps::MapReplayWindow>()}},
     };
     return catalog;
 }

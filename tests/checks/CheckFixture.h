@@ -3,9 +3,9 @@
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/ReportPrinter.h"
-#include "shell/ProgramState.h"
-#include "support/TableRows.h"
+#include "program/ProgramState.h"
 #include "support/ResultWindowOutput.h"
+#include "support/TableRows.h"
 #include "support/TestEnvironment.h"
 
 #include <QStringList>
@@ -22,8 +22,8 @@ struct CheckFixture {
 
     explicit CheckFixture(const QString& series = QStringLiteral("0"))
     {
-        Program().CurrentSeries = series;
-        OpenDatabase();
+        program::Program().CurrentSeries = series;
+        program::OpenDatabase();
     }
 
     // A route's stops in the order given, numbered 1, 2, ... unless `sx` says otherwise.

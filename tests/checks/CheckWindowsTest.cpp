@@ -1,8 +1,8 @@
 #include "CheckFixture.h"
 
-#include "checks/FrmWxXlss.h"
-#include "checks/Frmdtjhss.h"
-#include "shell/Roles.h"
+#include "checks/MultiDayCheckWindow.h"
+#include "checks/UnorderedCheckWindow.h"
+#include "program/Roles.h"
 #include "support/ModelText.h"
 #include "support/SheetText.h"
 
@@ -21,9 +21,9 @@ namespace {
 struct WindowsFixture : ResultWindowFixture {
     WindowsFixture()
     {
-        Program().UserRole = Roles::Top;
-        Program().UnorderedCheckSortColumn.clear();
-        Program().MultiDayCheckSortColumn.clear();
+        program::Program().UserRole = program::Roles::Top;
+        program::Program().UnorderedCheckSortColumn.clear();
+        program::Program().MultiDayCheckSortColumn.clear();
     }
 };
 
@@ -53,8 +53,8 @@ QString Click(QTableView& grid, int row, int column)
 TEST(CheckWindows, EmptyResultsShowTheHeadersAndTheRoleRule)
 {
     WindowsFixture f;
-    Program().UserRole = Roles::General;
-    FrmWxXlss unordered;
+    program::Program().UserRole = program::Roles::General;
+    UnorderedCheckWindow unordered;
     unordered.show();
     EXPECT_EQ(unordered.windowTitle(), QStringLiteral("무계획 설치"));
     EXPECT_EQ(Headers(*unordered.grid()),
@@ -64,7 +64,7 @@ TEST(CheckWindows, EmptyResultsShowTheHeadersAndTheRoleRule)
     EXPECT_EQ(unordered.findChild<QDateEdit*>("kssjstr")->date(), QDate(2024, 5, 2));
     EXPECT_FALSE(unordered.toolbar()->actions().at(0)->isEnabled());
 
-    Frmdtjhss multiDay;
+    MultiDayCheckWindow multiDay;
     multiDay.show();
     EXPECT_EQ(multiDay.windowTitle(), QStringLiteral("멀티데이 계획실시"));
     EXPECT_EQ(Headers(*multiDay.grid()),
@@ -86,7 +86,7 @@ TEST(CheckWindows, UnorderedResultsMergeByRouteAndWindowAndPrintInTheLastNamedOr
     f.Record("창고", "2024-05-01 09:00:00", "경비2");
     f.Record("정문", "2024-05-02 09:00:00", "경비1");
     {
-        FrmWxXlss w;
+        UnorderedCheckWindow w;
         w.show();
         w.findChild<QDateEdit*>("kssjstr")->setDate(QDate(2024, 5, 1));
         w.findChild<QDateEdit*>("jssjstr")->setDate(QDate(2024, 5, 2));
@@ -128,7 +128,7 @@ TEST(CheckWindows, UnorderedResultsMergeByRouteAndWindowAndPrintInTheLastNamedOr
         EXPECT_TRUE(f.Rows("gtwxjhss", "id").isEmpty());
     }
     // The order outlives the window: a new run prints by place, then id.
-    FrmWxXlss again;
+    UnorderedCheckWindow again;
     again.show();
     again.findChild<QDateEdit*>("kssjstr")->setDate(QDate(2024, 5, 1));
     again.findChild<QDateEdit*>("jssjstr")->setDate(QDate(2024, 5, 2));
@@ -145,7 +145,7 @@ TEST(CheckWindows, MultiDayResultsSortByTheHiddenDayKeysAndPrintInThatOrder)
     f.Stops("A", {{"정문", 8}, {"창고", 8}});
     f.db->exec("INSERT INTO gtdtjhsz (xlmc, ksrq, jsrq) VALUES ('A', '2024-10-2', '2024-10-5'), ('A', '2024-9-30', '2024-10-1')");
     f.Record("창고", "2024-10-03 09:00:00", "경비1");
-    Frmdtjhss w;
+    MultiDayCheckWindow w;
     w.show();
     Press(w, 1);
     QTableView& grid = *w.grid();
@@ -188,7 +188,7 @@ TEST(CheckWindows, MultiDayPrintFollowsTheNameKeptFromAnEarlierOpening)
     WindowsFixture f;
     f.Stops("A", {{"정문", 8}, {"창고", 8}});
     f.db->exec("INSERT INTO gtdtjhsz (xlmc, ksrq, jsrq) VALUES ('A', '2024-10-2', '2024-10-5'), ('A', '2024-9-30', '2024-10-1')");
-    const auto runAndSortByPerson = [&](Frmdtjhss& w) {
+    const auto runAndSortByPerson = [&](MultiDayCheckWindow& w) {
         w.show();
         Press(w, 1);
         DoubleClick(*w.grid(), 0, 8);
@@ -196,12 +196,12 @@ TEST(CheckWindows, MultiDayPrintFollowsTheNameKeptFromAnEarlierOpening)
         return f.Printed("장소");
     };
     {
-        Frmdtjhss w;
+        MultiDayCheckWindow w;
         EXPECT_EQ(runAndSortByPerson(w), (QStringList{"정문", "창고", "정문", "창고"}));
         DoubleClick(*w.grid(), 0, 3);
         Press(w, 4);
     }
-    Frmdtjhss again;
+    MultiDayCheckWindow again;
     EXPECT_EQ(runAndSortByPerson(again), (QStringList{"정문", "정문", "창고", "창고"}));
     EXPECT_EQ(f.Printed("시작시간"), (QStringList{"2024-10-02", "2024-09-30", "2024-10-02", "2024-09-30"}));
 }

@@ -24,7 +24,7 @@ QStringList Hex(const QList<QByteArray>& packets)
 
 std::optional<ArchivePackets> Build(ArchiveFixture& f, QString* problem = nullptr)
 {
-    return ArchiveBuilder(f.db, Series::Thorn, platform::CodePage("CP949")).Build(f.plans, f.persons, problem);
+    return ArchiveBuilder(f.db, program::Series::Thorn, platform::CodePage("CP949")).Build(f.plans, f.persons, problem);
 }
 
 } // namespace
@@ -146,13 +146,15 @@ TEST(ArchiveBuilder, DataBeyondThePacketLimitsIsRefusedByName)
          "A1B2C"},
         {"card code not hex", [](ArchiveFixture& f) { f.db->exec("UPDATE gtnhdd SET nh = 'A1B2CG' WHERE nh = 'A1B2C9'"); },
          "A1B2CG"},
-        {"place without a card in the series", [](ArchiveFixture& f) { f.Stop("R2", "P9", 5, 3); f.Card("ABCDEF", "P9", Series::Gorse); },
+        {"place without a card in the series",
+         [](ArchiveFixture& f) { f.Stop("R2", "P9", 5, 3); f.Card("ABCDEF", "P9", program::Series::Gorse); },
          "P9"},
         {"line start that is no time", [](ArchiveFixture& f) { f.Line("12", "R2", "7:3"); }, "7:3"},
         {"no plan ticked", [](ArchiveFixture& f) { f.plans.clear(); }, "계획"},
         {"only a plan without stops", [](ArchiveFixture& f) { f.plans = {{"03", "Empty"}}; }, "순찰지점"},
         {"no person ticked", [](ArchiveFixture& f) { f.persons.clear(); }, "인원"},
-        {"no event in the series", [](ArchiveFixture& f) { f.db->exec("DELETE FROM gtsjsz WHERE sblb = ?", {Series::Thorn}); },
+        {"no event in the series",
+         [](ArchiveFixture& f) { f.db->exec("DELETE FROM gtsjsz WHERE sblb = ?", {program::Series::Thorn}); },
          "사건"},
     };
     for (const Case& c : cases) {

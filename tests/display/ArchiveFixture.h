@@ -28,34 +28,34 @@ struct ArchiveFixture : DisplayPlanFixture {
         Stop("R1", "P1", 10, 1);
         Stop("R1", "P2", 15, 2);
         Stop("R1", "P3", 8, 3);
-        Stop("R1", "Elsewhere", 5, 4, Series::Gorse);
+        Stop("R1", "Elsewhere", 5, 4, program::Series::Gorse);
         Stop("R2", "ABC정문경비", 10, 1);
         Stop("R2", "P1", 20, 2);
         Card("A1B2C3", "P1");
         Card("a1b2c4", "P2");
         Card(" 0000FF ", "P3");
-        Card("FFFFFF", "P1", Series::Gorse);
+        Card("FFFFFF", "P1", program::Series::Gorse);
         Card("123456", "ABC정문경비");
         Card("A1B2C9", "P1");
         Event("001", "화재");
         Event("015", "ABCDEFGHIJKLMNO");
-        Event("099", "Gorse", Series::Gorse);
+        Event("099", "Gorse", program::Series::Gorse);
         Event("255", "x");
         Person("0012", "김철수");
         Person("0007", "AB");
     }
 
-    void Card(const QString& code, const QString& place, const QString& series = Series::Thorn)
+    void Card(const QString& code, const QString& place, const QString& series = program::Series::Thorn)
     {
         db->exec("INSERT INTO gtnhdd (nh, dd, sblb) VALUES (?, ?, ?)", {code, place, series});
     }
-    void Event(const QString& number, const QString& name, const QString& series = Series::Thorn)
+    void Event(const QString& number, const QString& name, const QString& series = program::Series::Thorn)
     {
         db->exec("INSERT INTO gtsjsz (bh, sj, sblb) VALUES (?, ?, ?)", {number, name, series});
     }
     void Person(const QString& number, const QString& name)
     {
-        db->exec("INSERT INTO gtnhry (bh, ry, sblb) VALUES (?, ?, ?)", {number, name, Series::Thorn});
+        db->exec("INSERT INTO gtnhry (bh, ry, sblb) VALUES (?, ?, ?)", {number, name, program::Series::Thorn});
     }
 
     // The ticked items of the window's lists.

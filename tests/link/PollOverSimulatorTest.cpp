@@ -5,7 +5,7 @@
 #include "link/PollDownload.h"
 #include "platform/Clock.h"
 #include "platform/SerialPort.h"
-#include "shell/MainWindowPort.h"
+#include "program/MainWindowPort.h"
 #include "support/QtPrinters.h"
 #include "support/ReaderSimulator.h"
 #include "support/TestEnvironment.h"
@@ -49,11 +49,11 @@ Download DownloadFrom(const QString& fixture, const QStringList& switches, const
     PollOptions options;
     options.comPort = QString::number(Port);
     options.progress = &progress;
-    PollRecords(MainWindowPort(), download.result, options);
+    PollRecords(program::MainWindowPort(), download.result, options);
 
     download.counts = progress.counts;
-    download.portOpenAfter = MainWindowPort().isOpen();
-    MainWindowPort().close();
+    download.portOpenAfter = program::MainWindowPort().isOpen();
+    program::MainWindowPort().close();
     download.received = sim.received(reads);
     // A download that wrote the clock ends with a 5-byte read; its note follows it.
     const bool clockWritten = !download.received.isEmpty() && download.received.last().size() == 14;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ProgramState.h"
+#include "program/ProgramState.h"
 #include "support/TestEnvironment.h"
 
 #include <QBuffer>
@@ -22,8 +22,8 @@ struct MapFixture {
 
     explicit MapFixture(const QString& series = QStringLiteral("0"), const QString& role = QStringLiteral("최고관리자"))
     {
-        Program().CurrentSeries = series;
-        Program().UserRole = role;
+        program::Program().CurrentSeries = series;
+        program::Program().UserRole = role;
     }
 
     // A checkpoint as registration leaves it (dwz "0", no position) unless

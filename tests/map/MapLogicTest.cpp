@@ -105,7 +105,7 @@ struct Replay : MapFixture {
     }
     MapReplay Of(const records::RecordSelection& selection)
     {
-        return {db, records::GridQuery(selection), Program().CurrentSeries};
+        return {db, records::GridQuery(selection), program::Program().CurrentSeries};
     }
     MapReplay Search() { return Of(records::SearchSelection({}, "0")); }
 };

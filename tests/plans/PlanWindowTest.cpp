@@ -4,8 +4,8 @@
 #include "platform/EditableTableModel.h"
 #include "platform/GridView.h"
 #include "platform/ReportPrinter.h"
-#include "shell/ProgramState.h"
-#include "shell/Roles.h"
+#include "program/ProgramState.h"
+#include "program/Roles.h"
 #include "support/ModelText.h"
 
 #include <QAction>
@@ -26,7 +26,7 @@ namespace {
 struct PlanWindowFixture : CheckFixture {
     PlanWindowFixture()
     {
-        Program().UserRole = Roles::Top;
+        program::Program().UserRole = program::Roles::Top;
         db->exec("INSERT INTO gtxlmc (xlmc, sblb) VALUES (' 정문순찰 ', '0'), ('O''Brien', '0'), ('남문', '0'),"
                  " ('창고', 'Gorse시리즈')");
         db->exec("INSERT INTO gtxlsz (xlmc, dd, dxydsj, sx, sblb) VALUES ('정문순찰', '정문', 8, 1, '0'),"
@@ -102,7 +102,7 @@ TEST(PlanWindow, BothWindowsShareOneDesignWithTheirOwnTexts)
         Add(w, QStringLiteral("남문"), {});
         EXPECT_EQ(f.env.messages().texts(), (QStringList{QString::fromUtf8(x.noRoute), QString::fromUtf8(x.noStops)}));
         EXPECT_FALSE(f.env.messages().shown()[0].title.has_value());
-        EXPECT_EQ(f.env.messages().shown()[1].title, InfoTitle);
+        EXPECT_EQ(f.env.messages().shown()[1].title, platform::InfoTitle);
         EXPECT_EQ(f.db->scalar("SELECT count(*) FROM gtyxjhsz").toInt() + f.db->scalar("SELECT count(*) FROM gtwxjhsz").toInt(), 0);
     }
 }
@@ -180,7 +180,7 @@ TEST(PlanWindow, TheEditViewChecksTypedTimesAndIsReadOnlyForTheGeneralRole)
     w.RunKey("b");
     EXPECT_FALSE(w.editView());
 
-    Program().UserRole = QStringLiteral(" 일반관리자 ");
+    program::Program().UserRole = QStringLiteral(" 일반관리자 ");
     PlanWindow general(PlanKind::Ordered);
     general.show();
     for (const char* key : {"b", "c"})

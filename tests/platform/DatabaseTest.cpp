@@ -1,8 +1,8 @@
 #include "platform/Database.h"
 #include "platform/Installation.h"
 #include "platform/PasswordHash.h"
+#include "program/ProgramState.h"
 #include "shell/DatabaseSetup.h"
-#include "shell/ProgramState.h"
 #include "support/PasswordHashes.h"
 #include "support/TestEnvironment.h"
 
@@ -78,13 +78,13 @@ TEST(Database, ColumnAliasesAndTransactions)
 TEST(OpenDatabase, KeepsTheOpenConnectionAndCloseReleasesIt)
 {
     TestEnvironment env;
-    ASSERT_TRUE(OpenDatabase());
-    auto first = Program().DbConnection;
-    ASSERT_TRUE(OpenDatabase());
-    EXPECT_EQ(first, Program().DbConnection);
-    CloseDatabase();
-    CloseDatabase();
-    EXPECT_FALSE(Program().DbConnection);
+    ASSERT_TRUE(program::OpenDatabase());
+    auto first = program::Program().DbConnection;
+    ASSERT_TRUE(program::OpenDatabase());
+    EXPECT_EQ(first, program::Program().DbConnection);
+    program::CloseDatabase();
+    program::CloseDatabase();
+    EXPECT_FALSE(program::Program().DbConnection);
     // A statement still holding the old connection keeps it usable.
     EXPECT_EQ(first->scalar("SELECT count(*) FROM gtlogin").toInt(), 3);
     EXPECT_TRUE(env.messages().shown().empty());
@@ -101,7 +101,7 @@ TEST(OpenDatabase, MissingFileOrWrongKeyShowsTheFailureAndEnds)
             ASSERT_TRUE(key.open(QIODevice::WriteOnly | QIODevice::Truncate));
             key.write(QByteArray(64, 'a') + '\n');
         }
-        EXPECT_THROW(OpenDatabase(), ProgramEnded);
+        EXPECT_THROW(program::OpenDatabase(), ProgramEnded);
         ASSERT_EQ(env.messages().shown().size(), 1u);
         const auto& box = env.messages().shown().front();
         EXPECT_EQ(box.text, QStringLiteral("DB접속 실패"));
@@ -144,7 +144,7 @@ TEST(OpenDatabase, AnUnusableKeyFileIsExplainedBeforeTheFailure)
         EXPECT_TRUE(platform::EnsureDatabaseKey().isEmpty() == !c.contents.isEmpty()) << c.what;
         if (c.contents.isEmpty())
             continue; // EnsureDatabaseKey has just made one
-        EXPECT_THROW(OpenDatabase(), ProgramEnded) << c.what;
+        EXPECT_THROW(program::OpenDatabase(), ProgramEnded) << c.what;
         EXPECT_EQ(env.messages().texts(), (QStringList {problem, QStringLiteral("DB접속 실패")})) << c.what;
     }
 }

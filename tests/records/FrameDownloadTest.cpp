@@ -5,9 +5,9 @@
 #include "link/TransferSilence.h"
 #include "platform/Clock.h"
 #include "platform/SerialPort.h"
-#include "records/FrmLiuLan.h"
+#include "program/ProgramState.h"
 #include "records/RecordGridModel.h"
-#include "shell/ProgramState.h"
+#include "records/RecordsWindow.h"
 #include "support/QtPrinters.h"
 #include "support/ReaderSimulator.h"
 #include "support/TestEnvironment.h"
@@ -19,7 +19,7 @@
 
 #include <gtest/gtest.h>
 
-using records::FrmLiuLan;
+using records::RecordsWindow;
 
 namespace {
 
@@ -39,13 +39,13 @@ struct Window {
     TestEnvironment env;
     std::shared_ptr<platform::Database> db = env.open();
     ReaderSimulator sim;
-    std::unique_ptr<FrmLiuLan> window;
+    std::unique_ptr<RecordsWindow> window;
 
     Window(const QString& fixture, const QStringList& switches = {})
         : sim(fixture, switches)
     {
-        Program().CurrentSeries = QStringLiteral("Thorn시리즈");
-        Program().ComPort = QString::number(Port);
+        program::Program().CurrentSeries = QStringLiteral("Thorn시리즈");
+        program::Program().ComPort = QString::number(Port);
         platform::SetClock([] { return QDateTime(QDate(2024, 5, 17), QTime(9, 0)); });
         EXPECT_TRUE(sim.started());
         sim.useAsPort(Port);
@@ -55,7 +55,7 @@ struct Window {
         db->exec(QStringLiteral("INSERT INTO gtnhdd (nh, dd, sblb) VALUES ('000001', '정문', ?)"), {thorn});
         db->exec(QStringLiteral("INSERT INTO gtsjsz (bh, sj, sblb) VALUES ('003', '화재', ?)"), {thorn});
         db->exec(QStringLiteral("INSERT INTO gtbhsz (bh, bhsx, sblb) VALUES ('12 34', '본관', ?)"), {thorn});
-        window = std::make_unique<FrmLiuLan>();
+        window = std::make_unique<RecordsWindow>();
         window->show();
     }
     QToolButton* Key(const char* key) { return window->findChild<QToolButton*>(QString::fromLatin1(key)); }

@@ -5,12 +5,12 @@
 
 #include "platform/Clock.h"
 #include "platform/SerialPort.h"
-#include "records/FrmLiuLan.h"
+#include "program/MainWindowPort.h"
+#include "program/ProgramState.h"
 #include "records/KeptDownloadNotices.h"
 #include "records/KeptDownloads.h"
 #include "records/RecordGridModel.h"
-#include "shell/MainWindowPort.h"
-#include "shell/ProgramState.h"
+#include "records/RecordsWindow.h"
 #include "support/QtPrinters.h"
 #include "support/ReaderSimulator.h"
 #include "support/TableRows.h"
@@ -29,7 +29,7 @@
 
 #include <sqlite3.h>
 
-using records::FrmLiuLan;
+using records::RecordsWindow;
 
 namespace {
 
@@ -55,12 +55,12 @@ QToolButton* Key(QWidget& w, const char* key)
 }
 
 // Starts a download and returns once it has been stored or refused.
-void Download(FrmLiuLan& window, platform::MessageRecorder& messages)
+void Download(RecordsWindow& window, platform::MessageRecorder& messages)
 {
     window.show();
     QTest::mouseClick(Key(window, "a"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.shown().empty() || window.storedCount() > 0; }, 30000));
-    MainWindowPort().close();
+    program::MainWindowPort().close();
 }
 
 struct Fixture {
@@ -70,8 +70,8 @@ struct Fixture {
 
     explicit Fixture(const QString& series)
     {
-        Program().CurrentSeries = series;
-        Program().ComPort = QString::number(Port);
+        program::Program().CurrentSeries = series;
+        program::Program().ComPort = QString::number(Port);
         platform::SetClock([] { return QDateTime(QDate(2024, 5, 17), QTime(9, 8, 15)); });
         for (const char* stored : {"0", "Gorse시리즈"})
             db->exec(QStringLiteral("INSERT INTO gtnhdd (nh, dd, sblb) VALUES ('00000000A001', '정문', ?)"),
@@ -95,13 +95,13 @@ struct Fixture {
         sim.useAsPort(Port);
         db->exec(QStringLiteral("BEGIN IMMEDIATE"));
         {
-            FrmLiuLan window;
+            RecordsWindow window;
             Download(window, env.messages());
         }
         db->exec(QStringLiteral("ROLLBACK"));
     }
     // Opens the window and waits for what it says about kept downloads.
-    void Open(FrmLiuLan& window, int messages)
+    void Open(RecordsWindow& window, int messages)
     {
         window.show();
         ASSERT_TRUE(QTest::qWaitFor([&] { return static_cast<int>(env.messages().shown().size()) >= messages; }, 30000));
@@ -137,7 +137,7 @@ TEST(RecordsWindowKeptDownloads, ARefusedPolledDownloadIsKeptOfferedAndStoredOnc
     f.env.messages().clear();
     f.env.messages().setNextAnswer(platform::MsgAnswer::No);
     {
-        FrmLiuLan window;
+        RecordsWindow window;
         f.Open(window, 1);
         EXPECT_EQ(f.env.messages().texts(), QStringList {Offer().arg(QStringLiteral("0C0D"))});
         const platform::MessageRequest& asked = f.env.messages().shown()[0];
@@ -152,7 +152,7 @@ TEST(RecordsWindowKeptDownloads, ARefusedPolledDownloadIsKeptOfferedAndStoredOnc
     f.env.messages().clear();
     f.env.messages().setNextAnswer(platform::MsgAnswer::Yes);
     {
-        FrmLiuLan window;
+        RecordsWindow window;
         f.Open(window, 2);
         EXPECT_EQ(f.env.messages().texts(),
                   (QStringList {Offer().arg(QStringLiteral("0C0D")),
@@ -169,7 +169,7 @@ TEST(RecordsWindowKeptDownloads, ARefusedPolledDownloadIsKeptOfferedAndStoredOnc
 
     // Nothing kept: nothing asked.
     f.env.messages().clear();
-    FrmLiuLan window;
+    RecordsWindow window;
     window.show();
     QTest::qWait(200);
     EXPECT_TRUE(f.env.messages().shown().empty());
@@ -186,10 +186,10 @@ TEST(RecordsWindowKeptDownloads, ARefusedStreamDownloadIsKeptAndStoredInItsSerie
 
     // Stored while another series is in force: its rows keep the series of
     // the download, and the grid lists none of them.
-    Program().CurrentSeries = QStringLiteral("0");
+    program::Program().CurrentSeries = QStringLiteral("0");
     f.env.messages().clear();
     f.env.messages().setNextAnswer(platform::MsgAnswer::Yes);
-    FrmLiuLan window;
+    RecordsWindow window;
     f.Open(window, 2);
     EXPECT_EQ(f.env.messages().texts().value(0), Offer().arg(QStringLiteral("2B01")));
     EXPECT_EQ(f.Stored(), StreamRows);
@@ -219,7 +219,7 @@ TEST(RecordsWindowKeptDownloads, AKeptDownloadThatStillCannotBeStoredStays)
     other->exec(QStringLiteral("BEGIN IMMEDIATE"));
     f.env.messages().setNextAnswer(platform::MsgAnswer::Ok);
     f.env.messages().setNextAnswer(platform::MsgAnswer::Yes);
-    FrmLiuLan window;
+    RecordsWindow window;
     f.Open(window, 3);
     other->exec(QStringLiteral("ROLLBACK"));
     const QStringList texts = f.env.messages().texts();
@@ -243,12 +243,12 @@ TEST(RecordsWindowKeptDownloads, AProgramKilledBeforeTheCommitLeavesTheFileForTh
 {
     if (qEnvironmentVariableIsSet(ChildVariable)) {
         platform::MessageRecorder messages;
-        Program().CurrentSeries = QStringLiteral("0");
-        Program().ComPort = QString::number(Port);
+        program::Program().CurrentSeries = QStringLiteral("0");
+        program::Program().ComPort = QString::number(Port);
         ReaderSimulator::LengthenWaits();
-        FrmLiuLan window;
+        RecordsWindow window;
         // However late the kill comes, the copy is still waiting for the lock.
-        sqlite3_busy_timeout(Program().DbConnection->handle(), 600000);
+        sqlite3_busy_timeout(program::Program().DbConnection->handle(), 600000);
         Download(window, messages);
         // Reached only when the kill came too late to prove anything.
         FAIL() << "not killed before the store ended";
@@ -280,7 +280,7 @@ TEST(RecordsWindowKeptDownloads, AProgramKilledBeforeTheCommitLeavesTheFileForTh
     EXPECT_TRUE(f.Stored().isEmpty());
 
     f.env.messages().setNextAnswer(platform::MsgAnswer::Yes);
-    FrmLiuLan window;
+    RecordsWindow window;
     f.Open(window, 2);
     EXPECT_EQ(f.env.messages().texts().value(1), QStringLiteral("보관했던 다운로드 1개를 저장했습니다. 저장된 기록: 2건"));
     EXPECT_EQ(f.Stored(), PolledRows);

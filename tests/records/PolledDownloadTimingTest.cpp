@@ -4,9 +4,9 @@
 
 #include "platform/Clock.h"
 #include "platform/SerialPort.h"
-#include "records/FrmLiuLan.h"
-#include "shell/MainWindowPort.h"
-#include "shell/ProgramState.h"
+#include "program/MainWindowPort.h"
+#include "program/ProgramState.h"
+#include "records/RecordsWindow.h"
 #include "support/QtPrinters.h"
 #include "support/ReaderSimulator.h"
 #include "support/TestEnvironment.h"
@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-using records::FrmLiuLan;
+using records::RecordsWindow;
 
 namespace {
 
@@ -85,13 +85,13 @@ TEST(RecordsWindowPolledTiming, LateRepliesAndBusyCoresLoseNoRecord)
         // The real waits: no override.
         TestEnvironment env;
         const auto db = env.open();
-        Program().CurrentSeries = QStringLiteral("0");
-        Program().ComPort = QString::number(Port);
+        program::Program().CurrentSeries = QStringLiteral("0");
+        program::Program().ComPort = QString::number(Port);
         platform::SetClock([] { return QDateTime(QDate(2024, 5, 17), QTime(9, 8, 15)); });
         ReaderSimulator sim(ContactFixture(), c.switches);
         ASSERT_TRUE(sim.started());
         sim.useAsPort(Port);
-        FrmLiuLan window;
+        RecordsWindow window;
         window.show();
         {
             std::optional<BusyCores> busy;
@@ -106,6 +106,6 @@ TEST(RecordsWindowPolledTiming, LateRepliesAndBusyCoresLoseNoRecord)
         EXPECT_TRUE(env.messages().shown().empty()) << env.messages().texts().join(u'|').toStdString();
         // The clock came back: the download ran to its end.
         EXPECT_FALSE(sim.notes(QStringLiteral("clock set to")).filter(QStringLiteral("clock set to")).isEmpty());
-        MainWindowPort().close();
+        program::MainWindowPort().close();
     }
 }

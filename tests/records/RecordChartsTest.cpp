@@ -2,12 +2,12 @@
 // grouping over the handed query, the day chart's limits, and the window.
 
 #include "platform/Clock.h"
+#include "program/ProgramState.h"
 #include "records/ChartAxes.h"
 #include "records/ChartTexts.h"
-#include "records/FrmTxFx.h"
 #include "records/RecordCharts.h"
+#include "records/RecordChartsWindow.h"
 #include "records/RecordQuery.h"
-#include "shell/ProgramState.h"
 #include "support/QtPrinters.h"
 #include "support/TestEnvironment.h"
 
@@ -174,16 +174,16 @@ TEST(DayChart, Limits)
 namespace {
 
 struct ChartsWindow : Records {
-    std::unique_ptr<FrmTxFx> window;
+    std::unique_ptr<RecordChartsWindow> window;
 
     ChartsWindow()
     {
-        Program().CurrentSeries = QStringLiteral("0");
+        program::Program().CurrentSeries = QStringLiteral("0");
         platform::SetClock([] { return QDateTime(QDate(2024, 5, 17), QTime(9, 0)); });
         for (int i = 1; i <= 9; ++i)
             Add(QStringLiteral("p%1").arg(i).toUtf8().constData(), "정문", "2024-05-17 08:00:00");
-        Program().HandOverQuery = GridQuery(SearchSelection({}, QStringLiteral("0")));
-        window = std::make_unique<FrmTxFx>();
+        program::Program().HandOverQuery = GridQuery(SearchSelection({}, QStringLiteral("0")));
+        window = std::make_unique<RecordChartsWindow>();
         window->show();
     }
     QToolButton* Key(const char* key) { return window->findChild<QToolButton*>(QString::fromLatin1(key)); }
@@ -258,7 +258,7 @@ TEST(ChartsWindow, PagesTypesAndTheDayChart)
     EXPECT_EQ(w.window->chartTitle(), QStringLiteral("珂쇌롸驕暠깊"));
 
     // A query that cannot be run charts nothing and leaves the window usable.
-    Program().HandOverQuery = {QStringLiteral("SELECT * FROM nowhere"), {}};
+    program::Program().HandOverQuery = {QStringLiteral("SELECT * FROM nowhere"), {}};
     QTest::mouseClick(w.Key("b"), Qt::LeftButton);
     EXPECT_EQ(w.window->chartTitle(), QStringLiteral("뒈듐롸驕暠깊"));
     EXPECT_EQ(w.Labels(), QStringList(8, QStringLiteral(" ")));

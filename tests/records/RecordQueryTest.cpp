@@ -2,9 +2,9 @@
 // caps and the orders; and the grid that lists what it returns.
 
 #include "platform/ReportPrinter.h"
-#include "records/LiulanReport.h"
 #include "records/RecordGridModel.h"
 #include "records/RecordQuery.h"
+#include "records/RecordsReport.h"
 #include "support/QtPrinters.h"
 #include "support/TestEnvironment.h"
 
@@ -147,7 +147,7 @@ TEST(RecordQuery, PrintColumnsFollowTheSeries)
               (QStringList {"순찰시간", "인원", "센서번호", "장소", "리더기 속성", "순찰내역"}));
     // The printed list finds its five fields in the print rows of every series.
     for (const QString& series : {QStringLiteral("Thorn시리즈"), QStringLiteral("0")})
-        EXPECT_TRUE(platform::MissingReportColumns(DReLiulan(), printed(series, {1})).isEmpty());
+        EXPECT_TRUE(platform::MissingReportColumns(RecordsReport(), printed(series, {1})).isEmpty());
     EXPECT_EQ(platform::ReadAll(s.db, GridQuery(all)).columns,
               (QStringList {"순찰시간", "인원", "센서번호", "장소", "리더기 속성", "순찰내역", "수치", "id", "xjsj"}));
 }

@@ -3,14 +3,14 @@
 // replay and the charts.
 
 #include "link/Delay.h"
-#include "map/FrmDtys.h"
+#include "map/MapReplayWindow.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/ReportPrinter.h"
-#include "records/FrmLiuLan.h"
-#include "records/LiulanReport.h"
+#include "program/ProgramState.h"
 #include "records/RecordGridModel.h"
-#include "shell/ProgramState.h"
+#include "records/RecordsReport.h"
+#include "records/RecordsWindow.h"
 #include "shell/WindowCatalog.h"
 #include "support/QtPrinters.h"
 #include "support/ReaderSimulator.h"
@@ -32,7 +32,7 @@
 
 #include <gtest/gtest.h>
 
-using records::FrmLiuLan;
+using records::RecordsWindow;
 
 namespace {
 
@@ -41,14 +41,14 @@ constexpr int Port = 6;
 struct Window {
     TestEnvironment env;
     std::shared_ptr<platform::Database> db = env.open();
-    std::unique_ptr<FrmLiuLan> window;
+    std::unique_ptr<RecordsWindow> window;
     std::unique_ptr<ReaderSimulator> sim; // the reader of OpenAndDownloadThree
 
     explicit Window(const QString& series = QStringLiteral("0"), const QString& role = QStringLiteral("최고관리자"))
     {
-        Program().CurrentSeries = series;
-        Program().UserRole = role;
-        Program().ComPort = QString::number(Port);
+        program::Program().CurrentSeries = series;
+        program::Program().UserRole = role;
+        program::Program().ComPort = QString::number(Port);
         platform::SetClock([] { return QDateTime(QDate(2024, 5, 17), QTime(9, 0)); });
     }
     ~Window()
@@ -64,7 +64,7 @@ struct Window {
     }
     void Open(std::unique_ptr<platform::SerialPort> port = nullptr)
     {
-        window = std::make_unique<FrmLiuLan>(nullptr, std::move(port));
+        window = std::make_unique<RecordsWindow>(nullptr, std::move(port));
         window->show();
     }
     QToolButton* Key(const char* key) { return window->findChild<QToolButton*>(QString::fromLatin1(key)); }
@@ -271,7 +271,7 @@ TEST(RecordsWindowKeys, DeleteOneAndAllWithTheDatabaseRefusing)
     EXPECT_EQ(w.Stored(), QStringList {"yesterday"});
     EXPECT_EQ(w.window->grid().layout(), records::RecordGridModel::Layout::Empty);
     EXPECT_EQ(w.window->grid().headerData(0, Qt::Vertical).toString(), QString());
-    EXPECT_TRUE(Program().HandOverQuery.sql.isEmpty());
+    EXPECT_TRUE(program::Program().HandOverQuery.sql.isEmpty());
     w.env.messages().clear();
     w.Press("h");
     EXPECT_EQ(w.env.messages().texts(), QStringList {"먼저 검색하세요"});
@@ -284,7 +284,7 @@ TEST(RecordsWindowKeys, DeleteOneAndAllWithTheDatabaseRefusing)
 TEST(RecordsWindowKeys, TheChartsKeyIsShownWhereTheInstallationShowsEveryMenu)
 {
     Window w;
-    Program().Menus = platform::ShownMenus::All;
+    program::Program().Menus = platform::ShownMenus::All;
     w.Add("first", "정문");
     QStringList opened;
     WindowCatalog::SetOpenHook([&](const QString& name, QWidget*) { opened << name; });
@@ -308,7 +308,7 @@ TEST(RecordsWindowKeys, DeletingTheOnlyRowEmptiesTheGrid)
     w.Press("c");
     EXPECT_TRUE(w.Stored().isEmpty());
     EXPECT_EQ(w.window->grid().layout(), records::RecordGridModel::Layout::Empty);
-    EXPECT_TRUE(Program().HandOverQuery.sql.isEmpty());
+    EXPECT_TRUE(program::Program().HandOverQuery.sql.isEmpty());
 }
 
 TEST(RecordsWindowKeys, AfterASortPrintAndExportDeliverTheGridsRowsInItsOrder)
@@ -435,7 +435,7 @@ TEST(RecordsWindowKeys, TheMapReplayAndTheChartsGetTheLastQuery)
 
         if (qstrcmp(key, "h") == 0) {
             // The replay opens on the first row of the handed query (oldest stored first).
-            maps::FrmDtys replay;
+            maps::MapReplayWindow replay;
             EXPECT_EQ(replay.windowTitle(), QStringLiteral("전자지도 시범"));
             QStringList fields;
             for (const char* name : {"Text1", "Text2", "Text3", "Text4", "Text5"})

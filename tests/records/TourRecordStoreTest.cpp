@@ -2,8 +2,8 @@
 // persons, checkpoints and events, the display reader's 16-byte records, and
 // one transaction per download.
 
+#include "program/ProgramState.h"
 #include "records/TourRecordStore.h"
-#include "shell/ProgramState.h"
 #include "support/QtPrinters.h"
 #include "support/TestEnvironment.h"
 

@@ -5,9 +5,9 @@
 #include "link/FrameRecordTransfer.h"
 #include "link/TransferSilence.h"
 #include "platform/GridView.h"
+#include "program/ProgramState.h"
 #include "registration/CardRegistration.h"
 #include "registration/RegistrationWindow.h"
-#include "shell/ProgramState.h"
 #include "support/ModelText.h"
 #include "support/QtPrinters.h"
 #include "support/ReaderSimulator.h"
@@ -42,9 +42,9 @@ struct Fixture {
 
     Fixture()
     {
-        Program().CurrentSeries = Thorn;
-        Program().ComPort = QString::number(Port);
-        OpenDatabase();
+        program::Program().CurrentSeries = Thorn;
+        program::Program().ComPort = QString::number(Port);
+        program::OpenDatabase();
     }
     void Reader(const QString& fixture, const QStringList& switches = {})
     {
@@ -70,7 +70,7 @@ TEST(FrameCardRegistration, LooksUpCheckpointsAloneAndNamesNewCardsByTheirPositi
     f.db->exec("INSERT INTO gtnhdd (nh, dd, sblb) VALUES ('0000AB', '후문', '0')");      // another series
     f.db->exec("INSERT INTO gtnhry (nh, ry, sblb) VALUES ('D4E5F6', '김철수', ?)", {Thorn});  // not a checkpoint
 
-    RegistrationStore store(Program().DbConnection, Thorn);
+    RegistrationStore store(program::Program().DbConnection, Thorn);
     LogLines log;
     log.lines = QStringList {"earlier"};
     // Position 3 never came: it is not handed in.

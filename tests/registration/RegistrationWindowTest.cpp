@@ -5,9 +5,9 @@
 #include "platform/GridView.h"
 #include "platform/ReportPrinter.h"
 #include "platform/Twips.h"
+#include "program/ProgramState.h"
 #include "registration/LogListModel.h"
 #include "registration/RegistrationWindow.h"
-#include "shell/ProgramState.h"
 #include "support/ModelText.h"
 #include "support/ReaderSimulator.h"
 #include "support/ScriptedSerialPort.h"
@@ -48,7 +48,7 @@ struct SimulatedReader {
         EXPECT_TRUE(sim.started());
         sim.useAsPort(Port);
         ReaderSimulator::LengthenWaits();
-        Program().ComPort = QString::number(Port);
+        program::Program().ComPort = QString::number(Port);
         platform::SetClock([] { return QDateTime(QDate(2024, 5, 17), QTime(10, 0)); });
     }
 };
@@ -58,14 +58,14 @@ struct WindowFixture {
     std::shared_ptr<platform::Database> db = env.open();
     WindowFixture(const QString& series = QStringLiteral("0"))
     {
-        Program().CurrentSeries = series;
-        OpenDatabase();
+        program::Program().CurrentSeries = series;
+        program::OpenDatabase();
     }
     ~WindowFixture()
     {
-        if (Program().MainPort)
-            Program().MainPort->close();
-        Program().MainPort.reset();
+        if (program::Program().MainPort)
+            program::Program().MainPort->close();
+        program::Program().MainPort.reset();
     }
 
     static QStringList LogOf(QWidget& w) { return ModelColumn(*w.findChild<QListView*>("List1")->model(), 0); }
@@ -389,7 +389,7 @@ TEST(RegistrationWindow, ReaderWithoutRecordsGivesTheWindowsNoDataNotice)
         QTest::mouseClick(WindowFixture::Key(w, "a"), Qt::LeftButton);
         ASSERT_EQ(f.env.messages().shown().size(), 1u);
         EXPECT_EQ(f.env.messages().shown().front().text, QString::fromUtf8(text));
-        EXPECT_EQ(f.env.messages().shown().front().title, InfoTitle);
+        EXPECT_EQ(f.env.messages().shown().front().title, platform::InfoTitle);
         EXPECT_EQ(f.env.messages().shown().front().icon, platform::MsgIcon::Information);
         EXPECT_TRUE(WindowFixture::LogOf(w).isEmpty());
     }
@@ -400,7 +400,7 @@ TEST(RegistrationWindow, UnreachableReaderShowsOnlyTheTransfersNotice)
     WindowFixture f;
     // The port in force leads to no device.
     qputenv("GUARDTOUR_COM4", "/nonexistent/tty");
-    Program().ComPort = QString::number(Port);
+    program::Program().ComPort = QString::number(Port);
     ReaderSimulator::LengthenWaits();
     RegistrationWindow w(WindowKind::Checkpoint);
     w.show();
@@ -453,8 +453,8 @@ TEST(RegistrationWindow, CloseKeyDuringRegistrationRegistersNothing)
         }
         return {};
     });
-    Program().MainPort = port;
-    Program().ComPort = QStringLiteral("3");
+    program::Program().MainPort = port;
+    program::Program().ComPort = QStringLiteral("3");
     readerlink::SetDelayOverride([](int) {});
     platform::SetClock([] { return QDateTime(QDate(2024, 5, 17), QTime(10, 0)); });
 

@@ -5,8 +5,8 @@
 #include "link/DownloadNotices.h"
 #include "platform/Clock.h"
 #include "platform/GridView.h"
+#include "program/ProgramState.h"
 #include "registration/RegistrationWindow.h"
-#include "shell/ProgramState.h"
 #include "support/ModelText.h"
 #include "support/QtPrinters.h"
 #include "support/ReaderSimulator.h"
@@ -35,9 +35,9 @@ struct StreamFixture {
     // A stream reader 1A2B holding the records ("MM-DD HH:MM CARD").
     StreamFixture(const QStringList& records, const QStringList& switches = {})
     {
-        Program().CurrentSeries = Gorse;
-        Program().ComPort = QString::number(Port);
-        OpenDatabase();
+        program::Program().CurrentSeries = Gorse;
+        program::Program().ComPort = QString::number(Port);
+        program::OpenDatabase();
         platform::SetClock([] { return QDateTime(QDate(2024, 5, 17), QTime(10, 0)); });
         QString fixture = QStringLiteral("kind stream\nreader 1A2B\n");
         for (const QString& record : records)
@@ -168,7 +168,7 @@ TEST(StreamRegistration, ReaderWithoutRecords)
             EXPECT_TRUE(StreamFixture::LogOf(w).isEmpty()) << label;
             ASSERT_EQ(f.env.messages().shown().size(), 1u) << label;
             EXPECT_EQ(f.env.messages().shown()[0].text, QStringLiteral("데이터없슴")) << label;
-            EXPECT_EQ(f.env.messages().shown()[0].title, InfoTitle) << label;
+            EXPECT_EQ(f.env.messages().shown()[0].title, platform::InfoTitle) << label;
             EXPECT_EQ(f.env.messages().shown()[0].icon, platform::MsgIcon::Information) << label;
             EXPECT_TRUE(StreamFixture::GridNames(w).isEmpty()) << label;
         }

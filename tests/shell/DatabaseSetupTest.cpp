@@ -1,8 +1,8 @@
 #include "platform/Installation.h"
 #include "platform/PasswordHash.h"
 #include "platform/SingleInstance.h"
+#include "program/Roles.h"
 #include "shell/DatabaseSetup.h"
-#include "shell/Roles.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -16,7 +16,7 @@ namespace {
 QStringList RoleHashes(platform::Database& db)
 {
     QStringList hashes;
-    for (const QString& role : Roles::All())
+    for (const QString& role : program::Roles::All())
         hashes << db.scalar("SELECT psw FROM gtlogin WHERE name = ?", {role}).toString();
     return hashes;
 }
@@ -42,7 +42,7 @@ TEST(DatabaseSetup, EveryCreateLeavesThreeRolesThatCanLogIn)
         {"a database lacking one role",
          [](const QString& path, const QByteArray& key) {
              DatabaseSetup::CreateOrUpgrade(path, key);
-             platform::Database::open(path, key)->exec("DELETE FROM gtlogin WHERE name = ?", {Roles::Middle});
+             platform::Database::open(path, key)->exec("DELETE FROM gtlogin WHERE name = ?", {program::Roles::Middle});
          },
          false},
     };

@@ -2,16 +2,16 @@
 // whole value, covers none of the controls beside it, and a single click
 // chooses the part that typed digits replace.
 
-#include "checks/FrmWxXlss.h"
-#include "checks/FrmYxXlss.h"
-#include "display/assessment/FrmZwjJhkh.h"
-#include "display/plans/FrmZwjJhszXl.h"
+#include "checks/OrderedCheckWindow.h"
+#include "checks/UnorderedCheckWindow.h"
+#include "display/assessment/AssessmentWindow.h"
+#include "display/plans/DisplayPlanLineDialog.h"
 #include "plans/PlanWindow.h"
 #include "platform/Clock.h"
 #include "platform/SerialPort.h"
-#include "records/FrmLiuLan.h"
-#include "records/FrmTxFx.h"
-#include "shell/ProgramState.h"
+#include "program/ProgramState.h"
+#include "records/RecordChartsWindow.h"
+#include "records/RecordsWindow.h"
 #include "support/TestEnvironment.h"
 
 #include <QDateTimeEdit>
@@ -31,19 +31,19 @@ TEST(DateBoxes, EveryBoxShowsItsWholeValueBesideItsNeighbours)
         std::function<std::unique_ptr<QWidget>()> make;
     };
     const Window windows[] = {
-        {"charts", "0", [] { return std::make_unique<records::FrmTxFx>(); }},
-        {"records", "0", [] { return std::make_unique<records::FrmLiuLan>(); }},
-        {"ordered check", "0", [] { return std::make_unique<checks::FrmYxXlss>(); }},
-        {"unordered check", "0", [] { return std::make_unique<checks::FrmWxXlss>(); }},
+        {"charts", "0", [] { return std::make_unique<records::RecordChartsWindow>(); }},
+        {"records", "0", [] { return std::make_unique<records::RecordsWindow>(); }},
+        {"ordered check", "0", [] { return std::make_unique<checks::OrderedCheckWindow>(); }},
+        {"unordered check", "0", [] { return std::make_unique<checks::UnorderedCheckWindow>(); }},
         {"ordered plans", "0", [] { return std::make_unique<plans::PlanWindow>(plans::PlanKind::Ordered); }},
         {"unordered plans", "0", [] { return std::make_unique<plans::PlanWindow>(plans::PlanKind::Unordered); }},
-        {"assessment", "Thorn시리즈", [] { return std::make_unique<displayassessment::FrmZwjJhkh>(); }},
-        {"plan line", "Thorn시리즈", [] { return std::make_unique<displayplans::FrmZwjJhszXl>(); }},
+        {"assessment", "Thorn시리즈", [] { return std::make_unique<displayassessment::AssessmentWindow>(); }},
+        {"plan line", "Thorn시리즈", [] { return std::make_unique<displayplans::DisplayPlanLineDialog>(); }},
     };
     for (const Window& w : windows) {
         SCOPED_TRACE(w.name);
         TestEnvironment env;
-        Program().CurrentSeries = QString::fromUtf8(w.series);
+        program::Program().CurrentSeries = QString::fromUtf8(w.series);
         // Two-digit months and days: the widest dates.
         platform::SetClock([] { return QDateTime(QDate(2026, 12, 17), QTime(23, 58, 59)); });
         const std::unique_ptr<QWidget> window = w.make();

@@ -2,11 +2,11 @@
 #include "platform/Clock.h"
 #include "platform/Installation.h"
 #include "platform/PasswordHash.h"
+#include "program/ProgramState.h"
+#include "program/Roles.h"
 #include "shell/DatabaseBackup.h"
 #include "shell/DatabaseSetup.h"
 #include "shell/DbMaintenance.h"
-#include "shell/ProgramState.h"
-#include "shell/Roles.h"
 #include "support/PasswordHashes.h"
 #include "support/TestEnvironment.h"
 
@@ -46,7 +46,7 @@ QByteArray FileHash(const QString& path)
 QStringList Readers()
 {
     QStringList numbers;
-    auto st = Program().DbConnection->prepare("SELECT bh FROM gtbhsz ORDER BY bh");
+    auto st = program::Program().DbConnection->prepare("SELECT bh FROM gtbhsz ORDER BY bh");
     while (st.step())
         numbers << st.text(0);
     return numbers;
@@ -54,7 +54,7 @@ QStringList Readers()
 
 void AddReader(const QString& number)
 {
-    Program().DbConnection->exec("INSERT INTO gtbhsz (bh, sblb) VALUES (?, '0')", {number});
+    program::Program().DbConnection->exec("INSERT INTO gtbhsz (bh, sblb) VALUES (?, '0')", {number});
 }
 
 } // namespace
@@ -63,7 +63,7 @@ TEST(DbMaintenance, BackupThenRestoreBringsBackTheSavedRows)
 {
     TestEnvironment env;
     ScriptedFileDialog dialog;
-    ASSERT_TRUE(OpenDatabase());
+    ASSERT_TRUE(program::OpenDatabase());
     AddReader("AAAA");
 
     // A backup over an existing file replaces it with a database file of our own.
@@ -83,7 +83,7 @@ TEST(DbMaintenance, BackupThenRestoreBringsBackTheSavedRows)
     EXPECT_EQ(platform::Database::open(backup, env.key())->scalar("SELECT bh FROM gtbhsz").toString(), "AAAA");
     EXPECT_TRUE(QDir(env.programFolder()).entryList({"saved.gts.*"}, QDir::Files).isEmpty());
 
-    Program().DbConnection->exec("DELETE FROM gtbhsz");
+    program::Program().DbConnection->exec("DELETE FROM gtbhsz");
     AddReader("BBBB");
     env.messages().clear();
     platform::SetClock([] { return QDateTime(QDate(2024, 5, 17), QTime(9, 8, 0)); });
@@ -93,7 +93,7 @@ TEST(DbMaintenance, BackupThenRestoreBringsBackTheSavedRows)
     const QString kept = QDir(env.programFolder()).filePath("MAIN-before-restore-20240517-090800.gts");
     ASSERT_EQ(env.messages().texts().size(), 1);
     EXPECT_EQ(env.messages().texts()[0], "복원 성공\n복원 전의 데이터베이스는 " + kept + " 에 보관했습니다.");
-    ASSERT_TRUE(Program().DbConnection);
+    ASSERT_TRUE(program::Program().DbConnection);
     EXPECT_EQ(Readers(), QStringList{"AAAA"});
     EXPECT_TRUE(QDir(env.programFolder()).entryList({"MAIN.MDB.*"}, QDir::Files).isEmpty());
     EXPECT_EQ(QFile::permissions(kept) & 0x0077, 0);
@@ -111,7 +111,7 @@ TEST(DbMaintenance, BackupIsKeyedLikeTheOpenDatabaseAfterTheKeyFileWasReplaced)
 {
     TestEnvironment env;
     ScriptedFileDialog dialog;
-    ASSERT_TRUE(OpenDatabase());
+    ASSERT_TRUE(program::OpenDatabase());
     AddReader("AAAA");
     // Another sound key put in place of the installation's while the program runs.
     const QByteArray otherKey(64, 'k');
@@ -134,9 +134,10 @@ TEST(DbMaintenance, BackupCutShortByAFullDiskLeavesNothingBehind)
 {
     TestEnvironment env;
     ScriptedFileDialog dialog;
-    ASSERT_TRUE(OpenDatabase());
-    Program().DbConnection->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
-                                 "INSERT INTO gtbhsz (bh, bhsx, sblb) SELECT printf('%04X', i), hex(randomblob(100)), '0' FROM n");
+    ASSERT_TRUE(program::OpenDatabase());
+    program::Program().DbConnection->exec(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+        "INSERT INTO gtbhsz (bh, bhsx, sblb) SELECT printf('%04X', i), hex(randomblob(100)), '0' FROM n");
     const QString backup = QDir(env.programFolder()).filePath("full.gts");
     dialog.answers << backup;
     {
@@ -154,16 +155,16 @@ TEST(DbMaintenance, BackupCutShortByAFullDiskLeavesNothingBehind)
     EXPECT_EQ(env.messages().texts(), QStringList{"백업하지 못했습니다. 저장할 위치와 디스크 공간을 확인하세요."});
     EXPECT_EQ(QDir(env.programFolder()).entryList({"full.gts*"}, QDir::Files), QStringList());
     // The program's connection goes on as before.
-    ASSERT_TRUE(Program().DbConnection);
-    EXPECT_EQ(Program().DbConnection->scalar("SELECT count(*) FROM gtbhsz").toInt(), 5000);
-    EXPECT_EQ(Program().DbConnection->exec("INSERT INTO gtbhsz (bh, sblb) VALUES ('FFFF', '0')"), 1);
+    ASSERT_TRUE(program::Program().DbConnection);
+    EXPECT_EQ(program::Program().DbConnection->scalar("SELECT count(*) FROM gtbhsz").toInt(), 5000);
+    EXPECT_EQ(program::Program().DbConnection->exec("INSERT INTO gtbhsz (bh, sblb) VALUES ('FFFF', '0')"), 1);
 }
 
 TEST(DbMaintenance, WithoutTheKeyNeitherBackupNorRestoreRuns)
 {
     TestEnvironment env;
     ScriptedFileDialog dialog;
-    ASSERT_TRUE(OpenDatabase());
+    ASSERT_TRUE(program::OpenDatabase());
     AddReader("AAAA");
     const QDir folder(env.programFolder());
     // What a restore without the key once accepted: a plain file of our tables.
@@ -193,7 +194,7 @@ TEST(DbMaintenance, WithoutTheKeyNeitherBackupNorRestoreRuns)
         EXPECT_FALSE(QFile::exists(target));
         EXPECT_TRUE(folder.entryList({"new.gts*"}, QDir::Files).isEmpty());
         EXPECT_EQ(FileHash(env.databasePath()), before);
-        ASSERT_TRUE(Program().DbConnection);
+        ASSERT_TRUE(program::Program().DbConnection);
         EXPECT_EQ(Readers(), QStringList{"AAAA"});
         QFile::remove(platform::KeyFilePath());
     }
@@ -203,13 +204,13 @@ TEST(DbMaintenance, CancelledOrFailedBackupLeavesTheDatabaseOpen)
 {
     TestEnvironment env;
     ScriptedFileDialog dialog;
-    ASSERT_TRUE(OpenDatabase());
-    const auto connection = Program().DbConnection;
+    ASSERT_TRUE(program::OpenDatabase());
+    const auto connection = program::Program().DbConnection;
 
     DbMaintenance::BackupDatabase(nullptr); // cancelled: no answer
     DbMaintenance::RestoreDatabase(nullptr);
     EXPECT_TRUE(env.messages().texts().isEmpty());
-    EXPECT_EQ(Program().DbConnection, connection);
+    EXPECT_EQ(program::Program().DbConnection, connection);
 
     dialog.answers << QDir(env.programFolder()).filePath("no/such/folder/x.gts") << env.databasePath();
     DbMaintenance::BackupDatabase(nullptr);
@@ -217,15 +218,15 @@ TEST(DbMaintenance, CancelledOrFailedBackupLeavesTheDatabaseOpen)
     ASSERT_EQ(env.messages().shown().size(), 2u);
     EXPECT_NE(env.messages().texts()[0], "데이터저장 성공");
     EXPECT_NE(env.messages().texts()[1], "데이터저장 성공");
-    ASSERT_TRUE(Program().DbConnection);
-    EXPECT_EQ(Program().DbConnection->scalar("SELECT count(*) FROM gtlogin").toInt(), 3);
+    ASSERT_TRUE(program::Program().DbConnection);
+    EXPECT_EQ(program::Program().DbConnection->scalar("SELECT count(*) FROM gtlogin").toInt(), 3);
 }
 
 TEST(DbMaintenance, RestoreRefusesFilesThatAreNotSoundBackupsOfThisInstallation)
 {
     TestEnvironment env;
     ScriptedFileDialog dialog;
-    ASSERT_TRUE(OpenDatabase());
+    ASSERT_TRUE(program::OpenDatabase());
     for (int i = 0; i < 300; ++i)
         AddReader(QStringLiteral("R%1").arg(i, 4, 10, QLatin1Char('0')));
     const QDir folder(env.programFolder());
@@ -292,7 +293,7 @@ TEST(DbMaintenance, RestoreRefusesFilesThatAreNotSoundBackupsOfThisInstallation)
         const QString message = env.messages().texts()[0];
         EXPECT_TRUE(message.contains(QString::fromUtf8(c.says))) << message.toStdString();
         EXPECT_EQ(FileHash(env.databasePath()), before);
-        ASSERT_TRUE(Program().DbConnection);
+        ASSERT_TRUE(program::Program().DbConnection);
         EXPECT_EQ(Readers().size(), 300);
     }
     EXPECT_TRUE(folder.entryList({"MAIN.MDB.*"}, QDir::Files).isEmpty());
@@ -303,7 +304,7 @@ TEST(DbMaintenance, RestoreTakesOnlyRoleHashesOfTheCostsTheProgramWrites)
 {
     TestEnvironment env;
     ScriptedFileDialog dialog;
-    ASSERT_TRUE(OpenDatabase());
+    ASSERT_TRUE(program::OpenDatabase());
     AddReader("AAAA");
     const QDir folder(env.programFolder());
     const QString cheapest = platform::HashPassword("1");
@@ -350,7 +351,7 @@ TEST(DbMaintenance, RestoredTablesAreTheSchemasWhateverTheBackupDeclared)
 {
     TestEnvironment env;
     ScriptedFileDialog dialog;
-    ASSERT_TRUE(OpenDatabase());
+    ASSERT_TRUE(program::OpenDatabase());
     const QDir folder(env.programFolder());
     // Tables and indexes as a database made from the schema has them.
     const auto definitions = [](platform::Database& db) {
@@ -393,7 +394,7 @@ TEST(DbMaintenance, RestoredTablesAreTheSchemasWhateverTheBackupDeclared)
         DbMaintenance::RestoreDatabase(nullptr);
         ASSERT_EQ(env.messages().texts().size(), 1);
         EXPECT_TRUE(env.messages().texts()[0].startsWith("복원 성공\n")) << env.messages().texts()[0].toStdString();
-        auto& db = Program().DbConnection;
+        auto& db = program::Program().DbConnection;
         EXPECT_EQ(definitions(*db), schema);
         // What the backup's definitions refused is stored.
         db->exec("INSERT INTO gtmain (nh, bh, xjsj, sblb) VALUES (NULL, 'FFFF', '2024-05-17 09:08:00', '0')");
@@ -419,7 +420,7 @@ TEST(DbMaintenance, RestoreIsRefusedWhileAnotherConnectionWrites)
 {
     TestEnvironment env;
     ScriptedFileDialog dialog;
-    ASSERT_TRUE(OpenDatabase());
+    ASSERT_TRUE(program::OpenDatabase());
     AddReader("AAAA");
     const QDir folder(env.programFolder());
     const QString backup = folder.filePath("saved.gts");
@@ -439,7 +440,7 @@ TEST(DbMaintenance, RestoreIsRefusedWhileAnotherConnectionWrites)
     // The other connection's row lands in the database.
     other->exec("COMMIT");
     other.reset();
-    ASSERT_TRUE(Program().DbConnection);
+    ASSERT_TRUE(program::Program().DbConnection);
     EXPECT_EQ(Readers(), (QStringList{"AAAA", "CCCC"}));
 
     // Once it is done, the restore goes through, and the row is in the kept database.
@@ -492,14 +493,14 @@ TEST(DbMaintenance, RestoreOfAnOlderBackupAddsTheTablesAndColumnsItLacks)
         db->exec("CREATE TABLE gtnhdd (id INTEGER PRIMARY KEY AUTOINCREMENT, nh TEXT, dd TEXT, sblb TEXT)");
         db->exec("INSERT INTO gtsys (gsmc, ckh) VALUES ('옛 회사', 'COM2')");
         db->exec("INSERT INTO gtnhdd (nh, dd, sblb) VALUES ('0000BBBB0002', '정문', '0')");
-        for (const QString& role : Roles::All())
+        for (const QString& role : program::Roles::All())
             db->exec("INSERT INTO gtlogin (name, psw) VALUES (?, ?)", {role, platform::HashPassword("1")});
     }
-    ASSERT_TRUE(OpenDatabase());
+    ASSERT_TRUE(program::OpenDatabase());
     dialog.answers << older;
     DbMaintenance::RestoreDatabase(nullptr);
     EXPECT_TRUE(env.messages().texts().value(0).startsWith("복원 성공\n"));
-    auto& db = Program().DbConnection;
+    auto& db = program::Program().DbConnection;
     for (const QString& table : DatabaseSetup::SchemaTables())
         EXPECT_TRUE(db->hasTable(table)) << table.toStdString();
     EXPECT_EQ(db->scalar("SELECT gsmc FROM gtsys").toString(), "옛 회사");

@@ -4,9 +4,9 @@
 #include "ShellFixture.h"
 
 #include "platform/Installation.h"
-#include "shell/FrmMain.h"
-#include "shell/FrmZwjXitong.h"
-#include "shell/ProgramState.h"
+#include "program/ProgramState.h"
+#include "shell/MainWindow.h"
+#include "shell/SettingsWindow.h"
 #include "shell/WindowCatalog.h"
 #include "support/ScriptedSerialPort.h"
 #include "support/WidgetLookup.h"
@@ -33,11 +33,11 @@ void WriteMenusSetting(const QString& line)
 void ShowEveryMenu()
 {
     WriteMenusSetting(QStringLiteral("shown=all"));
-    ReadShownMenusAtStart();
+    program::ReadShownMenusAtStart();
 }
 
 // The menu items the user can reach: shown, in a shown group.
-QStringList ReachableItems(FrmMain* window)
+QStringList ReachableItems(MainWindow* window)
 {
     QStringList names;
     for (QAction* group : window->menuBar()->actions())
@@ -48,7 +48,7 @@ QStringList ReachableItems(FrmMain* window)
     return names;
 }
 
-QStringList ShownKeys(FrmMain* window)
+QStringList ShownKeys(MainWindow* window)
 {
     QStringList keys;
     for (QAction* button : Toolbar(window, 2)->actions())
@@ -79,7 +79,7 @@ TEST(EveryMenuShown, EachEntryOpensItsWindowForTheTopAdministrator)
         ShowEveryMenu();
         fixture.StoreSettings(QStringLiteral("sblb"), series);
         fixture.StoreSettings(QStringLiteral("dzdt"), QStringLiteral("1"));
-        FrmMain* window = fixture.ShowMain(QStringLiteral("최고관리자"));
+        MainWindow* window = fixture.ShowMain(QStringLiteral("최고관리자"));
 
         // Each entry the series keeps is reached, and opens its window.
         const auto open = [&](const Opens& entry, QAction* action, QStringList& reachable) {
@@ -138,7 +138,7 @@ TEST(EveryMenuShown, RoleRulesHoldForWhatIsShown)
         ShellFixture fixture;
         ShowEveryMenu();
         fixture.StoreSettings(QStringLiteral("sblb"), c.series);
-        FrmMain* window = fixture.ShowMain(QString::fromUtf8(c.role));
+        MainWindow* window = fixture.ShowMain(QString::fromUtf8(c.role));
         QStringList greyed;
         for (const QString& item : ReachableItems(window))
             if (!MenuItem(window, item)->isEnabled())
@@ -174,7 +174,7 @@ TEST(EveryMenuShown, FeatureSwitchesAndTheSeriesStillHideTheirItems)
         fixture.StoreSettings(QStringLiteral("sblb"), c.series);
         for (const char* column : {"dzdt", "yxjhgn", "wxjhgn", "dtjhgn"})
             fixture.StoreSettings(QString::fromLatin1(column), QString::fromLatin1(c.switches));
-        FrmMain* window = fixture.ShowMain(QStringLiteral("최고관리자"));
+        MainWindow* window = fixture.ShowMain(QStringLiteral("최고관리자"));
         for (int activation = 0; activation < 2; ++activation) {
             const QStringList reachable = ReachableItems(window);
             EXPECT_EQ(reachable.contains("dtsz"), c.map);
@@ -194,11 +194,11 @@ TEST(EveryMenuShown, SettingsWindowShowsTheSwitchesAndTheMapItemFollowsThem)
     ShellFixture fixture;
     ShowEveryMenu();
     fixture.StoreSettings(QStringLiteral("dzdt"), QStringLiteral("1"));
-    Program().UserRole = QStringLiteral("최고관리자");
+    program::Program().UserRole = QStringLiteral("최고관리자");
     for (const bool on : {false, true}) {
         SCOPED_TRACE(on);
         {
-            FrmZwjXitong settings(nullptr, std::make_unique<ScriptedSerialPort>());
+            SettingsWindow settings(nullptr, std::make_unique<ScriptedSerialPort>());
             settings.show();
             auto* frame = Child<QGroupBox>(settings, "Frame3");
             EXPECT_TRUE(frame->isVisible());
@@ -211,7 +211,7 @@ TEST(EveryMenuShown, SettingsWindowShowsTheSwitchesAndTheMapItemFollowsThem)
             Click(settings, "Command1");
         }
         EXPECT_EQ(fixture.env.open()->scalar("SELECT dzdt FROM gtsys").toString(), on ? "1" : "0");
-        FrmMain* window = fixture.ShowMain(QStringLiteral("최고관리자"));
+        MainWindow* window = fixture.ShowMain(QStringLiteral("최고관리자"));
         EXPECT_EQ(ReachableItems(window).contains("dtsz"), on);
         delete window;
     }
@@ -237,16 +237,16 @@ TEST(EveryMenuShown, TheSettingIsReadAtStartAndAnUnknownValueIsNamed)
         ShellFixture fixture;
         if (c.written)
             WriteMenusSetting(QStringLiteral("shown=") + *c.written);
-        ReadShownMenusAtStart();
-        EXPECT_EQ(EveryMenuShown(), c.all);
+        program::ReadShownMenusAtStart();
+        EXPECT_EQ(program::EveryMenuShown(), c.all);
         const auto& shown = fixture.env.messages().shown();
         ASSERT_EQ(shown.size(), c.notice ? 1u : 0u);
         if (c.notice) {
             EXPECT_TRUE(shown[0].text.contains(c.written->trimmed())) << shown[0].text.toStdString();
             EXPECT_TRUE(shown[0].text.contains(platform::InstallationFilePath()));
-            EXPECT_EQ(shown[0].title, InfoTitle);
+            EXPECT_EQ(shown[0].title, platform::InfoTitle);
         }
-        FrmMain* window = fixture.ShowMain(QStringLiteral("최고관리자"));
+        MainWindow* window = fixture.ShowMain(QStringLiteral("최고관리자"));
         EXPECT_EQ(ReachableItems(window).contains("XLSZ"), c.all);
         EXPECT_EQ(ShownKeys(window).contains("RYSZ"), c.all);
     }

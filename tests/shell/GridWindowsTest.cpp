@@ -2,24 +2,24 @@
 // Korean characters): each cell shows its text whole at the window's first
 // size, and the records window gives its grid the room it is enlarged by.
 
-#include "checks/FrmWxXlss.h"
-#include "checks/FrmYxXlss.h"
-#include "checks/Frmdtjhss.h"
-#include "display/assessment/FrmZwjJhkh.h"
-#include "display/device/FrmZwjXzda.h"
-#include "display/plans/FrmZwjJhszXx.h"
-#include "display/plans/FrmZwjRenyuan.h"
-#include "display/plans/FrmZwjSjsz.h"
-#include "map/FrmDtsz.h"
-#include "plans/FrmDtjhsz.h"
+#include "checks/MultiDayCheckWindow.h"
+#include "checks/OrderedCheckWindow.h"
+#include "checks/UnorderedCheckWindow.h"
+#include "display/assessment/AssessmentWindow.h"
+#include "display/device/ArchiveWindow.h"
+#include "display/plans/DisplayEventsWindow.h"
+#include "display/plans/DisplayPersonnelWindow.h"
+#include "display/plans/DisplayPlanDetailsWindow.h"
+#include "map/MapSetupWindow.h"
+#include "plans/MultiDayPlansWindow.h"
 #include "plans/PlanWindow.h"
 #include "platform/Clock.h"
 #include "platform/GridView.h"
 #include "platform/Twips.h"
-#include "records/FrmLiuLan.h"
+#include "program/ProgramState.h"
 #include "records/RecordGridModel.h"
+#include "records/RecordsWindow.h"
 #include "registration/RegistrationWindow.h"
-#include "shell/ProgramState.h"
 #include "support/GridCells.h"
 #include "support/TestEnvironment.h"
 
@@ -57,10 +57,10 @@ struct Site {
 
     explicit Site(const QString& series)
     {
-        Program().CurrentSeries = series;
-        Program().UserRole = QStringLiteral("최고관리자");
+        program::Program().CurrentSeries = series;
+        program::Program().UserRole = QStringLiteral("최고관리자");
         platform::SetClock([] { return QDateTime(QDate(2026, 12, 17), QTime(10, 0)); });
-        OpenDatabase();
+        program::OpenDatabase();
         db->exec("BEGIN");
         for (int i = 0; i < 200; ++i)
             db->exec("INSERT INTO gtmain (nh, ry, dd, xjsj, bh, bhsx, sj, sjsz, sblb) "
@@ -125,27 +125,28 @@ std::function<std::unique_ptr<QWidget>()> Make()
 const std::vector<GridWindow>& Windows()
 {
     static const std::vector<GridWindow> windows = {
-        {"records", "0", "MSHFlexGrid1", true, Make<records::FrmLiuLan>()},
-        {"ordered check", "0", "MSHFlexGrid1", true, Make<checks::FrmYxXlss>()},
-        {"unordered check", "0", "MSHFlexGrid1", true, Make<checks::FrmWxXlss>()},
-        {"multi-day check", "0", "MSHFlexGrid1", true, Make<checks::Frmdtjhss>()},
-        {"assessment", Thorn, "MSHFlexGrid1", true, Make<displayassessment::FrmZwjJhkh>()},
+        {"records", "0", "MSHFlexGrid1", true, Make<records::RecordsWindow>()},
+        {"ordered check", "0", "MSHFlexGrid1", true, Make<checks::OrderedCheckWindow>()},
+        {"unordered check", "0", "MSHFlexGrid1", true, Make<checks::UnorderedCheckWindow>()},
+        {"multi-day check", "0", "MSHFlexGrid1", true, Make<checks::MultiDayCheckWindow>()},
+        {"assessment", Thorn, "MSHFlexGrid1", true, Make<displayassessment::AssessmentWindow>()},
         {"personnel cards", "0", "DataGrid1", true,
          [] { return std::make_unique<registration::RegistrationWindow>(registration::WindowKind::Personnel); }},
         {"checkpoints", "0", "DataGrid1", false,
          [] { return std::make_unique<registration::RegistrationWindow>(registration::WindowKind::Checkpoint); }},
         {"unordered plans", "0", "DataGrid1", true,
          [] { return std::make_unique<plans::PlanWindow>(plans::PlanKind::Unordered); }},
-        {"multi-day plans", "0", "DataGrid1", true, Make<plans::FrmDtjhsz>()},
-        {"map set-up", "0", "DataGrid1", false, Make<maps::FrmDtsz>()},
-        {"display-reader personnel", Thorn, "DataGrid1", true, Make<displayplans::FrmZwjRenyuan>()},
-        {"display-reader events", Thorn, "MSHFlexGrid1", false, Make<displayplans::FrmZwjSjsz>()},
+        {"multi-day plans", "0", "DataGrid1", true, Make<plans::MultiDayPlansWindow>()},
+        {"map set-up", "0", "DataGrid1", false, Make<maps::MapSetupWindow>()},
+        {"display-reader personnel", Thorn, "DataGrid1", true, Make<displayplans::DisplayPersonnelWindow>()},
+        {"display-reader events", Thorn, "MSHFlexGrid1", false, Make<displayplans::DisplayEventsWindow>()},
         {"plan details", Thorn, "MSHFlexGrid1", true,
          [] {
-             Program().HandOverText = QStringLiteral("01|") + Routes[0];
-             return std::make_unique<displayplans::FrmZwjJhszXx>();
+             program::Program().HandOverText = QStringLiteral("01|") + Routes[0];
+             return std::make_unique<displayplans::DisplayPlanDetailsWindow>();
          }},
-        {"archive events", Thorn, "DataGrid2", false, [] { return std::make_unique<displaydevice::FrmZwjXzda>(nullptr); }},
+        {"archive events", Thorn, "DataGrid2", false,
+         [] { return std::make_unique<displaydevice::ArchiveWindow>(nullptr); }},
     };
     return windows;
 }
@@ -186,7 +187,7 @@ TEST(GridWindows, EveryCellShowsItsTextWholeAtTheFirstSize)
 TEST(GridWindows, TheRecordsWindowGivesItsGridTheRoomItIsEnlargedBy)
 {
     Site site(QStringLiteral("0"));
-    records::FrmLiuLan window;
+    records::RecordsWindow window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_EQ(window.size(), QSize(platform::Px(11730), platform::Px(7725)));
@@ -229,7 +230,7 @@ TEST(GridWindows, TheRowNumbersOfManyRecordsLeaveTheColumnsInView)
         site.db->exec("INSERT INTO gtmain (nh, ry, dd, xjsj, bhsx, sj, sblb) VALUES ('A1', '박', '문', ?, '정문', '화재', '0')",
                       {At(17, 8, i % 60)});
     site.db->exec("COMMIT");
-    records::FrmLiuLan window;
+    records::RecordsWindow window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     auto* grid = window.findChild<platform::GridView*>(QStringLiteral("MSHFlexGrid1"));
@@ -257,7 +258,7 @@ TEST(GridWindows, TheEmptyRecordsGridOpensWithoutAHorizontalScrollBar)
     // row's number narrows the room and the columns still fit beside it.
     Site site(QStringLiteral("0"));
     site.db->exec("DELETE FROM gtmain");
-    records::FrmLiuLan window;
+    records::RecordsWindow window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     auto* grid = window.findChild<platform::GridView*>(QStringLiteral("MSHFlexGrid1"));

@@ -2,10 +2,10 @@
 
 #include "platform/MessageBox.h"
 #include "platform/PasswordHash.h"
-#include "shell/FrmLogin.h"
-#include "shell/FrmMain.h"
+#include "program/ProgramState.h"
 #include "shell/LoginCheck.h"
-#include "shell/ProgramState.h"
+#include "shell/LoginWindow.h"
+#include "shell/MainWindow.h"
 #include "support/PasswordHashes.h"
 
 #include <QComboBox>
@@ -36,7 +36,7 @@ TEST(LoginCheck, RulesForNamesAndPasswords)
     db->exec(QStringLiteral("DELETE FROM gtlogin WHERE name = '일반관리자'"));
     db->exec(QStringLiteral("INSERT INTO gtlogin (name, psw) VALUES ('손님', (SELECT psw FROM gtlogin "
                             "WHERE name = '중간관리자'))"));
-    ASSERT_TRUE(OpenDatabase());
+    ASSERT_TRUE(program::OpenDatabase());
 
     struct Case {
         const char* name;
@@ -63,18 +63,18 @@ TEST(LoginCheck, RulesForNamesAndPasswords)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " / " + c.password);
-        Program().UserRole.clear();
+        program::Program().UserRole.clear();
         fixture.env.messages().clear();
-        LoginCheck check(Program().DbConnection);
+        LoginCheck check(program::Program().DbConnection);
         EXPECT_EQ(check.Run(QString::fromUtf8(c.name), QString::fromUtf8(c.password)), c.result);
-        EXPECT_EQ(Program().UserRole, QString::fromUtf8(c.role));
+        EXPECT_EQ(program::Program().UserRole, QString::fromUtf8(c.role));
         const auto& shown = fixture.env.messages().shown();
         if (c.message.isEmpty()) {
             EXPECT_TRUE(shown.empty());
         } else {
             ASSERT_EQ(shown.size(), 1u);
             EXPECT_EQ(shown[0].text, c.message);
-            EXPECT_EQ(shown[0].title, InfoTitle);
+            EXPECT_EQ(shown[0].title, platform::InfoTitle);
             EXPECT_EQ(shown[0].icon, MsgIcon::Question);
             EXPECT_EQ(shown[0].buttons, platform::MsgButtons::Ok);
         }
@@ -84,12 +84,12 @@ TEST(LoginCheck, RulesForNamesAndPasswords)
 TEST(LoginCheck, EndsSilentlyWhenTheQueryCannotRun)
 {
     ShellFixture fixture;
-    ASSERT_TRUE(OpenDatabase());
-    Program().DbConnection->exec(QStringLiteral("DROP TABLE gtlogin"));
-    LoginCheck check(Program().DbConnection);
+    ASSERT_TRUE(program::OpenDatabase());
+    program::Program().DbConnection->exec(QStringLiteral("DROP TABLE gtlogin"));
+    LoginCheck check(program::Program().DbConnection);
     EXPECT_EQ(check.Run(QStringLiteral("최고관리자"), QString()), Result::Failed);
     EXPECT_TRUE(fixture.env.messages().shown().empty());
-    EXPECT_TRUE(Program().UserRole.isEmpty());
+    EXPECT_TRUE(program::Program().UserRole.isEmpty());
 }
 
 TEST(LoginCheck, AHashOfACostTheProgramDoesNotWriteIsRefusedUncomputed)
@@ -100,28 +100,28 @@ TEST(LoginCheck, AHashOfACostTheProgramDoesNotWriteIsRefusedUncomputed)
     for (const QString& stored : {HashClaimingCost(512 * 1024, 4), cheapest}) {
         SCOPED_TRACE(stored.toStdString());
         fixture.env.open()->exec(QStringLiteral("UPDATE gtlogin SET psw = ? WHERE name = '최고관리자'"), {stored});
-        ASSERT_TRUE(OpenDatabase());
+        ASSERT_TRUE(program::OpenDatabase());
         fixture.env.messages().clear();
-        LoginCheck check(Program().DbConnection);
+        LoginCheck check(program::Program().DbConnection);
         EXPECT_EQ(check.Run(QStringLiteral("최고관리자"), QString()), Result::UnacceptedHash);
-        EXPECT_TRUE(Program().UserRole.isEmpty());
+        EXPECT_TRUE(program::Program().UserRole.isEmpty());
         const auto& shown = fixture.env.messages().shown();
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].text, QStringLiteral("이 사용자의 비밀번호가 이 프로그램이 받지 않는 비용으로 저장되어 있어 "
                                                 "확인하지 않았습니다(받는 범위: Argon2id 메모리 64~256 MiB, 반복 "
                                                 "2~3회). 최고관리자가 시스템설정에서 이 사용자의 비밀번호를 다시 정해야 "
                                                 "합니다."));
-        EXPECT_EQ(shown[0].title, InfoTitle);
+        EXPECT_EQ(shown[0].title, platform::InfoTitle);
         EXPECT_EQ(shown[0].icon, MsgIcon::Warning);
     }
 }
 
-class LoginWindow : public ::testing::Test {
+class LoginWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         fixture.SetPassword(QStringLiteral("최고관리자"), QStringLiteral("Secret"));
-        login = new FrmLogin;
+        login = new LoginWindow;
         login->show();
         role = login->findChild<QComboBox*>(QStringLiteral("Combo1"));
         password = login->findChild<QLineEdit*>(QStringLiteral("Text2"));
@@ -130,16 +130,16 @@ protected:
     }
 
     ShellFixture fixture;
-    FrmLogin* login = nullptr;
+    LoginWindow* login = nullptr;
     QComboBox* role = nullptr;
     QLineEdit* password = nullptr;
     QPushButton* ok = nullptr;
 };
 
-TEST_F(LoginWindow, OpensTheDatabaseAndOffersTheThreeRoles)
+TEST_F(LoginWindowTest, OpensTheDatabaseAndOffersTheThreeRoles)
 {
     EXPECT_EQ(login->windowTitle(), QStringLiteral("사용자등록"));
-    EXPECT_TRUE(Program().DbConnection);
+    EXPECT_TRUE(program::Program().DbConnection);
     ASSERT_EQ(role->count(), 3);
     EXPECT_EQ(role->itemText(0), QStringLiteral("최고관리자"));
     EXPECT_EQ(role->itemText(1), QStringLiteral("중간관리자"));
@@ -152,7 +152,7 @@ TEST_F(LoginWindow, OpensTheDatabaseAndOffersTheThreeRoles)
         EXPECT_TRUE(login->findChild<QWidget*>(QString::fromLatin1(name))) << name;
 }
 
-TEST_F(LoginWindow, UnknownNameKeepsThePasswordAndWrongPasswordEmptiesIt)
+TEST_F(LoginWindowTest, UnknownNameKeepsThePasswordAndWrongPasswordEmptiesIt)
 {
     role->setEditText(QStringLiteral("관리인"));
     QTest::keyClicks(password, QStringLiteral("Secret"));
@@ -169,7 +169,7 @@ TEST_F(LoginWindow, UnknownNameKeepsThePasswordAndWrongPasswordEmptiesIt)
                            QStringLiteral("틀린 비밀번호이오니 다시 입력하여주세요")}));
 }
 
-TEST_F(LoginWindow, EnterInThePasswordBoxLogsInAndShowsTheMainWindow)
+TEST_F(LoginWindowTest, EnterInThePasswordBoxLogsInAndShowsTheMainWindow)
 {
     // Enter in the role box does nothing.
     QTest::keyClick(role, Qt::Key_Return);
@@ -179,33 +179,33 @@ TEST_F(LoginWindow, EnterInThePasswordBoxLogsInAndShowsTheMainWindow)
     QTest::keyClicks(password, QStringLiteral(" Secret "));
     QTest::keyClick(password, Qt::Key_Return);
 
-    EXPECT_EQ(Program().UserRole, QStringLiteral("최고관리자"));
+    EXPECT_EQ(program::Program().UserRole, QStringLiteral("최고관리자"));
     EXPECT_FALSE(fixture.endedWith);
-    EXPECT_EQ(fixture.Find<FrmLogin>(), nullptr);
-    FrmMain* mainWindow = fixture.Find<FrmMain>();
+    EXPECT_EQ(fixture.Find<LoginWindow>(), nullptr);
+    MainWindow* mainWindow = fixture.Find<MainWindow>();
     ASSERT_NE(mainWindow, nullptr);
     EXPECT_TRUE(mainWindow->windowState() & Qt::WindowMaximized);
-    EXPECT_TRUE(Program().DbConnection); // the main window opened its own
+    EXPECT_TRUE(program::Program().DbConnection); // the main window opened its own
 }
 
-TEST_F(LoginWindow, CancelAndTheCloseBoxEndTheProgram)
+TEST_F(LoginWindowTest, CancelAndTheCloseBoxEndTheProgram)
 {
     QTest::mouseClick(login->findChild<QPushButton*>(QStringLiteral("Command2")), Qt::LeftButton);
     EXPECT_EQ(fixture.endedWith, 0);
-    EXPECT_FALSE(Program().DbConnection);
+    EXPECT_FALSE(program::Program().DbConnection);
 
     fixture.endedWith.reset();
-    auto* again = new FrmLogin;
+    auto* again = new LoginWindow;
     again->show();
     again->close();
     EXPECT_EQ(fixture.endedWith, 0);
-    EXPECT_EQ(fixture.Find<FrmMain>(), nullptr);
+    EXPECT_EQ(fixture.Find<MainWindow>(), nullptr);
 }
 
 TEST(LoginStart, MissingDatabaseEndsBeforeTheLoginWindow)
 {
     TestEnvironment env;
     QFile::remove(env.databasePath());
-    EXPECT_THROW(FrmLogin(), ProgramEnded);
+    EXPECT_THROW(LoginWindow(), ProgramEnded);
     EXPECT_EQ(env.messages().texts(), QStringList{QStringLiteral("DB접속 실패")});
 }

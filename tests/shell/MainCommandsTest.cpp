@@ -1,9 +1,9 @@
 #include "ShellFixture.h"
 
-#include "shell/FrmGy.h"
-#include "shell/FrmMain.h"
+#include "program/ProgramState.h"
+#include "shell/AboutWindow.h"
 #include "shell/MainCommands.h"
-#include "shell/ProgramState.h"
+#include "shell/MainWindow.h"
 #include "shell/WindowCatalog.h"
 
 #include <QApplication>
@@ -22,10 +22,10 @@ TEST(MainCommands, EachItemAndKeyOpensItsWindowPerSeries)
 {
     for (const char* stored : {"Fern시리즈", "Thorn시리즈"}) {
         SCOPED_TRACE(stored);
-        const bool displayReader = QString::fromUtf8(stored) == Series::Thorn;
+        const bool displayReader = QString::fromUtf8(stored) == program::Series::Thorn;
         ShellFixture fixture;
         fixture.StoreSettings(QStringLiteral("sblb"), QString::fromUtf8(stored));
-        FrmMain* window = fixture.ShowMain(QStringLiteral("최고관리자"));
+        MainWindow* window = fixture.ShowMain(QStringLiteral("최고관리자"));
 
         for (const Opens& item : MenuWindows) {
             fixture.opened.clear();
@@ -75,14 +75,14 @@ TEST(MainCommands, AboutBox)
 {
     ShellFixture fixture;
     WindowCatalog::SetOpenHook({}); // the real about box this time
-    FrmMain* window = fixture.ShowMain(QStringLiteral("최고관리자"));
+    MainWindow* window = fixture.ShowMain(QStringLiteral("최고관리자"));
 
     QString title;
     QStringList texts;
     QString fontFamily;
     int pointSize = 0;
     QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<FrmGy*>(QApplication::activeModalWidget());
+        auto* box = qobject_cast<AboutWindow*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         title = box->windowTitle();
         for (const char* name : {"Label1", "Label2"})
@@ -93,7 +93,7 @@ TEST(MainCommands, AboutBox)
         texts << ok->text();
         ok->click();
     });
-    Program().CurrentSeries = QStringLiteral("Fern시리즈");
+    program::Program().CurrentSeries = QStringLiteral("Fern시리즈");
     MenuItem(window, QStringLiteral("Gy1"))->trigger();
 
     EXPECT_EQ(title, QStringLiteral("관하여"));
@@ -101,5 +101,5 @@ TEST(MainCommands, AboutBox)
     EXPECT_EQ(fontFamily, QStringLiteral("궁서"));
     EXPECT_EQ(pointSize, 18);
     // Closing it activates the main window.
-    EXPECT_EQ(Program().CurrentSeries, QStringLiteral("0"));
+    EXPECT_EQ(program::Program().CurrentSeries, QStringLiteral("0"));
 }

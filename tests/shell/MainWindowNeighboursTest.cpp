@@ -1,8 +1,8 @@
 #include "ShellFixture.h"
 
 #include "platform/FileDialog.h"
-#include "shell/FrmMain.h"
-#include "shell/ProgramState.h"
+#include "program/ProgramState.h"
+#include "shell/MainWindow.h"
 #include "shell/WindowCatalog.h"
 
 #include <QApplication>
@@ -28,7 +28,7 @@ TEST(MainWindowNeighbours, BackupAndRestoreFromTheMenuAndTheToolbars)
             dialogs.push_back(request.mode);
             return QString(); // cancelled
         });
-        FrmMain* window = fixture.ShowMain(QString::fromUtf8(role));
+        MainWindow* window = fixture.ShowMain(QString::fromUtf8(role));
         MenuItem(window, QStringLiteral("BFSJK"))->trigger();
         ToolbarButton(window, 2, QStringLiteral("SJBF"))->trigger();
         ToolbarButton(window, 1, QStringLiteral("SJBF"))->trigger();
@@ -50,7 +50,7 @@ TEST(MainWindowNeighbours, TheChooserSetsTheSeriesAndThePicture)
     sedge.fill(Qt::green);
     ASSERT_TRUE(sedge.save(QDir(fixture.env.programFolder()).filePath(QStringLiteral("Sedge.jpg")), "JPG"));
     fixture.StoreSettings(QStringLiteral("sblb"), QStringLiteral("Gorse시리즈"));
-    FrmMain* window = fixture.ShowMain(QStringLiteral("최고관리자"));
+    MainWindow* window = fixture.ShowMain(QStringLiteral("최고관리자"));
 
     bool chosen = false;
     QTimer::singleShot(0, [&chosen] {
@@ -70,5 +70,5 @@ TEST(MainWindowNeighbours, TheChooserSetsTheSeriesAndThePicture)
     EXPECT_EQ(fixture.env.open()->scalar(QStringLiteral("SELECT sblb FROM gtsys")).toString(),
               QStringLiteral("Moss시리즈"));
     // The activation after it put the stored series into its run-time form.
-    EXPECT_EQ(Program().CurrentSeries, QStringLiteral("0"));
+    EXPECT_EQ(program::Program().CurrentSeries, QStringLiteral("0"));
 }

@@ -2,9 +2,9 @@
 
 #include "platform/Desktop.h"
 #include "platform/MessageBox.h"
-#include "shell/FrmLogin.h"
-#include "shell/FrmMain.h"
-#include "shell/ProgramState.h"
+#include "program/ProgramState.h"
+#include "shell/LoginWindow.h"
+#include "shell/MainWindow.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -49,7 +49,7 @@ TEST(MainWindow, DeliveredMenusToolbarAndPanels)
 {
     ShellFixture fixture;
     fixture.StoreSettings(QStringLiteral("gsmc"), QStringLiteral(" 한빛경비 "));
-    FrmMain* window = fixture.ShowMain(QStringLiteral("최고관리자"));
+    MainWindow* window = fixture.ShowMain(QStringLiteral("최고관리자"));
 
     EXPECT_EQ(window->windowTitle(), QStringLiteral("컴퓨터순찰관리시스템"));
     EXPECT_TRUE(window->windowState() & Qt::WindowMaximized);
@@ -96,14 +96,14 @@ TEST(MainWindow, DeliveredMenusToolbarAndPanels)
 TEST(MainWindow, DevicePictureFromTheProgramFolderOrBuiltIn)
 {
     ShellFixture fixture;
-    FrmMain* builtIn = fixture.ShowMain(QStringLiteral("최고관리자"));
+    MainWindow* builtIn = fixture.ShowMain(QStringLiteral("최고관리자"));
     const QSize builtInSize = builtIn->findChild<QLabel*>(QStringLiteral("Image1"))->pixmap().size();
     delete builtIn;
 
     QImage picture(12, 9, QImage::Format_RGB32);
     picture.fill(Qt::red);
     ASSERT_TRUE(picture.save(QDir(fixture.env.programFolder()).filePath(QStringLiteral("reed.JPG")), "JPG"));
-    FrmMain* window = fixture.ShowMain(QStringLiteral("최고관리자"));
+    MainWindow* window = fixture.ShowMain(QStringLiteral("최고관리자"));
     auto* image = window->findChild<QLabel*>(QStringLiteral("Image1"));
     EXPECT_EQ(image->pixmap().size(), QSize(12, 9));
     EXPECT_NE(builtInSize, QSize(12, 9));
@@ -134,7 +134,7 @@ TEST(MainWindow, RoleRulesForMenuItemsAndToolbarKeys)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.role);
         ShellFixture fixture;
-        FrmMain* window = fixture.ShowMain(QString::fromUtf8(c.role));
+        MainWindow* window = fixture.ShowMain(QString::fromUtf8(c.role));
         QStringList disabled;
         for (QAction* item : window->menuBar()->findChildren<QAction*>())
             if (!item->objectName().isEmpty() && !EnabledWhenShown(item))
@@ -188,8 +188,8 @@ TEST(MainWindow, SeriesAtLoadAndActivation)
         SCOPED_TRACE(c.stored);
         ShellFixture fixture;
         fixture.StoreSettings(QStringLiteral("sblb"), QString::fromUtf8(c.stored));
-        FrmMain* window = fixture.ShowMain(QStringLiteral("최고관리자"));
-        EXPECT_EQ(Program().CurrentSeries, QString::fromUtf8(c.inForce));
+        MainWindow* window = fixture.ShowMain(QStringLiteral("최고관리자"));
+        EXPECT_EQ(program::Program().CurrentSeries, QString::fromUtf8(c.inForce));
         EXPECT_EQ(StatusPanel(window, "sblb")->text(), QString::fromUtf8(c.panel));
         EXPECT_EQ(window->deviceModelText(), QString::fromUtf8(c.panel));
         for (const char* item : {"jhsz1", "jhkh", "XzDa"})
@@ -206,24 +206,24 @@ TEST(MainWindow, SeriesIsNormalisedAndTheDatabaseReopenedWhenAModalWindowCloses)
 {
     ShellFixture fixture;
     fixture.StoreSettings(QStringLiteral("sblb"), QStringLiteral("Gorse시리즈"));
-    FrmMain* window = fixture.ShowMain(QStringLiteral("최고관리자"));
-    ASSERT_EQ(Program().CurrentSeries, QStringLiteral("Gorse시리즈"));
+    MainWindow* window = fixture.ShowMain(QStringLiteral("최고관리자"));
+    ASSERT_EQ(program::Program().CurrentSeries, QStringLiteral("Gorse시리즈"));
 
     // As the chooser does: it puts the chosen series in force and the window
     // in front of it may close the connection.
     QString chosen;
     fixture.whileOpen = [&chosen](const QString&) {
-        Program().CurrentSeries = chosen;
-        CloseDatabase();
+        program::Program().CurrentSeries = chosen;
+        program::CloseDatabase();
     };
     chosen = QStringLiteral("Fern시리즈");
     MenuItem(window, QStringLiteral("sbxz"))->trigger();
-    EXPECT_EQ(Program().CurrentSeries, QStringLiteral("0"));
-    EXPECT_TRUE(Program().DbConnection);
+    EXPECT_EQ(program::Program().CurrentSeries, QStringLiteral("0"));
+    EXPECT_TRUE(program::Program().DbConnection);
 
     chosen = QStringLiteral("Gorse시리즈");
     ToolbarButton(window, 1, QStringLiteral("Xzxh"))->trigger();
-    EXPECT_EQ(Program().CurrentSeries, QStringLiteral("Gorse시리즈"));
+    EXPECT_EQ(program::Program().CurrentSeries, QStringLiteral("Gorse시리즈"));
 
     chosen = QStringLiteral("Thorn시리즈");
     MenuItem(window, QStringLiteral("LLJL"))->trigger();
@@ -251,7 +251,7 @@ TEST(MainWindow, ComPortFromTheStoredPortText)
         else
             fixture.DeleteSettingsRow();
         fixture.ShowMain(QStringLiteral("최고관리자"));
-        EXPECT_EQ(Program().ComPort, QString::fromUtf8(c.comPort));
+        EXPECT_EQ(program::Program().ComPort, QString::fromUtf8(c.comPort));
     }
 }
 
@@ -259,9 +259,9 @@ TEST(MainWindow, WithoutASettingsRow)
 {
     ShellFixture fixture;
     fixture.DeleteSettingsRow();
-    FrmMain* window = fixture.ShowMain(QStringLiteral("최고관리자"));
+    MainWindow* window = fixture.ShowMain(QStringLiteral("최고관리자"));
     EXPECT_EQ(StatusPanel(window, "sqgs")->text(), QStringLiteral("본 프로그램 권한여부："));
-    EXPECT_EQ(Program().CurrentSeries, QStringLiteral("0"));
+    EXPECT_EQ(program::Program().CurrentSeries, QStringLiteral("0"));
     // The switches stay 0: the map item is hidden for good, the plan items
     // come back with the activation.
     EXPECT_FALSE(MenuItem(window, QStringLiteral("dtsz"))->isVisible());
@@ -282,7 +282,7 @@ TEST(MainWindow, FeatureSwitchOfTheMapItem)
         fixture.StoreSettings(QStringLiteral("dzdt"), QString::fromUtf8(c.dzdt));
         // The plan switches lose their effect at the first activation.
         fixture.StoreSettings(QStringLiteral("yxjhgn"), QStringLiteral("0"));
-        FrmMain* window = fixture.ShowMain(QStringLiteral("최고관리자"));
+        MainWindow* window = fixture.ShowMain(QStringLiteral("최고관리자"));
         EXPECT_EQ(MenuItem(window, QStringLiteral("dtsz"))->isVisible(), c.shown);
         EXPECT_TRUE(MenuItem(window, QStringLiteral("YSXLSZ"))->isVisible());
         MenuItem(window, QStringLiteral("LLJL"))->trigger();
@@ -293,7 +293,7 @@ TEST(MainWindow, FeatureSwitchOfTheMapItem)
 TEST(MainWindow, ExitQuestionOkEndsAndCancelKeepsTheWindow)
 {
     ShellFixture fixture;
-    FrmMain* window = fixture.ShowMain(QStringLiteral("최고관리자"));
+    MainWindow* window = fixture.ShowMain(QStringLiteral("최고관리자"));
     auto* clock = window->findChild<QTimer*>(QStringLiteral("Timer1"));
 
     // The close box, answered Cancel.
@@ -304,7 +304,7 @@ TEST(MainWindow, ExitQuestionOkEndsAndCancelKeepsTheWindow)
     ASSERT_EQ(fixture.env.messages().shown().size(), 1u);
     const auto& question = fixture.env.messages().shown()[0];
     EXPECT_EQ(question.text, QStringLiteral("시스템을 종료하시겠습니까?"));
-    EXPECT_EQ(question.title, InfoTitle);
+    EXPECT_EQ(question.title, platform::InfoTitle);
     EXPECT_EQ(question.icon, platform::MsgIcon::Question);
     EXPECT_EQ(question.buttons, platform::MsgButtons::OkCancel);
 
@@ -313,7 +313,7 @@ TEST(MainWindow, ExitQuestionOkEndsAndCancelKeepsTheWindow)
     MenuItem(window, QStringLiteral("TCXT"))->trigger();
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(clock->isActive());
-    EXPECT_FALSE(Program().DbConnection);
+    EXPECT_FALSE(program::Program().DbConnection);
 
     // The toolbar's exit stops the clock for good.
     fixture.env.messages().setNextAnswer(MsgAnswer::Cancel);
@@ -324,32 +324,32 @@ TEST(MainWindow, ExitQuestionOkEndsAndCancelKeepsTheWindow)
 
     // The next activation opens the connection again.
     MenuItem(window, QStringLiteral("Gy1"))->trigger();
-    EXPECT_TRUE(Program().DbConnection);
+    EXPECT_TRUE(program::Program().DbConnection);
 
     fixture.env.messages().setNextAnswer(MsgAnswer::Ok);
     window->close();
     EXPECT_EQ(fixture.endedWith, 0);
-    EXPECT_FALSE(Program().DbConnection);
+    EXPECT_FALSE(program::Program().DbConnection);
     EXPECT_FALSE(clock->isActive());
 }
 
 TEST(MainWindow, LogoutShowsTheLoginWindowWithoutTheExitQuestion)
 {
     ShellFixture fixture;
-    FrmMain* window = fixture.ShowMain(QStringLiteral("최고관리자"));
+    MainWindow* window = fixture.ShowMain(QStringLiteral("최고관리자"));
 
     fixture.env.messages().setNextAnswer(MsgAnswer::Cancel);
     MenuItem(window, QStringLiteral("YHZX"))->trigger();
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(fixture.Find<FrmLogin>(), nullptr);
+    EXPECT_EQ(fixture.Find<LoginWindow>(), nullptr);
 
     ToolbarButton(window, 1, QStringLiteral("YHZX"))->trigger();
     EXPECT_FALSE(window->isVisible());
-    FrmLogin* login = fixture.Find<FrmLogin>();
+    LoginWindow* login = fixture.Find<LoginWindow>();
     ASSERT_NE(login, nullptr);
     EXPECT_EQ(login->findChild<QComboBox*>(QStringLiteral("Combo1"))->currentText(), QStringLiteral("최고관리자"));
     EXPECT_TRUE(login->findChild<QLineEdit*>(QStringLiteral("Text2"))->text().isEmpty());
-    EXPECT_TRUE(Program().DbConnection);
+    EXPECT_TRUE(program::Program().DbConnection);
     EXPECT_FALSE(fixture.endedWith);
 
     // Two logout questions, and no exit question.
@@ -379,7 +379,7 @@ TEST(MainWindow, HelpFileFollowsTheSeries)
             started << path;
             return false; // not looked at
         });
-        FrmMain* window = fixture.ShowMain(QStringLiteral("최고관리자"));
+        MainWindow* window = fixture.ShowMain(QStringLiteral("최고관리자"));
         MenuItem(window, QStringLiteral("menuhelp"))->trigger();
         platform::SetDesktopOpener({});
         EXPECT_EQ(started, QStringList{QDir(fixture.env.programFolder()).filePath(QString::fromUtf8(c.file))});

@@ -1,6 +1,6 @@
-#include "shell/FrmSbXz.h"
+#include "shell/SeriesChooser.h"
+#include "program/ProgramState.h"
 #include "shell/MainWindowFace.h"
-#include "shell/ProgramState.h"
 #include "support/TestEnvironment.h"
 
 #include <QCheckBox>
@@ -22,7 +22,7 @@ public:
     QStringList pictures;
 };
 
-QRadioButton* Option(FrmSbXz& window, int n)
+QRadioButton* Option(SeriesChooser& window, int n)
 {
     return window.findChild<QRadioButton*>(QStringLiteral("Option%1").arg(n));
 }
@@ -46,7 +46,7 @@ TEST(SeriesChooser, OpensWithTheOptionOfTheDeviceModelPanel)
         SCOPED_TRACE(panel.toStdString());
         FakeMainWindow main;
         main.panel = panel;
-        FrmSbXz window(&main);
+        SeriesChooser window(&main);
         EXPECT_EQ(window.windowTitle(), "설비선택");
         EXPECT_TRUE(Option(window, expected)->isChecked());
         EXPECT_TRUE(Option(window, 3)->isHidden());
@@ -64,22 +64,22 @@ TEST(SeriesChooser, ConfirmStoresTheSeriesAndSetsTheMainPicture)
         QStringList pictures;
     };
     const Case cases[] = {
-        {1, true, Series::Moss, {"\\Sedge.jpg"}},
-        {2, false, Series::Fern, {"\\Reed.jpg"}},
-        {4, true, Series::Gorse, {"\\Reed.jpg"}},
-        {3, true, Series::RfidEvents, {}},
+        {1, true, program::Series::Moss, {"\\Sedge.jpg"}},
+        {2, false, program::Series::Fern, {"\\Reed.jpg"}},
+        {4, true, program::Series::Gorse, {"\\Reed.jpg"}},
+        {3, true, program::Series::RfidEvents, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option);
         TestEnvironment env;
-        Program().CurrentSeries = Series::Thorn;
+        program::Program().CurrentSeries = program::Series::Thorn;
         FakeMainWindow main;
-        FrmSbXz window(&main);
+        SeriesChooser window(&main);
         Option(window, c.option)->setChecked(true);
         window.findChild<QCheckBox*>("Check1")->setChecked(c.showAgain);
         QTest::mouseClick(window.findChild<QPushButton*>("Command2"), Qt::LeftButton);
         EXPECT_EQ(window.result(), QDialog::Accepted);
-        EXPECT_EQ(Program().CurrentSeries, c.series);
+        EXPECT_EQ(program::Program().CurrentSeries, c.series);
         EXPECT_EQ(Stored(env, "sblb"), c.series);
         EXPECT_EQ(Stored(env, "sfcf"), c.showAgain ? "" : "아니요");
         EXPECT_EQ(main.pictures, c.pictures);
@@ -89,22 +89,22 @@ TEST(SeriesChooser, ConfirmStoresTheSeriesAndSetsTheMainPicture)
 TEST(SeriesChooser, CancelChangesNothingAndNoRowStoresNothing)
 {
     TestEnvironment env;
-    Program().CurrentSeries = Series::Gorse;
+    program::Program().CurrentSeries = program::Series::Gorse;
     FakeMainWindow main;
     {
-        FrmSbXz window(&main);
+        SeriesChooser window(&main);
         Option(window, 1)->setChecked(true);
         QTest::mouseClick(window.findChild<QPushButton*>("Command1"), Qt::LeftButton);
     }
-    EXPECT_EQ(Program().CurrentSeries, Series::Gorse);
-    EXPECT_EQ(Stored(env, "sblb"), Series::Moss);
+    EXPECT_EQ(program::Program().CurrentSeries, program::Series::Gorse);
+    EXPECT_EQ(Stored(env, "sblb"), program::Series::Moss);
     EXPECT_TRUE(main.pictures.isEmpty());
 
     env.open()->exec("DELETE FROM gtsys");
-    FrmSbXz window(&main);
+    SeriesChooser window(&main);
     Option(window, 2)->setChecked(true);
     QTest::mouseClick(window.findChild<QPushButton*>("Command2"), Qt::LeftButton);
-    EXPECT_EQ(Program().CurrentSeries, Series::Fern);
+    EXPECT_EQ(program::Program().CurrentSeries, program::Series::Fern);
     EXPECT_EQ(env.open()->scalar("SELECT count(*) FROM gtsys").toInt(), 0);
     EXPECT_TRUE(env.messages().texts().isEmpty());
 }

@@ -1,9 +1,9 @@
 #include "display/device/FontLibrary.h"
 #include "platform/Clock.h"
 #include "platform/PasswordHash.h"
-#include "shell/FrmZwjXitong.h"
-#include "shell/ProgramState.h"
+#include "program/ProgramState.h"
 #include "shell/SettingsStore.h"
+#include "shell/SettingsWindow.h"
 #include "support/ReaderSimulator.h"
 #include "support/ScriptedSerialPort.h"
 #include "support/TestEnvironment.h"
@@ -42,8 +42,8 @@ TEST(Settings, WindowShowsStoredValuesButNoPassword)
     env.open()->exec("UPDATE gtsys SET gsmc = ' 한빛 경비 ', ckh = 'COM5', dzdt = '1.0', yxjhgn = '0', "
                      "wxjhgn = ' 1', dtjhgn = ''");
     env.open()->exec("UPDATE gtlogin SET psw = ?", {platform::HashPassword("secret")});
-    Program().CurrentSeries = Series::Polled;
-    FrmZwjXitong window(nullptr, std::make_unique<ScriptedSerialPort>());
+    program::Program().CurrentSeries = program::Series::Polled;
+    SettingsWindow window(nullptr, std::make_unique<ScriptedSerialPort>());
 
     EXPECT_EQ(window.windowTitle(), "시스템설정");
     EXPECT_EQ(Child<QLineEdit>(window, "Text1")->text(), "한빛 경비");
@@ -78,8 +78,8 @@ TEST(Settings, SaveStoresPortSwitchesAndOnlyTypedPasswordsAsHashes)
         SCOPED_TRACE(c.typed);
         TestEnvironment env;
         const QString middle = Password(env.open(), "중간관리자");
-        Program().ComPort = "7";
-        FrmZwjXitong window(nullptr, std::make_unique<ScriptedSerialPort>());
+        program::Program().ComPort = "7";
+        SettingsWindow window(nullptr, std::make_unique<ScriptedSerialPort>());
         Child<QComboBox>(window, "Combo1")->setCurrentText(QString::fromUtf8(c.typed));
         Child<QLineEdit>(window, "Text1")->setText("  새 회사  ");
         Child<QCheckBox>(window, "Check1")->setChecked(false);
@@ -89,7 +89,7 @@ TEST(Settings, SaveStoresPortSwitchesAndOnlyTypedPasswordsAsHashes)
 
         EXPECT_EQ(env.messages().texts(), QStringList{"설정이 저장되였음"});
         EXPECT_EQ(env.messages().shown()[0].title, "인포메이션");
-        EXPECT_EQ(Program().ComPort, QString::fromUtf8(c.comPort));
+        EXPECT_EQ(program::Program().ComPort, QString::fromUtf8(c.comPort));
         auto db = env.open();
         auto row = db->prepare("SELECT gsmc, ckh, dzdt, dtjhgn FROM gtsys");
         ASSERT_TRUE(row.step());
@@ -114,11 +114,11 @@ TEST(Settings, MissingRowsAreInserted)
     db->exec("DELETE FROM gtlogin WHERE name <> '최고관리자'");
     const QString top = Password(db, "최고관리자");
     SettingsStore store(db);
-    SettingsForm form = store.Load(Series::Polled);
+    SettingsForm form = store.Load(program::Series::Polled);
     EXPECT_TRUE(form.companyName.isEmpty());
     form.companyName = "O'Neil's";
     form.passwords = {"", "mid", ""};
-    store.Save(form, Series::Polled);
+    store.Save(form, program::Series::Polled);
 
     EXPECT_EQ(db->scalar("SELECT count(*) FROM gtsys").toInt(), 1);
     EXPECT_EQ(db->scalar("SELECT gsmc FROM gtsys").toString(), "ONeils") << "the first save drops apostrophes";
@@ -127,7 +127,7 @@ TEST(Settings, MissingRowsAreInserted)
     EXPECT_TRUE(platform::VerifyPassword(Password(db, "일반관리자"), ""));
     EXPECT_EQ(db->scalar("SELECT count(*) FROM gtlogin").toInt(), 3);
 
-    store.Save(form, Series::Polled);
+    store.Save(form, program::Series::Polled);
     EXPECT_EQ(db->scalar("SELECT count(*) FROM gtsys").toInt(), 1);
     EXPECT_EQ(db->scalar("SELECT gsmc FROM gtsys").toString(), "O'Neil's");
     EXPECT_EQ(db->scalar("SELECT count(*) FROM gtlogin").toInt(), 3);
@@ -143,18 +143,18 @@ TEST(Settings, MachineInformationBelongsToTheDisplayReaderSeries)
         QString saved;
     };
     const Case cases[] = {
-        {Series::Thorn, " 본관 | 2층 ", "본관", "2층", " 별관 ", "", "별관|"},
-        {Series::Thorn, "한 줄", "", "한 줄", "", " 둘째 ", "|둘째"},
-        {Series::Thorn, "", "", "", " ", " ", ""}, // both lines empty: left alone
-        {Series::Gorse, "본관|2층", "", "", "별관", "3층", "본관|2층"},
+        {program::Series::Thorn, " 본관 | 2층 ", "본관", "2층", " 별관 ", "", "별관|"},
+        {program::Series::Thorn, "한 줄", "", "한 줄", "", " 둘째 ", "|둘째"},
+        {program::Series::Thorn, "", "", "", " ", " ", ""}, // both lines empty: left alone
+        {program::Series::Gorse, "본관|2층", "", "", "별관", "3층", "본관|2층"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.series + " " + c.stored).toStdString());
         TestEnvironment env;
         env.open()->exec("UPDATE gtsys SET zwjm = ?", {c.stored});
-        Program().CurrentSeries = c.series;
-        FrmZwjXitong window(nullptr, std::make_unique<ScriptedSerialPort>());
-        EXPECT_EQ(Child<QGroupBox>(window, "Frame4")->isHidden(), c.series != Series::Thorn);
+        program::Program().CurrentSeries = c.series;
+        SettingsWindow window(nullptr, std::make_unique<ScriptedSerialPort>());
+        EXPECT_EQ(Child<QGroupBox>(window, "Frame4")->isHidden(), c.series != program::Series::Thorn);
         EXPECT_EQ(Child<QGroupBox>(window, "Frame4")->title(), QStringLiteral("\u757F\uC1F1\uD3EC\uE047\u96F6"));
         auto* line1 = Child<QLineEdit>(window, "Text10");
         auto* line2 = Child<QLineEdit>(window, "Text11");
@@ -170,8 +170,8 @@ TEST(Settings, MachineInformationBelongsToTheDisplayReaderSeries)
 TEST(Settings, AFailedSaveWritesNothingAndSaysSo)
 {
     TestEnvironment env;
-    Program().ComPort = "2";
-    FrmZwjXitong window(nullptr, std::make_unique<ScriptedSerialPort>());
+    program::Program().ComPort = "2";
+    SettingsWindow window(nullptr, std::make_unique<ScriptedSerialPort>());
     env.open()->exec("ALTER TABLE gtlogin RENAME TO gtlogin_gone");
     Child<QLineEdit>(window, "Text1")->setText("바뀐 회사");
     Child<QComboBox>(window, "Combo1")->setCurrentText("COM9");
@@ -180,21 +180,21 @@ TEST(Settings, AFailedSaveWritesNothingAndSaysSo)
     ASSERT_EQ(env.messages().shown().size(), 1u);
     EXPECT_NE(env.messages().texts()[0], "설정이 저장되였음");
     EXPECT_EQ(env.open()->scalar("SELECT gsmc FROM gtsys").toString(), "");
-    EXPECT_EQ(Program().ComPort, "2");
+    EXPECT_EQ(program::Program().ComPort, "2");
 }
 
 // The window opens its own port at 57600 baud on the port in force, and its
 // close button ends the display reader's session whatever the series.
 TEST(Settings, OpensItsPortAndClosingEndsTheReaderSession)
 {
-    for (const QString& series : {Series::Polled, Series::Gorse, Series::Thorn}) {
+    for (const QString& series : {program::Series::Polled, program::Series::Gorse, program::Series::Thorn}) {
         SCOPED_TRACE(series.toStdString());
         TestEnvironment env;
-        Program().CurrentSeries = series;
-        Program().ComPort = "5";
+        program::Program().CurrentSeries = series;
+        program::Program().ComPort = "5";
         auto owned = std::make_unique<ScriptedSerialPort>();
         ScriptedSerialPort* port = owned.get();
-        FrmZwjXitong window(nullptr, std::move(owned));
+        SettingsWindow window(nullptr, std::move(owned));
         EXPECT_EQ(port->log(), (QStringList{"settings 57600,n,8,1", "number 5", "open"}));
         EXPECT_TRUE(port->isOpen());
 
@@ -216,7 +216,7 @@ TEST(Settings, WindowWorksWithoutItsPort)
     TestEnvironment env;
     auto owned = std::make_unique<ScriptedSerialPort>();
     owned->setOpenable(false);
-    FrmZwjXitong window(nullptr, std::move(owned));
+    SettingsWindow window(nullptr, std::move(owned));
     window.show();
     Click(window, "Command1");
     EXPECT_EQ(env.messages().texts(), QStringList{"설정이 저장되였음"});
@@ -252,9 +252,9 @@ struct ReaderWindow {
     {
         EXPECT_TRUE(sim.started());
         sim.useAsPort(Port);
-        Program().CurrentSeries = Series::Thorn;
-        Program().ComPort = QString::number(Port);
-        window = std::make_unique<FrmZwjXitong>(nullptr);
+        program::Program().CurrentSeries = program::Series::Thorn;
+        program::Program().ComPort = QString::number(Port);
+        window = std::make_unique<SettingsWindow>(nullptr);
         window->show();
     }
 
@@ -271,7 +271,7 @@ struct ReaderWindow {
 
     TestEnvironment env;
     ReaderSimulator sim;
-    std::unique_ptr<FrmZwjXitong> window;
+    std::unique_ptr<SettingsWindow> window;
 };
 
 // Runs the event loop until done() holds or ms have passed. Unlike QTRY_*,
@@ -454,12 +454,12 @@ TEST(ReaderSetupWindow, AMissingOrShortFontFileSendsNothing)
     for (const int size : {-1, displaydevice::FontLibraryBytes - 1}) {
         SCOPED_TRACE(size);
         TestEnvironment env;
-        Program().CurrentSeries = Series::Thorn;
+        program::Program().CurrentSeries = program::Series::Thorn;
         if (size >= 0)
             WriteFile(QDir(env.programFolder()).filePath("hzk16jt.BIN"), FontFile(size));
         auto owned = std::make_unique<ScriptedSerialPort>();
         ScriptedSerialPort* port = owned.get();
-        FrmZwjXitong window(nullptr, std::move(owned));
+        SettingsWindow window(nullptr, std::move(owned));
         window.show();
         port->clearLog();
         Click(window, "Command11");

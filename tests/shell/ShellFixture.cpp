@@ -1,8 +1,8 @@
 #include "ShellFixture.h"
 
 #include "platform/PasswordHash.h"
-#include "shell/FrmMain.h"
-#include "shell/ProgramState.h"
+#include "program/ProgramState.h"
+#include "shell/MainWindow.h"
 #include "shell/WindowCatalog.h"
 
 #include <QApplication>
@@ -13,7 +13,7 @@
 
 ShellFixture::ShellFixture()
 {
-    SetEndProgramHandler([this](int code) { endedWith = code; });
+    program::SetEndProgramHandler([this](int code) { endedWith = code; });
     WindowCatalog::SetOpenHook([this](const QString& window, QWidget*) {
         opened << window;
         if (whileOpen)
@@ -50,10 +50,10 @@ void ShellFixture::SetPassword(const QString& role, const QString& password)
                      {platform::HashPassword(password), role});
 }
 
-FrmMain* ShellFixture::ShowMain(const QString& role)
+MainWindow* ShellFixture::ShowMain(const QString& role)
 {
-    Program().UserRole = role;
-    auto* window = new FrmMain;
+    program::Program().UserRole = role;
+    auto* window = new MainWindow;
     window->showMaximized();
     return window;
 }

@@ -12,7 +12,7 @@
 #include <ostream>
 #include <vector>
 
-class FrmMain;
+class MainWindow;
 class QAction;
 class QLabel;
 class QToolBar;
@@ -36,7 +36,7 @@ public:
     void SetPassword(const QString& role, const QString& password);
 
     // Logs in as role (UserRole) and shows a main window as the login does.
-    FrmMain* ShowMain(const QString& role);
+    MainWindow* ShowMain(const QString& role);
 
     // Top-level windows of a class that are still alive and not closed.
     template <class Window>

@@ -1,6 +1,6 @@
 #include "platform/Installation.h"
 #include "platform/SingleInstance.h"
-#include "shell/ProgramState.h"
+#include "program/ProgramState.h"
 #include "shell/SingleInstanceCheck.h"
 #include "support/TestEnvironment.h"
 
@@ -24,7 +24,7 @@ TEST(SingleInstance, OneCopyPerDatabaseWhateverTheRuntimeFolder)
         SCOPED_TRACE(firstHasRuntimeFolder ? "first with XDG_RUNTIME_DIR" : "first without XDG_RUNTIME_DIR");
         TestEnvironment env;
         std::optional<int> endedWith;
-        SetEndProgramHandler([&endedWith](int code) { endedWith = code; });
+        program::SetEndProgramHandler([&endedWith](int code) { endedWith = code; });
         QTemporaryDir otherRuntime;
         QFile::setPermissions(otherRuntime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
@@ -51,7 +51,7 @@ TEST(SingleInstance, OneCopyPerDatabaseWhateverTheRuntimeFolder)
         ASSERT_EQ(env.messages().shown().size(), 1u);
         const auto& box = env.messages().shown()[0];
         EXPECT_EQ(box.text, QStringLiteral("프로그램 운행중"));
-        EXPECT_EQ(box.title, InfoTitle);
+        EXPECT_EQ(box.title, platform::InfoTitle);
         EXPECT_EQ(box.icon, platform::MsgIcon::Information);
         EXPECT_EQ(running.state(), QProcess::Running);
 
@@ -86,7 +86,7 @@ TEST(SingleInstance, AProgramFolderThatCannotBeWrittenIsNamed)
         GTEST_SKIP() << "the superuser writes into any folder";
     TestEnvironment env;
     std::optional<int> endedWith;
-    SetEndProgramHandler([&endedWith](int code) { endedWith = code; });
+    program::SetEndProgramHandler([&endedWith](int code) { endedWith = code; });
     QFile::setPermissions(env.programFolder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     platform::SingleInstance instance(platform::DatabaseFile());
     EXPECT_FALSE(CheckSingleInstance(instance));

@@ -3,8 +3,8 @@
 #include "link/Delay.h"
 #include "platform/Clock.h"
 #include "platform/Installation.h"
+#include "program/ProgramState.h"
 #include "shell/DatabaseSetup.h"
-#include "shell/ProgramState.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,8 +26,8 @@ TestEnvironment::TestEnvironment(WithDatabase withDatabase)
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qunsetenv("GUARDTOUR_DB_KEY_FILE");
 
-    Program() = ProgramState();
-    SetEndProgramHandler([](int code) { throw ProgramEnded{code}; });
+    program::Program() = program::ProgramState();
+    program::SetEndProgramHandler([](int code) { throw ProgramEnded{code}; });
     platform::SetClock({});
     readerlink::SetDelayOverride({});
 
@@ -39,8 +39,8 @@ TestEnvironment::TestEnvironment(WithDatabase withDatabase)
 
 TestEnvironment::~TestEnvironment()
 {
-    Program() = ProgramState();
-    SetEndProgramHandler({});
+    program::Program() = program::ProgramState();
+    program::SetEndProgramHandler({});
     platform::SetClock({});
     readerlink::SetDelayOverride({});
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/PasswordHash.h"
+#include "program/WindowOpener.h"
+#include "shell/WindowCatalog.h"
 
 #include <QApplication>
 
@@ -9,6 +11,9 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     platform::UseCheapPasswordHashes(true);
+    // As at the program's start: windows open one another through the catalogue,
+    // whose hook the tests set.
+    program::SetWindowOpener(WindowCatalog::OpenModal);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("guardtour"));
     return RUN_ALL_TESTS();

@@ -6,7 +6,7 @@ namespace displayassessment {
 
 using namespace platform;
 
-const ReportLayout& DReJhkh()
+const ReportLayout& AssessmentReport()
 {
     static const ReportLayout layout = [] {
         const ReportFont titleFont{QStringLiteral("굴림"), 12};

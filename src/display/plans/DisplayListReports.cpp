@@ -12,7 +12,7 @@ const ReportFont ColumnFont{QStringLiteral("SimSun"), 10.5};
 
 } // namespace
 
-const ReportLayout& DReZwjRenyuan()
+const ReportLayout& DisplayPersonnelReport()
 {
     static const ReportLayout layout = [] {
         ReportLayout l;
@@ -41,7 +41,7 @@ const ReportLayout& DReZwjRenyuan()
     return layout;
 }
 
-const ReportLayout& DReSjsz()
+const ReportLayout& DisplayEventsReport()
 {
     static const ReportLayout layout = [] {
         ReportLayout l;

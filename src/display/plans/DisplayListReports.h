@@ -6,7 +6,7 @@
 // show the print queries' columns of the same names.
 namespace displayplans {
 
-const platform::ReportLayout& DReZwjRenyuan(); // persons
-const platform::ReportLayout& DReSjsz();       // events
+const platform::ReportLayout& DisplayPersonnelReport();
+const platform::ReportLayout& DisplayEventsReport();
 
 } // namespace displayplans

@@ -9,7 +9,7 @@
 struct AssessmentFixture : DisplayPlanFixture {
     // A route of the series with its stops in the order given, numbered 1, 2, ...
     void Route(const QString& name, const std::vector<std::pair<QString, QVariant>>& placeAndMinutes,
-               const QString& series = Series::Thorn)
+               const QString& series = program::Series::Thorn)
     {
         DisplayPlanFixture::Route(name, series);
         int order = 0;
@@ -18,7 +18,8 @@ struct AssessmentFixture : DisplayPlanFixture {
     }
     // A display-reader record: place, time, plan name, then person, reader number and event.
     void Record(const QString& place, const QString& time, const QString& plan, const QString& person = "김철수",
-                const QString& reader = "0001", const QString& event = "정상", const QString& series = Series::Thorn)
+                const QString& reader = "0001", const QString& event = "정상",
+                const QString& series = program::Series::Thorn)
     {
         db->exec("INSERT INTO gtmain (nh, ry, dd, xjsj, bh, bhsx, sj, jhmc, sblb) "
                  "VALUES ('0000000A', ?, ?, ?, ?, '', ?, ?, ?)",

@@ -11,7 +11,7 @@ namespace {
 AssessmentRun Assess(AssessmentFixture& f, PlanAssessment::Kind kind, QDate first, QDate last, int tolerance = 30,
                      const QString& choice = AllPlans)
 {
-    return RunPlanAssessment(f.db, {kind, choice, first, last, tolerance, Series::Thorn});
+    return RunPlanAssessment(f.db, {kind, choice, first, last, tolerance, program::Series::Thorn});
 }
 
 constexpr auto Ordered = PlanAssessment::Kind::Ordered;
@@ -32,7 +32,7 @@ TEST(PlanAssessment, OrderedVisitsAreJudgedByTheirOwnWindowsOverSeveralDaysAndMi
     // Line 2, day 1: records of another plan, of no plan, of another series, a second too late.
     f.Record("정문", "2024-05-01 08:00:00", "P2");
     f.Record("정문", "2024-05-01 08:01:00", "계획 없슴");
-    f.Record("창고", "2024-05-01 08:20:00", "P1", "김철수", "0001", "정상", Series::Gorse);
+    f.Record("창고", "2024-05-01 08:20:00", "P1", "김철수", "0001", "정상", program::Series::Gorse);
     f.Record("창고", "2024-05-01 08:25:01", "P1");
     // Line 2, day 2: the earliest of two records in the window, on the lower bound.
     f.Record("정문", "2024-05-02 08:03:00", "P1", "박민수");
@@ -91,7 +91,7 @@ TEST(PlanAssessment, RunsEndAtTheFirstPlanWithoutLinesOrRouteWithoutStopsKeeping
     EXPECT_EQ(Assess(f, Unordered, day, day, 30, "").end, AssessmentEnd::PlanWithoutLines);
 
     f.Route("A", {{"정문", 10}});
-    f.Route("D", {{"후문", 10}}, Series::Gorse); // stops of another series only
+    f.Route("D", {{"후문", 10}}, program::Series::Gorse); // stops of another series only
     f.Plan("01", "P1");
     f.Line("01", "A", "08:00:00", "09:00:00");
     f.Plan("02", "P2");

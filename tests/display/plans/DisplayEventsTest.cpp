@@ -1,9 +1,9 @@
 #include "DisplayListFixture.h"
 
+#include "display/plans/DisplayEventDialog.h"
 #include "display/plans/DisplayEvents.h"
+#include "display/plans/DisplayEventsWindow.h"
 #include "display/plans/EventDialogMode.h"
-#include "display/plans/FrmZwjSjsz.h"
-#include "display/plans/FrmZwjSjszF.h"
 #include "platform/ReportPrinter.h"
 
 #include <QGroupBox>
@@ -19,7 +19,7 @@ using namespace displayplans;
 
 namespace {
 
-const QString Thorn = Series::Thorn;
+const QString Thorn = program::Series::Thorn;
 const platform::CodePage Korean(QStringLiteral("CP949"));
 
 QStringList Events(platform::Database& db, const QString& series = Thorn)
@@ -174,7 +174,7 @@ TEST(DisplayEvents, RefusedRenumberingKeepsTheDeletedEvent)
 TEST(DisplayEventsWindow, ListsTheSeriesWithItsCaptionsAndAnEmptyRowWhenEmpty)
 {
     DisplayListFixture f;
-    FrmZwjSjsz w;
+    DisplayEventsWindow w;
     w.show();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("慤숭\uE047零"));
     QStringList captions;
@@ -212,7 +212,7 @@ TEST(DisplayEventsWindow, AddDialogNumbersEventsOnAndTellsARefusal)
 {
     DisplayListFixture f;
     InsertEvents(*f.db, 1);
-    FrmZwjSjsz w;
+    DisplayEventsWindow w;
     w.show();
     QString title, firstNumber;
     bool numberEnabled = true;
@@ -233,7 +233,7 @@ TEST(DisplayEventsWindow, AddDialogNumbersEventsOnAndTellsARefusal)
         QTest::mouseClick(d.findChild<QPushButton*>("Command2"), Qt::LeftButton);
     });
     QTest::mouseClick(w.findChild<QPushButton*>("Command1"), Qt::LeftButton);
-    EXPECT_EQ(Program().HandOverText, QStringLiteral("add1"));
+    EXPECT_EQ(program::Program().HandOverText, QStringLiteral("add1"));
     EXPECT_EQ(title, QStringLiteral("藤속畿쇱慤숭"));
     EXPECT_EQ(firstNumber, QStringLiteral("002"));
     EXPECT_FALSE(numberEnabled);
@@ -248,7 +248,7 @@ TEST(DisplayEventsWindow, ModifyRenamesTheCurrentEventAndDeleteRenumbers)
     DisplayListFixture f;
     InsertEvents(*f.db, 3);
     f.db->exec("UPDATE gtsjsz SET sj = '문/창' WHERE bh = '002'");
-    FrmZwjSjsz w;
+    DisplayEventsWindow w;
     w.show();
     auto& grid = *w.findChild<QTableWidget*>("MSHFlexGrid1");
     grid.setCurrentCell(1, 1);
@@ -261,7 +261,7 @@ TEST(DisplayEventsWindow, ModifyRenamesTheCurrentEventAndDeleteRenumbers)
         QTest::mouseClick(d.findChild<QPushButton*>("Command1"), Qt::LeftButton);
     });
     QTest::mouseClick(w.findChild<QPushButton*>("Command2"), Qt::LeftButton);
-    EXPECT_EQ(Program().HandOverText, QStringLiteral("modi002/문/창"));
+    EXPECT_EQ(program::Program().HandOverText, QStringLiteral("modi002/문/창"));
     EXPECT_EQ(shownNumber, QStringLiteral("002"));
     EXPECT_EQ(shownName, QStringLiteral("문/창"));
     EXPECT_EQ(Events(*f.db), (QStringList{"001|e1", "002|문's", "003|e3"}));
@@ -283,7 +283,7 @@ TEST(DisplayEventsWindow, The999thEventIsTheLast)
 {
     DisplayListFixture f;
     InsertEvents(*f.db, 998);
-    FrmZwjSjsz w;
+    DisplayEventsWindow w;
     w.show();
     QString afterLast;
     DisplayListFixture::WhenModal([&](QDialog& d) {
@@ -322,7 +322,7 @@ TEST(DisplayEventsWindow, PrintShowsTheSeriesEvents)
         layout = l.name;
         printed = rows;
     });
-    FrmZwjSjsz w;
+    DisplayEventsWindow w;
     w.show();
     QTest::mouseClick(w.findChild<QPushButton*>("Command4"), Qt::LeftButton);
     EXPECT_EQ(layout, QStringLiteral("DReSjsz"));

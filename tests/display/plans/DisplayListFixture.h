@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ProgramState.h"
+#include "program/ProgramState.h"
 #include "support/ModelText.h"
 #include "support/TestEnvironment.h"
 
@@ -17,8 +17,8 @@ struct DisplayListFixture {
     std::shared_ptr<platform::Database> db = env.open();
     DisplayListFixture()
     {
-        Program().CurrentSeries = Series::Thorn;
-        OpenDatabase();
+        program::Program().CurrentSeries = program::Series::Thorn;
+        program::OpenDatabase();
     }
 
     // Runs `act` on the modal dialog that the next call opens, once it shows.

@@ -2,9 +2,9 @@
 
 #include "display/plans/DisplayEvents.h"
 #include "display/plans/DisplayListReports.h"
+#include "display/plans/DisplayPersonDialog.h"
 #include "display/plans/DisplayPersonnel.h"
-#include "display/plans/FrmZwjRenyuan.h"
-#include "display/plans/FrmZwjRenyuanAdd.h"
+#include "display/plans/DisplayPersonnelWindow.h"
 #include "platform/Desktop.h"
 #include "platform/GridView.h"
 #include "platform/ReportPrinter.h"
@@ -24,7 +24,7 @@ using namespace displayplans;
 
 namespace {
 
-const QString Thorn = Series::Thorn;
+const QString Thorn = program::Series::Thorn;
 const platform::CodePage Korean(QStringLiteral("CP949"));
 
 QStringList Persons(platform::Database& db, const QString& series = Thorn)
@@ -109,7 +109,7 @@ TEST(DisplayPersonnelWindow, ShowsTheSeriesInTheOrderAddedAndWritesEditedCells)
     DisplayListFixture f;
     f.db->exec("INSERT INTO gtnhry (bh, ry, lxdh, txdz, sblb) VALUES ('0009', '김', '', '', ?), ('0003', '이', '', '', ?),"
                " ('0001', '박', '', '', 'Gorse시리즈')", {Thorn, Thorn});
-    FrmZwjRenyuan w;
+    DisplayPersonnelWindow w;
     w.show();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("훙逃객큐\uE047零"));
     EXPECT_FALSE(w.windowFlags() & Qt::WindowCloseButtonHint);
@@ -144,7 +144,7 @@ TEST(DisplayPersonnelWindow, AddDialogAddsPersonsAndTellsRefusals)
 {
     DisplayListFixture f;
     f.db->exec("INSERT INTO gtnhry (bh, ry, sblb) VALUES ('0005', '김', ?)", {Thorn});
-    FrmZwjRenyuanAdd d;
+    DisplayPersonDialog d;
     d.show();
     d.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
@@ -203,7 +203,7 @@ TEST(DisplayPersonnelWindow, DeletesAskFirstAndTellARefusal)
     DisplayListFixture f;
     f.db->exec("INSERT INTO gtnhry (bh, ry, sblb) VALUES ('0001', 'a', ?), ('0002', 'b', ?), ('0001', 'x', 'Gorse시리즈')",
                {Thorn, Thorn});
-    FrmZwjRenyuan w;
+    DisplayPersonnelWindow w;
     w.show();
     auto& grid = *w.findChild<platform::GridView*>("DataGrid1");
     auto& messages = f.env.messages();
@@ -255,7 +255,7 @@ TEST(DisplayPersonnelWindow, AddPrintAndExportWriteThePendingEditFirst)
         return true;
     });
 
-    FrmZwjRenyuan w;
+    DisplayPersonnelWindow w;
     w.show();
     auto& grid = *w.findChild<platform::GridView*>("DataGrid1");
     const auto typeName = [&](const QString& text) {
@@ -308,9 +308,9 @@ TEST(DisplayListReports, PrintTheListsTitlesHeadingsAndValues)
         QStringList texts;
     };
     const Case cases[] = {
-        {DReZwjRenyuan(), PersonPrintQuery(Thorn),
+        {DisplayPersonnelReport(), PersonPrintQuery(Thorn),
          {"巡检管理系统人员信息一览表", "报表日期：", "编号", "人员", "联系方式", "通讯地址", "0007", "김철수", "010-1234", "동관"}},
-        {DReSjsz(), EventPrintQuery(Thorn),
+        {DisplayEventsReport(), EventPrintQuery(Thorn),
          {"사건 기록정보", "일자: ", "담당자", "중간관리자", "총 책임자", "编号", "事件名称", "001", "창문파손"}},
     };
     QTemporaryDir dir;

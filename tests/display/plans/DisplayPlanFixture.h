@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Database.h"
-#include "shell/ProgramState.h"
+#include "program/ProgramState.h"
 #include "support/TestEnvironment.h"
 
 #include <QString>
@@ -16,7 +16,7 @@ struct DisplayPlanFixture {
     TestEnvironment env;
     std::shared_ptr<platform::Database> db = env.open();
 
-    DisplayPlanFixture() { Program().CurrentSeries = Series::Thorn; }
+    DisplayPlanFixture() { program::Program().CurrentSeries = program::Series::Thorn; }
 
     void Plan(const QString& number, const QString& name, const QString& minutes = QStringLiteral("10"))
     {
@@ -27,12 +27,12 @@ struct DisplayPlanFixture {
         db->exec("INSERT INTO gtjhxl (bh, xlmc, kssj, jssj) VALUES (?, ?, ?, ?)", {plan, route, start, end});
         return db->lastInsertId();
     }
-    void Route(const QString& name, const QString& series = Series::Thorn)
+    void Route(const QString& name, const QString& series = program::Series::Thorn)
     {
         db->exec("INSERT INTO gtxlmc (xlmc, sblb) VALUES (?, ?)", {name, series});
     }
     void Stop(const QString& route, const QString& place, const QVariant& minutes, int order,
-              const QString& series = Series::Thorn)
+              const QString& series = program::Series::Thorn)
     {
         db->exec("INSERT INTO gtxlsz (xlmc, dd, dxydsj, sx, sblb) VALUES (?, ?, ?, ?, ?)",
                  {route, place, minutes, order, series});

@@ -135,14 +135,14 @@ TEST(DisplayPlanTimetable, DueTimesOfEveryStopOfEveryLine)
     f.Stop("North", "N3", 8, 3);       // stored out of order
     f.Stop("North", "N1", 8, 1);
     f.Stop("North", "N2", 8, 2);
-    f.Stop("North", "Elsewhere", 8, 4, Series::Gorse);
+    f.Stop("North", "Elsewhere", 8, 4, program::Series::Gorse);
     f.Stop("South", "S1", "soon", 1);
     f.Stop("South", "S2", 1.5, 2);
     f.Stop("South", "S3", QVariant(), 3);
     f.Stop("South", "S4", 5, 4);
 
     QStringList shown;
-    for (const PlanTimetableRow& row : PlanTimetable(f.db, "01", Series::Thorn))
+    for (const PlanTimetableRow& row : PlanTimetable(f.db, "01", program::Series::Thorn))
         shown << QStringList{row.route, row.place, row.due, row.order}.join(' ');
     EXPECT_EQ(shown, (QStringList{
                          "North N1 23:50:00 1", "North N2 23:58:00 2", "North N3 00:06:00 3",
@@ -150,6 +150,6 @@ TEST(DisplayPlanTimetable, DueTimesOfEveryStopOfEveryLine)
                          "South S4 06:01:30 4",
                          "North N1 12:00:00 1", "North N2 12:08:00 2", "North N3 12:16:00 3",
                      }));
-    EXPECT_EQ(PlanTimetable(f.db, "01", Series::Gorse).size(), 2u) << "the Gorse stop of North, for each North line";
-    EXPECT_TRUE(PlanTimetable(f.db, "09", Series::Thorn).empty());
+    EXPECT_EQ(PlanTimetable(f.db, "01", program::Series::Gorse).size(), 2u) << "the Gorse stop of North, for each North line";
+    EXPECT_TRUE(PlanTimetable(f.db, "09", program::Series::Thorn).empty());
 }

@@ -1,9 +1,9 @@
 #include "DisplayPlanFixture.h"
 
-#include "display/plans/FrmZwjJhsz.h"
-#include "display/plans/FrmZwjJhszXl.h"
-#include "display/plans/FrmZwjJhszXx.h"
-#include "display/plans/FrmZwjJhszZj.h"
+#include "display/plans/DisplayPlanDetailsWindow.h"
+#include "display/plans/DisplayPlanDialog.h"
+#include "display/plans/DisplayPlanLineDialog.h"
+#include "display/plans/DisplayPlansWindow.h"
 #include "shell/WindowCatalog.h"
 
 #include <QComboBox>
@@ -30,11 +30,11 @@ const QString NoticeTitle = QStringLiteral("瓊刻斤口");
 std::unique_ptr<QDialog> Create(const QString& name, QWidget* parent)
 {
     if (name == "FrmZwjJhszZj")
-        return std::make_unique<FrmZwjJhszZj>(parent);
+        return std::make_unique<DisplayPlanDialog>(parent);
     if (name == "FrmZwjJhszXl")
-        return std::make_unique<FrmZwjJhszXl>(parent);
+        return std::make_unique<DisplayPlanLineDialog>(parent);
     if (name == "FrmZwjJhszXx")
-        return std::make_unique<FrmZwjJhszXx>(parent);
+        return std::make_unique<DisplayPlanDetailsWindow>(parent);
     return nullptr;
 }
 
@@ -65,9 +65,9 @@ struct WindowFixture : DisplayPlanFixture {
 
     WindowFixture()
     {
-        OpenDatabase();
+        program::OpenDatabase();
         WindowCatalog::SetOpenHook([this](const QString& name, QWidget* parent) {
-            opened << name + " " + Program().HandOverText;
+            opened << name + " " + program::Program().HandOverText;
             const auto dialog = Create(name, parent);
             if (dialog && user.count(name))
                 user[name](*dialog);
@@ -124,8 +124,8 @@ TEST(DisplayPlanWindow, PlansAndLinesThroughTheDialogs)
     WindowFixture f;
     f.Route("North");
     f.Route("South");
-    f.Route("Other", Series::Gorse);
-    FrmZwjJhsz window;
+    f.Route("Other", program::Series::Gorse);
+    DisplayPlansWindow window;
     window.show();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("셕뺍\uE047零"));
     EXPECT_EQ(Nodes(window), QStringList{"셕뺍밗잿"});
@@ -186,7 +186,7 @@ TEST(DisplayPlanWindow, DeletingPlansAndLines)
         f.Line(number, "A", "08:00:00", "09:00:00");
     }
     f.Line("03", "B", "10:00:00", "11:00:00");
-    FrmZwjJhsz window;
+    DisplayPlansWindow window;
     window.show();
     for (const char* button : {"Command2", "Command3", "Command4", "Command5", "Command6", "Command7"})
         Click(window, button);
@@ -229,7 +229,7 @@ TEST(DisplayPlanWindow, ChangedMinutesLeaveTheNodeUnselected)
     f.Plan("01", "Day");
     f.Plan("02", "Night");
     f.Line("02", "A", "20:00:00");
-    FrmZwjJhsz window;
+    DisplayPlansWindow window;
     window.show();
     ClickNode(window, 1);
     f.user["FrmZwjJhszZj"] = [](QDialog& dialog) {
@@ -262,7 +262,7 @@ TEST(DisplayPlanWindow, ChangedMinutesLeaveTheNodeUnselected)
 TEST(DisplayPlanDialog, RefusalsKeepTheDialogOpen)
 {
     DisplayPlanFixture f;
-    OpenDatabase();
+    program::OpenDatabase();
     struct Case {
         const char* name;
         const char* minutes;
@@ -273,9 +273,9 @@ TEST(DisplayPlanDialog, RefusalsKeepTheDialogOpen)
         {"  ", "5", QStringLiteral("慤숭츰냔뵨瓊刻珂쇌꼇콘槨왕！")},
         {"가나", "", QStringLiteral("慤숭츰냔뵨瓊刻珂쇌꼇콘槨왕！")},
     };
-    Program().HandOverText = "add";
+    program::Program().HandOverText = "add";
     for (const Case& c : cases) {
-        FrmZwjJhszZj dialog;
+        DisplayPlanDialog dialog;
         Find<QLineEdit>(dialog, "Text2")->setText(QString::fromUtf8(c.name));
         Find<QLineEdit>(dialog, "Text3")->setText(QString::fromUtf8(c.minutes));
         f.env.messages().clear();
@@ -288,7 +288,7 @@ TEST(DisplayPlanDialog, RefusalsKeepTheDialogOpen)
     }
 
     f.db->exec("CREATE TRIGGER refuse BEFORE INSERT ON gtjhsz BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    FrmZwjJhszZj refused;
+    DisplayPlanDialog refused;
     Find<QLineEdit>(refused, "Text2")->setText("Gate");
     Find<QLineEdit>(refused, "Text3")->setText("5");
     f.env.messages().clear();
@@ -300,7 +300,7 @@ TEST(DisplayPlanDialog, RefusalsKeepTheDialogOpen)
 
     for (int n = 1; n <= 99; ++n)
         f.Plan(QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')), "P");
-    FrmZwjJhszZj full;
+    DisplayPlanDialog full;
     EXPECT_EQ(Text(full, "Text1"), "");
     // The note tells the same limit as the numbers handed out.
     EXPECT_EQ(Find<QLabel>(full, "Note")->text(), QStringLiteral("瓊刻：셕뺍긍뵀怜豚冀1돕99"));
@@ -320,13 +320,13 @@ TEST(DisplayPlanDialog, RefusalsKeepTheDialogOpen)
 TEST(DisplayPlanLineDialog, LoadsTheLineAndRefusesWithoutARoute)
 {
     DisplayPlanFixture f;
-    OpenDatabase();
+    program::OpenDatabase();
     f.Route("North");
-    f.Route("Other", Series::Gorse);
+    f.Route("Other", program::Series::Gorse);
     const qint64 elsewhere = f.Line("04", "Other", "07:15:00", "08:00:00");
 
-    Program().HandOverText = QStringLiteral("modi%1").arg(elsewhere);
-    FrmZwjJhszXl dialog;
+    program::Program().HandOverText = QStringLiteral("modi%1").arg(elsewhere);
+    DisplayPlanLineDialog dialog;
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("藤속窟쨌"));
     EXPECT_EQ(Text(dialog, "Text1"), "04");
     EXPECT_EQ(Find<QComboBox>(dialog, "Combo1")->currentIndex(), -1);
@@ -344,8 +344,8 @@ TEST(DisplayPlanLineDialog, LoadsTheLineAndRefusesWithoutARoute)
     EXPECT_FALSE(Accepted(dialog));
     EXPECT_EQ(Find<QComboBox>(dialog, "Combo1")->currentText(), "North");
 
-    Program().HandOverText = "add04";
-    FrmZwjJhszXl add;
+    program::Program().HandOverText = "add04";
+    DisplayPlanLineDialog add;
     Click(add, "Command1");
     EXPECT_TRUE(Accepted(add));
     EXPECT_EQ(f.Column("SELECT bh || ' ' || xlmc || ' ' || kssj || ' ' || jssj FROM gtjhxl WHERE id <> ?", {elsewhere}),
@@ -357,7 +357,7 @@ TEST(DisplayPlanLineDialog, LoadsTheLineAndRefusesWithoutARoute)
 TEST(DisplayPlanDetails, MarksAndMergesTheHandedRoute)
 {
     DisplayPlanFixture f;
-    OpenDatabase();
+    program::OpenDatabase();
     f.Line("01", "North", "23:50:00");
     f.Line("01", "South", "06:00:00");
     f.Line("01", "North", "12:00:00");
@@ -366,8 +366,8 @@ TEST(DisplayPlanDetails, MarksAndMergesTheHandedRoute)
     f.Stop("South", "S1", 8, 1);
 
     const QColor marked(0x80, 0x80, 0xFF);
-    Program().HandOverText = "01|North";
-    FrmZwjJhszXx details;
+    program::Program().HandOverText = "01|North";
+    DisplayPlanDetailsWindow details;
     EXPECT_EQ(details.windowTitle(), QStringLiteral("셕뺍圈玖斤口"));
     EXPECT_EQ(Rows(details), (QStringList{"1 North N1 23:50:00 1", "2 North N2 23:58:00 2", "3 North N3 00:06:00 3",
                                           "4 South S1 06:00:00 1", "5 North N1 12:00:00 1", "6 North N2 12:08:00 2",
@@ -380,14 +380,14 @@ TEST(DisplayPlanDetails, MarksAndMergesTheHandedRoute)
         for (int column = 0; column < 4; ++column)
             EXPECT_EQ(grid->item(row, column)->background().color() == marked, row != 3) << row << "," << column;
 
-    Program().HandOverText = "01|";
-    FrmZwjJhszXx unmarked;
+    program::Program().HandOverText = "01|";
+    DisplayPlanDetailsWindow unmarked;
     auto* plain = Find<QTableWidget>(unmarked, "MSHFlexGrid1");
     for (int row = 0; row < plain->rowCount(); ++row)
         EXPECT_NE(plain->item(row, 0)->background().color(), marked);
 
-    Program().HandOverText = "02|North";
-    FrmZwjJhszXx empty;
+    program::Program().HandOverText = "02|North";
+    DisplayPlanDetailsWindow empty;
     EXPECT_EQ(Rows(empty), QStringList{"1"}) << "one empty row, numbered 1";
 }
 
@@ -396,11 +396,11 @@ TEST(DisplayPlanDetails, MarksAndMergesTheHandedRoute)
 TEST(DisplayPlanWindow, OddCodePointsOfTheCaptionsStay)
 {
     DisplayPlanFixture f;
-    OpenDatabase();
-    Program().HandOverText = "add";
-    FrmZwjJhsz window;
-    FrmZwjJhszZj plan;
-    FrmZwjJhszXl line;
+    program::OpenDatabase();
+    program::Program().HandOverText = "add";
+    DisplayPlansWindow window;
+    DisplayPlanDialog plan;
+    DisplayPlanLineDialog line;
     struct Case {
         QWidget* window;
         const char* button;

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "checks/ResultWindow.h"
+
+namespace checks {
+
+// "멀티데이 계획실시", the window of the multi-day plan check: every row of
+// the last run, merged by route and days.
+class MultiDayCheckWindow : public ResultWindow {
+    Q_OBJECT
+public:
+    explicit MultiDayCheckWindow(QWidget* parent = nullptr);
+
+protected:
+    void OnButton(int position) override;
+    void OnColumnSorted(int column) override;
+
+private:
+    void ReloadGrid();
+
+    // OrderClause: empty at every opening; the named sort column and id after a double-click.
+    QStringList m_order;
+};
+
+} // namespace checks

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "checks/ResultWindow.h"
+
+class QDateEdit;
+
+namespace checks {
+
+// "무계획 설치", the window of the unordered plan check: the range of days
+// and every row of the last run, merged by route and window.
+class UnorderedCheckWindow : public ResultWindow {
+    Q_OBJECT
+public:
+    explicit UnorderedCheckWindow(QWidget* parent = nullptr);
+
+protected:
+    void OnButton(int position) override;
+    void OnColumnSorted(int column) override;
+
+private:
+    void ReloadGrid();
+    // OrderClause: the last named sort column, then id; none before any.
+    QStringList OrderClause() const;
+
+    QDateEdit* m_firstDay = nullptr; // kssjstr
+    QDateEdit* m_lastDay = nullptr;  // jssjstr
+};
+
+} // namespace checks

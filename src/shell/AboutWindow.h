@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QDialog>
+
+// The about box.
+class AboutWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit AboutWindow(QWidget* parent = nullptr);
+};
