@@ -113,13 +113,12 @@ void ResultFilters::Show(const std::vector<ResultCondition>& conditions, const Q
     for (const ResultCondition& condition : conditions) {
         if (condition.column == timeColumn && condition.values.size() == 2) {
             // The bounds as Conditions writes them, "yyyy-MM-dd HH:mm:ss".
-            const QString fromText = condition.values[0].toString(), toText = condition.values[1].toString();
-            const QDateTime from = CheckDateTime(QDate::fromString(fromText.left(10), QStringLiteral("yyyy-MM-dd")),
-                                                 QTime::fromString(fromText.mid(11), QStringLiteral("HH:mm:ss")));
-            const QDateTime to = CheckDateTime(QDate::fromString(toText.left(10), QStringLiteral("yyyy-MM-dd")),
-                                               QTime::fromString(toText.mid(11), QStringLiteral("HH:mm:ss")));
-            if (!from.isValid() || !to.isValid())
+            const auto fromSeconds = ReadCheckSeconds(condition.values[0].toString());
+            const auto toSeconds = ReadCheckSeconds(condition.values[1].toString());
+            if (!fromSeconds || !toSeconds)
                 continue;
+            const QDateTime from = QDateTime::fromSecsSinceEpoch(*fromSeconds, Qt::UTC);
+            const QDateTime to = QDateTime::fromSecsSinceEpoch(*toSeconds, Qt::UTC);
             m_fromDay->setDate(from.date());
             m_fromTime->setTime(from.time());
             m_toDay->setDate(to.date());
