@@ -234,9 +234,9 @@ void RoutesWindow::LoadRouteNameGrid()
     source.table = QStringLiteral("gtxlmc");
     source.sourceColumns = {QStringLiteral("xlmc"), QStringLiteral("id")};
     // A new name takes the route's stops, plans and plan lines along.
-    source.cellWriters.insert(RouteNameColumn, [](const QVariant& id, const QVariant& name) -> std::optional<QString> {
-        const program::ProgramState& state = program::Program();
-        if (RouteStore(state.DbConnection, state.CurrentSeries).RenameRoute(id, name.toString()))
+    // The grid's model is the window's own, so the window outlives its writer.
+    source.cellWriters.insert(RouteNameColumn, [this](const QVariant& id, const QVariant& name) -> std::optional<QString> {
+        if (Store().RenameRoute(id, name.toString()))
             return std::nullopt;
         return QStringLiteral("같은 노선명칭이 이미 있습니다");
     });
