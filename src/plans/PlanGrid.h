@@ -13,8 +13,8 @@ class PlanGrid : public platform::ListGrid {
 public:
     explicit PlanGrid(QWidget* parent);
 
-    // Lists the plans; every column `columnWidth` pixels wide. In an editable
-    // list every column but the route is a time of day.
+    // Lists the plans in columns of the designed widths `columns`. In an
+    // editable list every column but the route is a time of day.
     void ShowPlans(const PlanTable& table, const QString& route, bool editable, platform::ColumnStarts columns);
 };
 
