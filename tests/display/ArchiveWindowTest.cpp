@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -184,10 +185,16 @@ TEST(ArchiveWindow, TheReaderGetsWhatTheDatabaseHolds)
         const QByteArray entry = plans.mid(i * PlanEntryBytes, PlanEntryBytes);
         EXPECT_EQ(Hex(entry.left(1)), planNumbers[i]);
         EXPECT_EQ(Text(entry.mid(1, 8)), w.Column("SELECT jhmc FROM gtjhsz WHERE bh = ?", {planNumbers[i]}).value(0));
-        const QStringList stops = w.Column("SELECT s.dd FROM gtjhxl l JOIN gtxlsz s ON s.xlmc = l.xlmc "
-                                           "WHERE l.bh = ? AND s.sblb = ? ORDER BY (SELECT min(f.id) FROM gtjhxl f "
-                                           "WHERE f.bh = l.bh AND f.xlmc = l.xlmc), l.kssj, l.id, s.sx",
-                                           {planNumbers[i], program::Series::Thorn});
+        // Route by route in the order their first line was added, each
+        // route's lines by their start, each line's stops in order.
+        const QHash<QString, QStringList> visits {
+            {"07", {"P1", "P2", "P3", "P1", "P2", "P3"}},
+            {"03", {}},
+            {"12", {"ABC정문경비", "P1", "P1", "P2", "P3"}},
+            {"05", {"P1", "P2", "P3"}},
+        };
+        ASSERT_TRUE(visits.contains(planNumbers[i]));
+        const QStringList stops = visits.value(planNumbers[i]);
         ASSERT_EQ(Word(entry, 11), stops.size());
         const int warning = w.Column("SELECT tssj FROM gtjhsz WHERE bh = ?", {planNumbers[i]}).value(0).toInt();
         for (int v = 0; v < stops.size(); ++v) {
