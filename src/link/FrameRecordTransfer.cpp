@@ -45,10 +45,9 @@ void FrameRecordTransfer::Start(const QString& comPort)
 {
     // The reader is being told that its records are stored: a new count
     // request now would be read together with its answer.
-    if (m_active && m_handedOver)
+    if (m_active && m_download.HandedOver())
         return;
     m_silence.stop();
-    m_handedOver = false;
     if (m_download.keeper() == FrameRecordDownload::Keeper::RecordsWindow
         && !CheckCodePage(qobject_cast<QWidget*>(parent())))
         return;
@@ -77,7 +76,7 @@ void FrameRecordTransfer::onReceived()
 {
     if (!m_active)
         return;
-    if (!m_handedOver) {
+    if (!m_download.HandedOver()) {
         emit replyReceived();
         if (!m_active)
             return;  // stopped by the window meanwhile
@@ -120,12 +119,11 @@ void FrameRecordTransfer::handle(const FrameRecordDownload::Step& step)
     case FrameRecordDownload::Outcome::Store: {
         m_silence.stop();
         m_port.setReceiveThreshold(0);
-        m_handedOver = true;
         QPointer<FrameRecordTransfer> alive(this);
         emit finished();
         // Not confirmed by RecordsStored(): the reader keeps its records.
-        if (alive && m_active && m_download.CommState() == FrameRecordDownload::AwaitStoring)
-            handle(m_download.Stored(false));
+        if (alive)
+            RecordsStored(false);
         return;
     }
     case FrameRecordDownload::Outcome::Ended:

@@ -73,8 +73,6 @@ private:
     platform::SerialPort& m_port;
     FrameRecordDownload m_download;
     bool m_active = false;
-    // The records have been handed over; what is left tells the reader.
-    bool m_handedOver = false;
     QTimer m_silence;
 };
 
