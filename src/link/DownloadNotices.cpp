@@ -4,6 +4,8 @@
 #include "platform/Installation.h"
 #include "platform/MessageBox.h"
 
+#include <QStringList>
+
 namespace readerlink {
 
 void NotifyNoRecords(QWidget* parent)
@@ -16,10 +18,15 @@ QString MissingRecordsText(int received, int announced)
     return QStringLiteral("일부 기록을 받지 못했습니다\n받은 기록: %1건 / 리더기 기록: %2건").arg(received).arg(announced);
 }
 
-void NotifyMissingRecords(QWidget* parent, int received, int announced, const QString& title)
+void NotifyMissingRecords(QWidget* parent, int received, int announced, const QString& title, const QString& more)
 {
+    QStringList lines;
     if (received < announced)
-        platform::ShowMessage(parent, MissingRecordsText(received, announced), title, platform::MsgIcon::Information);
+        lines << MissingRecordsText(received, announced);
+    if (!more.isEmpty())
+        lines << more;
+    if (!lines.isEmpty())
+        platform::ShowMessage(parent, lines.join(QLatin1Char('\n')), title, platform::MsgIcon::Information);
 }
 
 QString UnknownCodePageText(const QString& codePage)

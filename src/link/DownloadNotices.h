@@ -23,9 +23,10 @@ void NotifyNoRecords(QWidget* parent);
 QString MissingRecordsText(int received, int announced);
 inline const QString TooManyRecordsText = QStringLiteral("기록이 너무 많아 49997건만 받았습니다");
 
-// Tells that records the reader announced never came; says nothing when
-// every one came.
-void NotifyMissingRecords(QWidget* parent, int received, int announced, const QString& title);
+// Tells that records the reader announced never came, then `more` on a line
+// of its own; says nothing when every one came and there is no more to tell.
+void NotifyMissingRecords(QWidget* parent, int received, int announced, const QString& title,
+                          const QString& more = {});
 
 // Texts to and from the display reader are in the installation's code page.
 // When iconv does not know the code page set in installation.conf, the notice

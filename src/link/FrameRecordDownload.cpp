@@ -184,8 +184,7 @@ FrameRecordDownload::Step FrameRecordDownload::Abandon(const QByteArray& waiting
     // A block cut short: its whole records came, and are kept.
     if (m_state == AwaitBlock || m_state == AwaitLastBlock)
         TakeBlock(waiting, RecordSize);
-    const bool handedOver = m_state == AwaitStoring || m_state == AwaitFinishReply;
-    return End(handedOver ? Outcome::Ended : Outcome::Finished);
+    return End(HandedOver() ? Outcome::Ended : Outcome::Finished);
 }
 
 QList<FrameRecordDownload::Position> FrameRecordDownload::ReceivedPositions() const

@@ -79,6 +79,13 @@ public:
 
     Keeper keeper() const { return m_keeper; }
     int CommState() const { return m_state; }
+    // Whether the records have been handed over (Store): what is left of the
+    // exchange only tells the reader.
+    bool HandedOver() const { return m_state == AwaitStoring || m_state == AwaitFinishReply; }
+    // Whether Stored(true) sent CmdFinishUpload in this download (the state
+    // stays AwaitFinishReply after the end frame); otherwise the reader keeps
+    // every record for the next download.
+    bool ReaderToldToForget() const { return m_state == AwaitFinishReply; }
     // The number of records the reader announced (unsigned 16-bit).
     int CommCount() const { return m_count; }
     int BlockTotal() const { return m_blockTotal; }

@@ -8,21 +8,24 @@
 
 namespace readerlink {
 
-QString MissingFrameRecordsText(int received, int announced, bool storedNow)
+QString FrameRecordsKeptText(bool storedNow)
 {
-    const QString kept = storedNow
+    return storedNow
         ? QStringLiteral("리더기에 기록을 지우라고 알리지 않았으니 다음 다운로드에서 모든 기록을 다시 받으며, "
                          "이번에 저장한 기록은 한 번 더 저장됩니다")
         : QStringLiteral("리더기에 기록을 지우라고 알리지 않았으니 다음 다운로드에서 모든 기록을 다시 받습니다");
-    return MissingRecordsText(received, announced) + QLatin1Char('\n') + kept;
 }
 
 void NotifyMissingRecords(QWidget* parent, const FrameRecordDownload& download, bool storedNow)
 {
+    // With every record in, a reader left untold (it fell silent before the
+    // hand-over, or the store was not committed) is worth a word only when
+    // the next download would store records a second time. The checkpoint
+    // window looks its cards up and never registers one twice.
     const int received = download.RecordsReceived();
-    if (received < download.CommCount())
-        platform::ShowMessage(parent, MissingFrameRecordsText(received, download.CommCount(), storedNow),
-                              DisplayNoticeTitle, platform::MsgIcon::Information);
+    if (download.ReaderToldToForget() || (received >= download.CommCount() && !storedNow))
+        return;
+    NotifyMissingRecords(parent, received, download.CommCount(), DisplayNoticeTitle, FrameRecordsKeptText(storedNow));
 }
 
 FrameRecordTransfer::FrameRecordTransfer(platform::SerialPort& port, FrameRecordDownload::Keeper keeper,
@@ -42,10 +45,9 @@ void FrameRecordTransfer::Start(const QString& comPort)
 {
     // The reader is being told that its records are stored: a new count
     // request now would be read together with its answer.
-    if (m_active && m_handedOver)
+    if (m_active && m_download.HandedOver())
         return;
     m_silence.stop();
-    m_handedOver = false;
     if (m_download.keeper() == FrameRecordDownload::Keeper::RecordsWindow
         && !CheckCodePage(qobject_cast<QWidget*>(parent())))
         return;
@@ -74,7 +76,7 @@ void FrameRecordTransfer::onReceived()
 {
     if (!m_active)
         return;
-    if (!m_handedOver) {
+    if (!m_download.HandedOver()) {
         emit replyReceived();
         if (!m_active)
             return;  // stopped by the window meanwhile
@@ -117,12 +119,11 @@ void FrameRecordTransfer::handle(const FrameRecordDownload::Step& step)
     case FrameRecordDownload::Outcome::Store: {
         m_silence.stop();
         m_port.setReceiveThreshold(0);
-        m_handedOver = true;
         QPointer<FrameRecordTransfer> alive(this);
         emit finished();
         // Not confirmed by RecordsStored(): the reader keeps its records.
-        if (alive && m_active && m_download.CommState() == FrameRecordDownload::AwaitStoring)
-            handle(m_download.Stored(false));
+        if (alive)
+            RecordsStored(false);
         return;
     }
     case FrameRecordDownload::Outcome::Ended:

@@ -15,11 +15,11 @@ class SerialPort;
 
 namespace readerlink {
 
-// The display-reader paths' notice of records announced that never came;
-// says nothing when every one came. The reader was then not told to forget
+// The display-reader paths' notice of a reader that was not told to forget
 // its records: the next download brings them all again, and stores a second
-// time those `storedNow`.
-QString MissingFrameRecordsText(int received, int announced, bool storedNow);
+// time those stored now (`storedNow`). It names the records announced that
+// never came; when every one came it speaks only if some were stored now.
+QString FrameRecordsKeptText(bool storedNow);
 void NotifyMissingRecords(QWidget* parent, const FrameRecordDownload& download, bool storedNow);
 
 // The display reader's record download on a window's own port: Start() sends
@@ -73,8 +73,6 @@ private:
     platform::SerialPort& m_port;
     FrameRecordDownload m_download;
     bool m_active = false;
-    // The records have been handed over; what is left tells the reader.
-    bool m_handedOver = false;
     QTimer m_silence;
 };
 

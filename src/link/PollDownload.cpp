@@ -27,7 +27,6 @@ constexpr char PollNextRecord = 0x00;
 constexpr int ProbeWait = 550;
 constexpr int ReplyWait = 25;
 constexpr int InfoReplyMinimum = 6;
-constexpr int RecordReplySize = 9;
 
 // A reply not yet whole when its wait is over gets this much longer for its
 // missing bytes: a reader behind a USB serial adapter answers up to the
@@ -115,13 +114,9 @@ public:
         });
     }
 
-    // A record reply is whole at 9 bytes; the end record as soon as its byte 1
-    // (0xFF) is there.
     std::optional<QByteArray> awaitRecord()
     {
-        return awaitReply([](const QByteArray& reply, qint64) {
-            return reply.size() >= RecordReplySize || (reply.size() >= 2 && static_cast<quint8>(reply[1]) == 0xFF);
-        });
+        return awaitReply([](const QByteArray& reply, qint64) { return IsWholePolledRecord(reply); });
     }
 
     bool stopRequested() const { return m_options.control && m_options.control->stopRequested; }

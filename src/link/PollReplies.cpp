@@ -20,13 +20,19 @@ QString RfidMonth(int digit)
 
 } // namespace
 
+bool IsWholePolledRecord(const QByteArray& reply)
+{
+    const ReplyView view(reply);
+    return view.at(1) == quint8(0xFF) || view.size() >= RecordSize;
+}
+
 QString DecodePolledRecord(const QByteArray& reply, RecordLayout layout, const QDateTime& now)
 {
+    if (!IsWholePolledRecord(reply))
+        return {};
     const ReplyView view(reply);
     if (view.at(1) == quint8(0xFF))
         return QStringLiteral("FF");
-    if (view.size() < RecordSize)
-        return {};
 
     const QString minute = view.hex(1);
     const QString hour = view.hex(2);

@@ -13,6 +13,10 @@ enum class RecordLayout { Contact, Rfid };
 // More than this many bytes answering the probe mean a contact reader.
 constexpr int ContactProbeMinimum = 31;
 
+// Whether a record reply is whole: the end record as soon as its byte 1
+// (0xFF) is there, any other at 9 bytes.
+bool IsWholePolledRecord(const QByteArray& reply);
+
 // The record line of one record reply (9 bytes; bytes after the ninth are not
 // read): "FF" for the end record, whose byte 1 is 0xFF whatever its length;
 // the empty text for a reply of fewer than 9 bytes, which the download treats

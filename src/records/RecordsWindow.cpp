@@ -529,9 +529,9 @@ void RecordsWindow::StoreLines(LinePath path, const QString& readerNumber, const
 
 void RecordsWindow::OfferKeptDownloads()
 {
-    // Not while a download runs; the next opening asks.
+    // Not while a download runs (its key is disabled then); the next opening asks.
     const auto* downloadKey = m_toolbar->findChild<QAction*>(QStringLiteral("a"));
-    if (m_polled.running || (downloadKey && !downloadKey->isEnabled()))
+    if (downloadKey && !downloadKey->isEnabled())
         return;
     const KeptDownloads kept(platform::ProgramFolder());
     const KeptScan scan = kept.Scan();

@@ -227,6 +227,7 @@ TEST(FrameRecordDownload, TheReaderIsToldToForgetOnlyWhenEveryRecordCameAndWasSt
                 after << FrameSend {Bytes("04FB00000001000005"), 1};
             after << FrameSend {Bytes("AD52000000010000AE"), 0};
             EXPECT_EQ(run.sends.mid(run.sendsBeforeStore), after) << c.name;
+            EXPECT_EQ(download.ReaderToldToForget(), c.finish) << c.name;
             // Once ended, a further report changes nothing.
             EXPECT_TRUE(download.Stored(true).sends.isEmpty()) << c.name;
         }
@@ -336,6 +337,7 @@ TEST(FrameRecordDownload, ASilentReaderLeavesTheWholeRecordsOfItsShortBlock)
             EXPECT_EQ(end.sends, (QList<FrameSend> {{Bytes("AD52000000010000AE"), 0}})) << c.name;
             EXPECT_EQ(download.RecordsReceived(), c.received) << c.name;
             EXPECT_EQ(download.CommCount(), 20);
+            EXPECT_FALSE(download.ReaderToldToForget()) << c.name;
             if (c.received == 17 && keeper == Dl::Keeper::RecordsWindow)
                 EXPECT_EQ(download.FrameRecords()[17], QString::fromLatin1(Record(17).toHex().toUpper())) << c.name;
             if (c.received == 17 && keeper == Dl::Keeper::CheckpointWindow)

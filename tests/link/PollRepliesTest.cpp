@@ -40,8 +40,12 @@ TEST(PollReplies, RecordLayoutsGiveTheirLines)
         {"", RecordLayout::Contact, ""},
     };
     const QDateTime now = At("2024-12-31 12:00:00");
-    for (const Case& c : cases)
-        EXPECT_EQ(DecodePolledRecord(QByteArray::fromHex(c.reply), c.layout, now), QString::fromLatin1(c.line)) << c.reply;
+    for (const Case& c : cases) {
+        const QByteArray reply = QByteArray::fromHex(c.reply);
+        EXPECT_EQ(DecodePolledRecord(reply, c.layout, now), QString::fromLatin1(c.line)) << c.reply;
+        // The download waits for exactly the replies that give a line.
+        EXPECT_EQ(IsWholePolledRecord(reply), *c.line != '\0') << c.reply;
+    }
 }
 
 TEST(PollReplies, RfidMonthAndKeyDigits)

@@ -202,3 +202,37 @@ TEST(RecordsWindowFrames, EveryWholeRecordThatCameIsStoredAndTheUserIsToldOfTheR
     }
     readerlink::SetTransferSilenceLimit(0);
 }
+
+TEST(RecordsWindowFrames, AReaderNotToldToForgetAfterEveryRecordCameIsNamedInTheNotice)
+{
+    struct Case {
+        const char* name;
+        QStringList switches;
+    };
+    const Case cases[] = {
+        // Frames: the count (1), the upload (2), the reader number (3).
+        {"silent after the reader-number request", {QStringLiteral("--unanswered"), QStringLiteral("3")}},
+        // The last block's one record is whole; only the final byte is missing.
+        {"the last block short of its final byte", {QStringLiteral("--cut-final"), QStringLiteral("2")}},
+    };
+    readerlink::SetTransferSilenceLimit(1000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window w(Fixture(17), c.switches);
+        w.Download();
+        // Waits that fail as test failures: a QTRY macro only returns.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.env.messages().shown().empty(); }, 15000));
+        EXPECT_EQ(w.Stored(), 17);
+        EXPECT_EQ(w.window->grid().dataRows(), 17);
+        // An exchange that broke off never tells the reader to forget: it
+        // keeps every record, and the next download would store them again.
+        EXPECT_EQ(w.env.messages().texts(),
+                  QStringList {QStringLiteral("리더기에 기록을 지우라고 알리지 않았으니 다음 다운로드에서 모든 기록을 "
+                                              "다시 받으며, 이번에 저장한 기록은 한 번 더 저장됩니다")});
+        EXPECT_EQ(w.env.messages().shown()[0].title, std::optional<QString>(QStringLiteral("瓊刻")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.window->port().isOpen(); }, 5000));
+        EXPECT_FALSE(w.sim.receivedBytes(0).contains(QStringLiteral("04 FB")));
+        EXPECT_TRUE(w.Key("a")->isEnabled());
+    }
+    readerlink::SetTransferSilenceLimit(0);
+}

@@ -109,8 +109,14 @@ void DisplayReader::addOptions(QCommandLineParser& parser)
     parser.addOption({QStringLiteral("extra-byte"),
                       QStringLiteral("Display: add one byte 00 to the answer to frames k,... (from 1)."),
                       QStringLiteral("k,...")});
+    parser.addOption({QStringLiteral("unanswered"),
+                      QStringLiteral("Display: take frames k,... (from 1) and answer nothing."),
+                      QStringLiteral("k,...")});
     parser.addOption({QStringLiteral("wrong-header"),
                       QStringLiteral("Display: begin upload blocks k,... (from 1) with 55 AA instead of AA 55."),
+                      QStringLiteral("k,...")});
+    parser.addOption({QStringLiteral("cut-final"),
+                      QStringLiteral("Display: send upload blocks k,... (from 1) without their final byte."),
                       QStringLiteral("k,...")});
     parser.addOption({QStringLiteral("stop-at-block"),
                       QStringLiteral("Display: fall silent for good instead of sending upload block k (from 1)."),
@@ -133,9 +139,12 @@ bool DisplayReader::readOptions(const QCommandLineParser& parser, Options& optio
     bool ok = true;
     options.refuse = ReadList(parser, QStringLiteral("refuse"), ok);
     options.extraByte = ReadList(parser, QStringLiteral("extra-byte"), ok);
+    options.unanswered = ReadList(parser, QStringLiteral("unanswered"), ok);
     options.wrongHeader = ReadList(parser, QStringLiteral("wrong-header"), ok);
+    options.cutFinal = ReadList(parser, QStringLiteral("cut-final"), ok);
     if (!ok) {
-        error = QStringLiteral("--refuse, --extra-byte and --wrong-header need numbers from 1, split by commas");
+        error = QStringLiteral("--refuse, --extra-byte, --unanswered, --wrong-header and --cut-final need numbers "
+                               "from 1, split by commas");
         return false;
     }
     if (parser.isSet(QStringLiteral("stop-at-block"))) {
@@ -279,6 +288,10 @@ void DisplayReader::sendBlock(bool answersFrame)
         reply[at + 1] = static_cast<char>(0xAA);
         line().note(QStringLiteral("block %1 sent with a wrong header").arg(m_blocksSent));
     }
+    if (m_options.cutFinal.contains(m_blocksSent)) {
+        reply.chop(1);
+        line().note(QStringLiteral("block %1 sent without its final byte").arg(m_blocksSent));
+    }
     ++m_nextBlock;
     if (m_nextBlock >= total)
         m_nextBlock = -1;
@@ -308,6 +321,10 @@ void DisplayReader::handleFrame(const QByteArray& frame)
     if (m_options.refuse.contains(m_frames)) {
         line().note(QStringLiteral("frame %1 (%2) refused").arg(m_frames).arg(CodeName(code)));
         line().send(QByteArray(1, Refusal));
+        return;
+    }
+    if (m_options.unanswered.contains(m_frames)) {
+        line().note(QStringLiteral("frame %1 (%2) not answered").arg(m_frames).arg(CodeName(code)));
         return;
     }
     switch (code) {

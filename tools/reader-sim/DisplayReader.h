@@ -39,7 +39,9 @@ public:
     struct Options {
         QSet<int> refuse;       // frames (from 1) answered with the refusal byte 0x15 instead
         QSet<int> extraByte;    // frames whose answer gets one more byte 0x00
+        QSet<int> unanswered;   // frames (from 1) it takes and leaves unanswered
         QSet<int> wrongHeader;  // upload blocks (from 1) that begin 55 AA instead of AA 55
+        QSet<int> cutFinal;     // upload blocks (from 1) sent without their final byte
         int stopAtBlock = 0;    // the upload block (from 1) at which the reader falls silent; 0: never
         int announce = -1;      // the record count it reports; -1: the records it holds
         bool clearOnFinish = false;
