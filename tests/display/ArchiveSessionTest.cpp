@@ -4,6 +4,7 @@
 #include "display/device/ArchiveSession.h"
 #include "link/FrameProtocol.h"
 #include "link/TransferSilence.h"
+#include "support/Eventually.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedSerialPort.h"
 
@@ -75,7 +76,7 @@ TEST(ArchiveSession, AnEndedUploadLeavesNothingListening)
         SCOPED_TRACE(c.refused);
         Upload u(c.refused, c.reply);
         u.session.ArchiveWrite("4", SmallArchive());
-        QTRY_COMPARE(u.ended.size(), 1);
+        ASSERT_EVENTUALLY_EQ(u.ended.size(), 1, 5000);
         EXPECT_EQ(u.ended.at(0).at(0).toString(), c.notice);
         EXPECT_EQ(u.packets, c.packetsSent);
         const QStringList log = u.port.log();
@@ -105,7 +106,7 @@ TEST(ArchiveSession, RestartAndSessionEndStopARunningUpload)
     QSignalSpy ended(&session, &ArchiveSession::ended);
     session.ArchiveWrite("4", SmallArchive());
     port.deliver(QByteArray(265, '\x01'));
-    QTRY_COMPARE(port.writes().size(), 3); // handshake, HostAck, first plan packet
+    ASSERT_EVENTUALLY_EQ(port.writes().size(), 3, 5000); // handshake, HostAck, first plan packet
 
     session.ArchiveWrite("4", SmallArchive());
     EXPECT_EQ(port.writes().back(), readerlink::FixedFrame(readerlink::CmdBeginBulk));
@@ -113,7 +114,7 @@ TEST(ArchiveSession, RestartAndSessionEndStopARunningUpload)
     QTest::qWait(20);
     EXPECT_EQ(port.writes().size(), 4) << "265 bytes are awaited";
     port.deliver(QByteArray(264, '\x01'));
-    QTRY_COMPARE(port.writes().size(), 6);
+    ASSERT_EVENTUALLY_EQ(port.writes().size(), 6, 5000);
     EXPECT_EQ(port.writes()[4], QByteArray(1, '\0'));
     EXPECT_EQ(port.writes()[5], SmallArchive().PlanPackets[0]);
 
@@ -152,7 +153,7 @@ TEST(ArchiveSession, ASilentReaderEndsTheUpload)
         return written.size() >= 9 && u.packets++ == 0 ? QByteArray(1, '\0') : QByteArray();
     });
     u.session.ArchiveWrite("4", SmallArchive());
-    QTRY_COMPARE(u.ended.size(), 1);
+    ASSERT_EVENTUALLY_EQ(u.ended.size(), 1, 5000);
     readerlink::SetTransferSilenceLimit(0);
     EXPECT_EQ(u.ended.at(0).at(0).toString(), readerlink::ReaderSilentText);
     EXPECT_EQ(u.packets, 2);

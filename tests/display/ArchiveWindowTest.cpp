@@ -5,6 +5,7 @@
 
 #include "display/device/ArchiveWindow.h"
 #include "platform/CodePage.h"
+#include "support/Eventually.h"
 #include "support/ReaderSimulator.h"
 #include "support/ScriptedSerialPort.h"
 #include "support/WidgetLookup.h"
@@ -72,7 +73,7 @@ struct ArchiveWindowFixture : ArchiveFixture {
         Child<QCheckBox>(*window, "Check1")->setChecked(true);
         Child<QCheckBox>(*window, "Check2")->setChecked(true);
         Click(*window, "Command1");
-        QTRY_VERIFY_WITH_TIMEOUT(!env.messages().shown().empty(), 10000);
+        ASSERT_EVENTUALLY(!env.messages().shown().empty(), 10000);
     }
 
     std::unique_ptr<ReaderSimulator> sim;
@@ -279,7 +280,7 @@ TEST(ArchiveWindow, EndingTheCommunicationStopsTheUpload)
     EXPECT_TRUE(BusyShown(*w.window));
     EXPECT_TRUE(Child<QPushButton>(*w.window, "Command1")->isEnabled());
     port->deliver(QByteArray(265, '\0'));
-    QTRY_COMPARE(port->writes().size(), 3);
+    ASSERT_EVENTUALLY_EQ(port->writes().size(), 3, 5000);
 
     Click(*w.window, "Command2");
     EXPECT_FALSE(BusyShown(*w.window));
@@ -354,7 +355,7 @@ TEST(ArchiveWindow, EventsAbove255AreNamedAndTheUserChoosesToGoOn)
             EXPECT_FALSE(BusyShown(*w.window));
             continue;
         }
-        QTRY_COMPARE_WITH_TIMEOUT(w.env.messages().texts().size(), 2, 20000);
+        ASSERT_EVENTUALLY_EQ(w.env.messages().texts().size(), 2, 20000);
         EXPECT_EQ(w.env.messages().texts().last(), QStringLiteral("苟潼냥묘！"));
         QByteArray events;
         QByteArray summary;

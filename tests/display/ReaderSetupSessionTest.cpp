@@ -5,6 +5,7 @@
 #include "display/device/ReaderSetupSession.h"
 #include "link/TransferSilence.h"
 #include "platform/CodePage.h"
+#include "support/Eventually.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedSerialPort.h"
 #include "support/TestEnvironment.h"
@@ -62,7 +63,7 @@ TEST(ReaderSetupSession, AWriteReplyIsJudgedOnce)
         EXPECT_EQ(s.port.log(), (QStringList {"purge", "threshold 1",
                                               "write 01 FE 00 07 00 01 00 00 26 12 31 23 59 59 04 4B"}));
         s.port.deliver(Hex(c.reply));
-        QTRY_COMPARE(s.notices.size(), 1);
+        ASSERT_EVENTUALLY_EQ(s.notices.size(), 1, 5000);
         EXPECT_EQ(Texts(s.notices), QStringList {QString::fromUtf8(c.notice)});
         EXPECT_EQ(s.port.receiveThreshold(), 0);
         s.port.deliver(Hex("00"));
@@ -86,7 +87,7 @@ TEST(ReaderSetupSession, ANewCommandTakesOverTheReplyOfTheOneBefore)
     QTest::qWait(20);
     EXPECT_TRUE(clock.isEmpty()) << "16 bytes awaited";
     s.port.deliver(Hex("00000000"));
-    QTRY_COMPARE(clock.size(), 1);
+    ASSERT_EVENTUALLY_EQ(clock.size(), 1, 5000);
     EXPECT_EQ(clock.at(0).at(0).toString(), "41-31-00 00:00:00");
     EXPECT_TRUE(number.isEmpty());
     EXPECT_EQ(s.port.writes().back(), Hex("00"));
@@ -100,11 +101,11 @@ TEST(ReaderSetupSession, AReaderNumberKeepsItsBlanks)
     QSignalSpy count(&s.session, &ReaderSetupSession::recordCountRead);
     s.session.ReaderNumberRead("3");
     s.port.deliver(Hex("00A35C000E00010000" "4131000000000000" "000000000000" "AA"));
-    QTRY_COMPARE(number.size(), 1);
+    ASSERT_EVENTUALLY_EQ(number.size(), 1, 5000);
     EXPECT_EQ(number.at(0).at(0).toString(), "A1      ");
     s.session.RecordCountRead("3");
     s.port.deliver(Hex("00AB5400020001000001" "2C" "07"));
-    QTRY_COMPARE(count.size(), 1);
+    ASSERT_EVENTUALLY_EQ(count.size(), 1, 5000);
     EXPECT_EQ(count.at(0).at(0).toString(), "300");
 }
 
@@ -152,14 +153,14 @@ TEST(ReaderSetupSession, TheFontTransferEndsOnTheLastAcknowledgement)
             return index == 1023 ? QByteArray() : Hex("00");  // the last one is answered below
         });
         s.session.FontLibraryWrite("3", path);
-        QTRY_COMPARE_WITH_TIMEOUT(packets, refused < 0 ? 1024 : refused + 1, 20000);
+        ASSERT_EVENTUALLY_EQ(packets, refused < 0 ? 1024 : refused + 1, 20000);
         QTest::qWait(20);
         if (refused < 0) {
             EXPECT_TRUE(ended.isEmpty()) << "the last acknowledgement is awaited";
             EXPECT_TRUE(s.notices.isEmpty());
             s.port.deliver(Hex("00"));
         }
-        QTRY_COMPARE(ended.size(), 1);
+        ASSERT_EVENTUALLY_EQ(ended.size(), 1, 5000);
         EXPECT_EQ(Texts(s.notices), QStringList {refused < 0 ? SetupTexts::FontLibraryWritten
                                                              : SetupTexts::FontPacketRefused(refused)});
         EXPECT_FALSE(s.port.isOpen());
@@ -214,7 +215,7 @@ TEST(ReaderSetupSession, ASilentReaderEndsTheFontTransfer)
         return written.size() == 265 && packets++ < 3 ? Hex("00") : QByteArray();
     });
     s.session.FontLibraryWrite("3", path);
-    QTRY_COMPARE(ended.size(), 1);
+    ASSERT_EVENTUALLY_EQ(ended.size(), 1, 5000);
     readerlink::SetTransferSilenceLimit(0);
     EXPECT_EQ(packets, 4);
     EXPECT_EQ(Texts(s.notices), QStringList {readerlink::ReaderSilentText});

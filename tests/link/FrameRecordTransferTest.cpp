@@ -4,6 +4,7 @@
 #include "platform/CodePage.h"
 #include "platform/Installation.h"
 
+#include "support/Eventually.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedSerialPort.h"
 #include "support/TestEnvironment.h"
@@ -98,7 +99,7 @@ TEST(FrameRecordTransfer, RecordsWindowTellsTheReaderToForgetOnlyAfterTheWindowS
                 transfer.RecordsStored(*report);
         });
         transfer.Start(QStringLiteral("3"));
-        QTRY_VERIFY(!transfer.active());
+        ASSERT_EVENTUALLY(!transfer.active(), 5000);
         EXPECT_FALSE(port.isOpen());
         // Nothing but the reader number before the hand-over...
         ASSERT_GT(writesAtHandOver, 0);
@@ -127,7 +128,7 @@ TEST(FrameRecordTransfer, StoppedDownloadHandsNothingOver)
     });
     QSignalSpy finished(&transfer, &FrameRecordTransfer::finished);
     transfer.Start(QStringLiteral("3"));
-    QTRY_COMPARE(replies, 2);
+    ASSERT_EVENTUALLY_EQ(replies, 2, 5000);
     QTest::qWait(50);
     EXPECT_EQ(finished.count(), 0);
     EXPECT_EQ(port.receiveThreshold(), 0);

@@ -1,5 +1,6 @@
 #include "link/Delay.h"
 #include "link/Send.h"
+#include "support/Eventually.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedSerialPort.h"
 
@@ -70,7 +71,7 @@ TEST(Send, ReceiveHandlerThatPumpsEventsIsNotEnteredTwice)
     });
     port.setReceiveThreshold(4);
     port.deliver(QByteArray(4, '\x01'));
-    QTRY_COMPARE(calls, 2);
+    ASSERT_EVENTUALLY_EQ(calls, 2, 5000);
     EXPECT_EQ(deepest, 1);
 }
 

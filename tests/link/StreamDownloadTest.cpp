@@ -3,6 +3,7 @@
 #include "link/StreamDownload.h"
 #include "link/TransferSilence.h"
 #include "platform/Clock.h"
+#include "support/Eventually.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedSerialPort.h"
 #include "support/TestEnvironment.h"
@@ -180,7 +181,7 @@ TEST(StreamDownload, HandsOverOnlyWhatCameAndTellsTheRestOnce)
         Bench b;
         b.answerStartWith(c.reply);
         b.download.Start(QStringLiteral("3"));
-        QTRY_COMPARE_WITH_TIMEOUT(b.finished, 1, 5000);
+        ASSERT_EVENTUALLY_EQ(b.finished, 1, 5000);
         Settle();
         EXPECT_EQ(b.count, c.count) << c.what;
         ASSERT_EQ(b.lines.size(), c.count + 1) << c.what;

@@ -8,6 +8,7 @@
 #include "program/ProgramState.h"
 #include "records/RecordGridModel.h"
 #include "records/RecordsWindow.h"
+#include "support/Eventually.h"
 #include "support/QtPrinters.h"
 #include "support/ReaderSimulator.h"
 #include "support/TestEnvironment.h"
@@ -72,7 +73,7 @@ TEST(RecordsWindowFrames, DownloadStoresAndListsEveryRecord)
     w.Download();
     // The panel is hidden when the start returns; the first reply shows it again.
     EXPECT_FALSE(w.BusyShown());
-    QTRY_COMPARE_WITH_TIMEOUT(w.window->grid().dataRows(), 17, 5000);
+    ASSERT_EVENTUALLY_EQ(w.window->grid().dataRows(), 17, 5000);
 
     EXPECT_EQ(w.Stored(), 17);
     platform::Statement first = w.db->prepare(
@@ -91,8 +92,8 @@ TEST(RecordsWindowFrames, DownloadStoresAndListsEveryRecord)
     EXPECT_FALSE(w.BusyShown());
     EXPECT_TRUE(w.Key("a")->isEnabled());
     EXPECT_TRUE(w.env.messages().shown().empty());
-    QTRY_VERIFY_WITH_TIMEOUT(w.sim.notes().contains(QStringLiteral("communication ended")), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(!w.window->port().isOpen(), 5000);
+    ASSERT_EVENTUALLY(w.sim.notes().contains(QStringLiteral("communication ended")), 5000);
+    ASSERT_EVENTUALLY(!w.window->port().isOpen(), 5000);
 }
 
 TEST(RecordsWindowFrames, AReaderThatForgetsIsToldOnlyOnceItsRecordsAreStored)
@@ -103,13 +104,13 @@ TEST(RecordsWindowFrames, AReaderThatForgetsIsToldOnlyOnceItsRecordsAreStored)
     const auto other = w.env.open();
     other->exec(QStringLiteral("BEGIN IMMEDIATE"));
     w.Download();
-    QTRY_VERIFY_WITH_TIMEOUT(!w.env.messages().shown().empty(), 15000);
+    ASSERT_EVENTUALLY(!w.env.messages().shown().empty(), 15000);
     const platform::MessageRequest& box = w.env.messages().shown()[0];
     EXPECT_EQ(box.text, QStringLiteral("기록을 저장하지 못했습니다.\n저장된 기록은 없으며, 리더기에 기록을 지우라고 알리지 "
                                        "않았으니 다시 다운로드하세요."));
     EXPECT_EQ(box.title, std::optional<QString>(QStringLiteral("瓊刻")));
-    QTRY_VERIFY_WITH_TIMEOUT(w.sim.notes().contains(QStringLiteral("communication ended")), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(!w.window->port().isOpen(), 5000);
+    ASSERT_EVENTUALLY(w.sim.notes().contains(QStringLiteral("communication ended")), 5000);
+    ASSERT_EVENTUALLY(!w.window->port().isOpen(), 5000);
     other->exec(QStringLiteral("ROLLBACK"));
     EXPECT_EQ(w.Stored(), 0);
     EXPECT_FALSE(w.sim.notes().contains(QStringLiteral("records cleared")));
@@ -120,13 +121,13 @@ TEST(RecordsWindowFrames, AReaderThatForgetsIsToldOnlyOnceItsRecordsAreStored)
     // then is the reader told, and it forgets.
     w.env.messages().clear();
     w.Download();
-    QTRY_COMPARE_WITH_TIMEOUT(w.window->grid().dataRows(), 17, 5000);
+    ASSERT_EVENTUALLY_EQ(w.window->grid().dataRows(), 17, 5000);
     EXPECT_EQ(w.Stored(), 17);
-    QTRY_VERIFY_WITH_TIMEOUT(w.sim.notes().contains(QStringLiteral("records cleared")), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(!w.window->port().isOpen(), 5000);
+    ASSERT_EVENTUALLY(w.sim.notes().contains(QStringLiteral("records cleared")), 5000);
+    ASSERT_EVENTUALLY(!w.window->port().isOpen(), 5000);
     EXPECT_TRUE(w.env.messages().shown().empty());
     w.Download();
-    QTRY_VERIFY_WITH_TIMEOUT(!w.env.messages().shown().empty(), 5000);
+    ASSERT_EVENTUALLY(!w.env.messages().shown().empty(), 5000);
     EXPECT_EQ(w.env.messages().shown()[0].text, QStringLiteral("청唐鑒앴！"));
     EXPECT_EQ(w.Stored(), 17);
 }
@@ -135,7 +136,7 @@ TEST(RecordsWindowFrames, ReaderWithoutRecordsGetsItsAckAndTheChineseNotice)
 {
     Window w(Fixture(0));
     w.Download();
-    QTRY_VERIFY_WITH_TIMEOUT(!w.env.messages().shown().empty(), 5000);
+    ASSERT_EVENTUALLY(!w.env.messages().shown().empty(), 5000);
     const platform::MessageRequest& box = w.env.messages().shown()[0];
     EXPECT_EQ(box.text, QStringLiteral("청唐鑒앴！"));
     EXPECT_EQ(box.title, std::optional<QString>(QStringLiteral("瓊刻")));
@@ -180,7 +181,7 @@ TEST(RecordsWindowFrames, EveryWholeRecordThatCameIsStoredAndTheUserIsToldOfTheR
         if (c.locked)
             other->exec(QStringLiteral("BEGIN IMMEDIATE"));
         w.Download();
-        QTRY_VERIFY_WITH_TIMEOUT(w.env.messages().shown().size() == (c.locked ? 2u : 1u), 15000);
+        ASSERT_EVENTUALLY(w.env.messages().shown().size() == (c.locked ? 2u : 1u), 15000);
         if (c.locked)
             other->exec(QStringLiteral("ROLLBACK"));
         const int stored = c.locked ? 0 : c.came;
@@ -196,7 +197,7 @@ TEST(RecordsWindowFrames, EveryWholeRecordThatCameIsStoredAndTheUserIsToldOfTheR
         EXPECT_EQ(w.env.messages().texts(), texts);
         EXPECT_EQ(w.env.messages().shown().back().title, std::optional<QString>(QStringLiteral("瓊刻")));
         // The reader is not told to forget records that never came.
-        QTRY_VERIFY_WITH_TIMEOUT(!w.window->port().isOpen(), 5000);
+        ASSERT_EVENTUALLY(!w.window->port().isOpen(), 5000);
         EXPECT_FALSE(w.sim.receivedBytes(0).contains(QStringLiteral("04 FB")));
         EXPECT_TRUE(w.Key("a")->isEnabled());
     }

@@ -20,6 +20,7 @@
 #include "records/RecordGridModel.h"
 #include "records/RecordsWindow.h"
 #include "registration/RegistrationWindow.h"
+#include "support/Eventually.h"
 #include "support/GridCells.h"
 #include "support/TestEnvironment.h"
 
@@ -262,5 +263,5 @@ TEST(GridWindows, TheEmptyRecordsGridOpensWithoutAHorizontalScrollBar)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     auto* grid = window.findChild<platform::GridView*>(QStringLiteral("MSHFlexGrid1"));
-    QTRY_COMPARE(grid->horizontalScrollBar()->maximum(), 0);
+    ASSERT_EVENTUALLY_EQ(grid->horizontalScrollBar()->maximum(), 0, 5000);
 }

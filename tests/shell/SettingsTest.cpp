@@ -4,6 +4,7 @@
 #include "program/ProgramState.h"
 #include "shell/SettingsStore.h"
 #include "shell/SettingsWindow.h"
+#include "support/Eventually.h"
 #include "support/ReaderSimulator.h"
 #include "support/ScriptedSerialPort.h"
 #include "support/TestEnvironment.h"
@@ -274,7 +275,7 @@ struct ReaderWindow {
     std::unique_ptr<SettingsWindow> window;
 };
 
-// Runs the event loop until done() holds or ms have passed. Unlike QTRY_*,
+// Runs the event loop until done() holds or ms have passed. Unlike qWaitFor,
 // which sleeps between its looks, the loop answers each reply at once, as
 // the program's own loop does: a font transfer is a thousand of them.
 bool RunUntil(const std::function<bool()>& done, int ms)
@@ -332,17 +333,17 @@ TEST(ReaderSetupWindow, EachKeySendsItsFrameAndShowsTheReply)
     EXPECT_EQ(dump.value(0), "01 0001 0000 26123123595904");
     // The reader's clock was set by the frame before.
     w.Press("Command5", 2);
-    QTRY_COMPARE(Box(*w.window, "Text6")->text(), QString("26-12-31 23:59:59"));
+    ASSERT_EVENTUALLY_EQ(Box(*w.window, "Text6")->text(), QString("26-12-31 23:59:59"), 5000);
 
     Box(*w.window, "Text7")->setText(" 가나다라마 ");
     dump = w.Press("Command6", 3, 2);
     EXPECT_EQ(dump.value(2), "02 0001 0000 B0A1B3AAB4D9B6F3");
     Box(*w.window, "Text8")->setText("old");
     w.Press("Command7", 4);
-    QTRY_COMPARE(Box(*w.window, "Text8")->text(), QString("가나다라"));
+    ASSERT_EVENTUALLY_EQ(Box(*w.window, "Text8")->text(), QString("가나다라"), 5000);
 
     w.Press("Command8", 5);
-    QTRY_COMPARE(Box(*w.window, "Text9")->text(), QString("3"));
+    ASSERT_EVENTUALLY_EQ(Box(*w.window, "Text9")->text(), QString("3"), 5000);
 
     Box(*w.window, "Text10")->setText("AB");
     Box(*w.window, "Text11")->setText("");
@@ -423,7 +424,7 @@ TEST(ReaderSetupWindow, TheFontLibraryReachesTheReaderWhole)
 
     // The transfer closed the port; the next command opens it again.
     w.Press("Command5", 1 + displaydevice::FontPacketCount + 1);
-    QTRY_COMPARE(Box(*w.window, "Text6")->text(), QString("24-05-17 09:08:30"));
+    ASSERT_EVENTUALLY_EQ(Box(*w.window, "Text6")->text(), QString("24-05-17 09:08:30"), 5000);
 }
 
 // A refused packet stops the transfer: nothing after it is sent, the failure
