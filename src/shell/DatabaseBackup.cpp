@@ -11,7 +11,6 @@
 #include <QTemporaryFile>
 
 #include <sqlite3.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -58,16 +57,6 @@ QString KeptName(const QString& databasePath)
     return path;
 }
 
-// A descriptor closed when it goes.
-struct OpenFile {
-    int fd = -1;
-    ~OpenFile()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
 // Copies every byte of in to out and flushes out to disk.
 bool CopyBytes(QFile& in, QFile& out)
 {
@@ -81,20 +70,17 @@ bool CopyBytes(QFile& in, QFile& out)
 
 // Keeps the database under the new name: a second link to the same file
 // where the file system allows it, a copy otherwise. Owner-only either way.
-// The copy reads through source, which the caller closes only after giving up
-// its lock on the database: closing any descriptor of a file drops every lock
-// the process holds on it.
-bool KeepDatabase(const QString& databasePath, const QString& keptPath, OpenFile& source)
+// The copy reads through source (the database's file), which the caller
+// closes only after giving up its lock on the database: closing any
+// descriptor of a file drops every lock the process holds on it.
+bool KeepDatabase(const QString& databasePath, const QString& keptPath, QFile& source)
 {
     const QByteArray from = QFile::encodeName(databasePath);
     const QByteArray to = QFile::encodeName(keptPath);
     if (::link(from.constData(), to.constData()) != 0) {
-        source.fd = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
-        QFile in;
         QFile out(keptPath);
-        const bool copied = source.fd >= 0 && in.open(source.fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)
-            && out.open(QIODevice::WriteOnly | QIODevice::NewOnly)
-            && out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) && CopyBytes(in, out);
+        const bool copied = source.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+            && out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) && CopyBytes(source, out);
         if (!copied) {
             if (out.isOpen())
                 out.remove();
@@ -250,7 +236,7 @@ RestoreOutcome RestoreBackup(const QString& backupPath, const std::shared_ptr<pl
 
     // Nobody else may read or write the database while it is replaced: a row
     // written meanwhile would land in the kept file, not in the restored one.
-    OpenFile keptSource; // closed only after the lock is given up
+    QFile keptSource(databasePath); // closed only after the lock is given up
     try {
         current->exec(QStringLiteral("BEGIN EXCLUSIVE"));
     } catch (const platform::DbError& error) {
