@@ -111,6 +111,17 @@ const QString RestoringInfix = QStringLiteral("restoring-");
 
 const QStringList RequiredTables{QStringLiteral("gtsys"), QStringLiteral("gtlogin")};
 
+// Removes the journals SQLite may leave beside temporary database files
+// (a backup's copy, the restore's copies) when something fails on the way.
+struct JournalSweep {
+    QStringList files;
+    ~JournalSweep()
+    {
+        for (const QString& file : files)
+            QFile::remove(file + QStringLiteral("-journal"));
+    }
+};
+
 } // namespace
 
 bool IsSameFile(const QString& a, const QString& b)
@@ -125,27 +136,17 @@ void WriteBackup(const std::shared_ptr<platform::Database>& db, const QString& p
     if (!temp)
         throw platform::DbError(QStringLiteral("%1: cannot write there").arg(path));
     const QString copy = temp->fileName();
+    // A copy cut short (a full disk) may leave its journal beside it.
+    JournalSweep sweep{{copy}};
     // Attached without a key, the copy is keyed with the key the database was
     // opened with, whatever the key file holds by now.
     db->exec(QStringLiteral("ATTACH DATABASE ? AS backup"), {copy});
-    try {
-        // One read transaction: every table copied as of one moment.
-        db->exec(QStringLiteral("BEGIN"));
-        db->scalar(QStringLiteral("SELECT sqlcipher_export('backup')"));
-        db->exec(QStringLiteral("COMMIT"));
-        db->exec(QStringLiteral("DETACH DATABASE backup"));
-    } catch (const platform::DbError&) {
-        try {
-            if (!sqlite3_get_autocommit(db->handle()))
-                db->exec(QStringLiteral("ROLLBACK"));
-            db->exec(QStringLiteral("DETACH DATABASE backup"));
-        } catch (const platform::DbError&) {
-            // Nothing more can be done about it here.
-        }
-        // A copy cut short (a full disk) may leave its journal beside it.
-        QFile::remove(copy + QStringLiteral("-journal"));
-        throw;
-    }
+    platform::AttachedDatabase backup(db, QStringLiteral("backup"));
+    // One read transaction: every table copied as of one moment.
+    db->exec(QStringLiteral("BEGIN"));
+    db->scalar(QStringLiteral("SELECT sqlcipher_export('backup')"));
+    db->exec(QStringLiteral("COMMIT"));
+    backup.detach();
     if (!RenameOver(copy, path))
         throw platform::DbError(QStringLiteral("%1: cannot replace it").arg(path));
     temp->setAutoRemove(false);
@@ -197,17 +198,6 @@ RestoreResult CheckAndRebuild(const QString& copyPath, const QString& restoredPa
         return R::Damaged;
     }
 }
-
-// Removes the journals SQLite may leave beside the restore's temporary
-// files when something fails on the way.
-struct JournalSweep {
-    QStringList files;
-    ~JournalSweep()
-    {
-        for (const QString& file : files)
-            QFile::remove(file + QStringLiteral("-journal"));
-    }
-};
 
 } // namespace
 
