@@ -328,6 +328,31 @@ void Transaction::commit()
     m_done = true;
 }
 
+AttachedDatabase::AttachedDatabase(std::shared_ptr<Database> db, QString name)
+    : m_db(std::move(db)), m_name(std::move(name))
+{
+}
+
+AttachedDatabase::~AttachedDatabase()
+{
+    if (m_detached)
+        return;
+    try {
+        // A database cannot be detached inside a transaction.
+        if (!sqlite3_get_autocommit(m_db->handle()))
+            m_db->exec(QStringLiteral("ROLLBACK"));
+        m_db->exec(QStringLiteral("DETACH DATABASE ?"), {m_name});
+    } catch (const DbError&) {
+        // Nothing more can be done about it here.
+    }
+}
+
+void AttachedDatabase::detach()
+{
+    m_db->exec(QStringLiteral("DETACH DATABASE ?"), {m_name});
+    m_detached = true;
+}
+
 QString QuotedName(const QString& name)
 {
     QString escaped = name;

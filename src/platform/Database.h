@@ -135,6 +135,23 @@ private:
     bool m_done = false;
 };
 
+// Detaches a database attached to db under name when it goes, after rolling
+// back a transaction still open on the connection; errors are ignored there.
+// detach() detaches at once and throws DbError when it cannot.
+class AttachedDatabase {
+public:
+    AttachedDatabase(std::shared_ptr<Database> db, QString name);
+    ~AttachedDatabase();
+    AttachedDatabase(const AttachedDatabase&) = delete;
+    AttachedDatabase& operator=(const AttachedDatabase&) = delete;
+    void detach();
+
+private:
+    std::shared_ptr<Database> m_db;
+    QString m_name;
+    bool m_detached = false;
+};
+
 // A table or column name for SQL that cannot bind names: in double quotes,
 // a quote inside it doubled.
 QString QuotedName(const QString& name);

@@ -11,7 +11,6 @@
 #include <QTemporaryFile>
 
 #include <sqlite3.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -58,16 +57,6 @@ QString KeptName(const QString& databasePath)
     return path;
 }
 
-// A descriptor closed when it goes.
-struct OpenFile {
-    int fd = -1;
-    ~OpenFile()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
 // Copies every byte of in to out and flushes out to disk.
 bool CopyBytes(QFile& in, QFile& out)
 {
@@ -81,20 +70,17 @@ bool CopyBytes(QFile& in, QFile& out)
 
 // Keeps the database under the new name: a second link to the same file
 // where the file system allows it, a copy otherwise. Owner-only either way.
-// The copy reads through source, which the caller closes only after giving up
-// its lock on the database: closing any descriptor of a file drops every lock
-// the process holds on it.
-bool KeepDatabase(const QString& databasePath, const QString& keptPath, OpenFile& source)
+// The copy reads through source (the database's file), which the caller
+// closes only after giving up its lock on the database: closing any
+// descriptor of a file drops every lock the process holds on it.
+bool KeepDatabase(const QString& databasePath, const QString& keptPath, QFile& source)
 {
     const QByteArray from = QFile::encodeName(databasePath);
     const QByteArray to = QFile::encodeName(keptPath);
     if (::link(from.constData(), to.constData()) != 0) {
-        source.fd = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
-        QFile in;
         QFile out(keptPath);
-        const bool copied = source.fd >= 0 && in.open(source.fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)
-            && out.open(QIODevice::WriteOnly | QIODevice::NewOnly)
-            && out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) && CopyBytes(in, out);
+        const bool copied = source.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+            && out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) && CopyBytes(source, out);
         if (!copied) {
             if (out.isOpen())
                 out.remove();
@@ -125,6 +111,17 @@ const QString RestoringInfix = QStringLiteral("restoring-");
 
 const QStringList RequiredTables{QStringLiteral("gtsys"), QStringLiteral("gtlogin")};
 
+// Removes the journals SQLite may leave beside temporary database files
+// (a backup's copy, the restore's copies) when something fails on the way.
+struct JournalSweep {
+    QStringList files;
+    ~JournalSweep()
+    {
+        for (const QString& file : files)
+            QFile::remove(file + QStringLiteral("-journal"));
+    }
+};
+
 } // namespace
 
 bool IsSameFile(const QString& a, const QString& b)
@@ -139,27 +136,17 @@ void WriteBackup(const std::shared_ptr<platform::Database>& db, const QString& p
     if (!temp)
         throw platform::DbError(QStringLiteral("%1: cannot write there").arg(path));
     const QString copy = temp->fileName();
+    // A copy cut short (a full disk) may leave its journal beside it.
+    JournalSweep sweep{{copy}};
     // Attached without a key, the copy is keyed with the key the database was
     // opened with, whatever the key file holds by now.
     db->exec(QStringLiteral("ATTACH DATABASE ? AS backup"), {copy});
-    try {
-        // One read transaction: every table copied as of one moment.
-        db->exec(QStringLiteral("BEGIN"));
-        db->scalar(QStringLiteral("SELECT sqlcipher_export('backup')"));
-        db->exec(QStringLiteral("COMMIT"));
-        db->exec(QStringLiteral("DETACH DATABASE backup"));
-    } catch (const platform::DbError&) {
-        try {
-            if (!sqlite3_get_autocommit(db->handle()))
-                db->exec(QStringLiteral("ROLLBACK"));
-            db->exec(QStringLiteral("DETACH DATABASE backup"));
-        } catch (const platform::DbError&) {
-            // Nothing more can be done about it here.
-        }
-        // A copy cut short (a full disk) may leave its journal beside it.
-        QFile::remove(copy + QStringLiteral("-journal"));
-        throw;
-    }
+    platform::AttachedDatabase backup(db, QStringLiteral("backup"));
+    // One read transaction: every table copied as of one moment.
+    db->exec(QStringLiteral("BEGIN"));
+    db->scalar(QStringLiteral("SELECT sqlcipher_export('backup')"));
+    db->exec(QStringLiteral("COMMIT"));
+    backup.detach();
     if (!RenameOver(copy, path))
         throw platform::DbError(QStringLiteral("%1: cannot replace it").arg(path));
     temp->setAutoRemove(false);
@@ -212,17 +199,6 @@ RestoreResult CheckAndRebuild(const QString& copyPath, const QString& restoredPa
     }
 }
 
-// Removes the journals SQLite may leave beside the restore's temporary
-// files when something fails on the way.
-struct JournalSweep {
-    QStringList files;
-    ~JournalSweep()
-    {
-        for (const QString& file : files)
-            QFile::remove(file + QStringLiteral("-journal"));
-    }
-};
-
 } // namespace
 
 RestoreOutcome RestoreBackup(const QString& backupPath, const std::shared_ptr<platform::Database>& database,
@@ -250,7 +226,7 @@ RestoreOutcome RestoreBackup(const QString& backupPath, const std::shared_ptr<pl
 
     // Nobody else may read or write the database while it is replaced: a row
     // written meanwhile would land in the kept file, not in the restored one.
-    OpenFile keptSource; // closed only after the lock is given up
+    QFile keptSource(databasePath); // closed only after the lock is given up
     try {
         current->exec(QStringLiteral("BEGIN EXCLUSIVE"));
     } catch (const platform::DbError& error) {

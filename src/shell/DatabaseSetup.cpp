@@ -158,43 +158,39 @@ void RebuildFrom(const std::shared_ptr<platform::Database>& db, const QString& s
 {
     db->execScript(SchemaText());
     db->exec(QStringLiteral("ATTACH DATABASE ? AS source KEY ?"), {sourcePath, key});
-    try {
-        platform::Transaction transaction(db);
-        for (const auto& [table, wanted] : SchemaShape()) {
-            const std::vector<Column> present = ColumnsOf(*db, table, QStringLiteral("source"));
-            if (present.empty())
-                continue;
-            QStringList names;
-            for (const Column& column : wanted)
-                if (Find(present, column.name))
-                    names << platform::QuotedName(column.name);
-            // Tables without a key of their own keep their row order and ids too.
-            if (!Keyed(wanted))
-                names.prepend(QStringLiteral("rowid"));
-            const QString list = names.join(QStringLiteral(", "));
-            db->exec(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM source.%1 ORDER BY rowid")
-                         .arg(platform::QuotedName(table), list));
-        }
-        // The counters of the keyed tables, so ids of deleted rows stay unused.
-        if (db->scalar(QStringLiteral("SELECT count(*) FROM source.sqlite_master WHERE name = 'sqlite_sequence'")).toInt() > 0) {
-            platform::Statement counters = db->prepare(QStringLiteral("SELECT name, seq FROM source.sqlite_sequence"));
-            while (counters.step()) {
-                const QString table = counters.text(0).toLower();
-                const auto shape = SchemaShape().find(table);
-                if (shape == SchemaShape().end() || !Keyed(shape->second))
-                    continue;
-                const QVariant seq = counters.value(1).toLongLong();
-                if (db->exec(QStringLiteral("UPDATE main.sqlite_sequence SET seq = max(seq, ?) WHERE name = ?"),
-                             {seq, table}) == 0)
-                    db->exec(QStringLiteral("INSERT INTO main.sqlite_sequence (name, seq) VALUES (?, ?)"), {table, seq});
-            }
-        }
-        transaction.commit();
-    } catch (const platform::DbError&) {
-        db->exec(QStringLiteral("DETACH DATABASE source"));
-        throw;
+    platform::AttachedDatabase source(db, QStringLiteral("source"));
+    platform::Transaction transaction(db);
+    for (const auto& [table, wanted] : SchemaShape()) {
+        const std::vector<Column> present = ColumnsOf(*db, table, QStringLiteral("source"));
+        if (present.empty())
+            continue;
+        QStringList names;
+        for (const Column& column : wanted)
+            if (Find(present, column.name))
+                names << platform::QuotedName(column.name);
+        // Tables without a key of their own keep their row order and ids too.
+        if (!Keyed(wanted))
+            names.prepend(QStringLiteral("rowid"));
+        const QString list = names.join(QStringLiteral(", "));
+        db->exec(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM source.%1 ORDER BY rowid")
+                     .arg(platform::QuotedName(table), list));
     }
-    db->exec(QStringLiteral("DETACH DATABASE source"));
+    // The counters of the keyed tables, so ids of deleted rows stay unused.
+    if (db->scalar(QStringLiteral("SELECT count(*) FROM source.sqlite_master WHERE name = 'sqlite_sequence'")).toInt() > 0) {
+        platform::Statement counters = db->prepare(QStringLiteral("SELECT name, seq FROM source.sqlite_sequence"));
+        while (counters.step()) {
+            const QString table = counters.text(0).toLower();
+            const auto shape = SchemaShape().find(table);
+            if (shape == SchemaShape().end() || !Keyed(shape->second))
+                continue;
+            const QVariant seq = counters.value(1).toLongLong();
+            if (db->exec(QStringLiteral("UPDATE main.sqlite_sequence SET seq = max(seq, ?) WHERE name = ?"),
+                         {seq, table}) == 0)
+                db->exec(QStringLiteral("INSERT INTO main.sqlite_sequence (name, seq) VALUES (?, ?)"), {table, seq});
+        }
+    }
+    transaction.commit();
+    source.detach();
 }
 
 RoleLogins CheckRoleLogins(const std::shared_ptr<platform::Database>& db)

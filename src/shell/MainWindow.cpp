@@ -6,12 +6,12 @@
 #include "platform/MessageBox.h"
 #include "program/MainSettingsRow.h"
 #include "program/ProgramState.h"
+#include "program/WindowOpener.h"
 #include "shell/DbMaintenance.h"
 #include "shell/LoginWindow.h"
 #include "shell/PortText.h"
 #include "shell/ProgramAssets.h"
 #include "shell/RoleRules.h"
-#include "shell/WindowCatalog.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -363,7 +363,7 @@ void MainWindow::Run(const MainCommands::Command& command)
     using MainCommands::Kind;
     switch (command.kind) {
     case Kind::OpenWindow:
-        WindowCatalog::OpenModal(command.window, this);
+        program::OpenWindow(command.window, this);
         Activate();
         break;
     case Kind::Logout: Logout(); break;

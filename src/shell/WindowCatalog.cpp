@@ -26,6 +26,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -99,20 +100,10 @@ const std::map<QString, Entry>& Catalog()
     return catalog;
 }
 
-std::function<void(const QString&, QWidget*)>& Hook()
-{
-    static std::function<void(const QString&, QWidget*)> hook;
-    return hook;
-}
-
 } // namespace
 
 void OpenModal(const QString& windowName, QWidget* parent)
 {
-    if (Hook()) {
-        Hook()(windowName, parent);
-        return;
-    }
     const auto it = Catalog().find(windowName);
     if (it == Catalog().end())
         return;
@@ -125,11 +116,6 @@ QString Caption(const QString& windowName)
 {
     const auto it = Catalog().find(windowName);
     return it == Catalog().end() ? QString() : it->second.caption;
-}
-
-void SetOpenHook(std::function<void(const QString&, QWidget*)> hook)
-{
-    Hook() = std::move(hook);
 }
 
 } // namespace WindowCatalog

@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include <functional>
-
 class QWidget;
 
 // Every window the main window (and other windows) open modally, by name.
@@ -14,8 +12,5 @@ void OpenModal(const QString& windowName, QWidget* parent);
 
 // The caption of the named window ("" for an unknown name).
 QString Caption(const QString& windowName);
-
-// Tests: called instead of showing a window; the name of every window opened.
-void SetOpenHook(std::function<void(const QString& windowName, QWidget* parent)> hook);
 
 } // namespace WindowCatalog

@@ -75,6 +75,30 @@ TEST(Database, ColumnAliasesAndTransactions)
     EXPECT_EQ(rows.rows.size(), 3u);
 }
 
+TEST(Database, AnAttachedDatabaseGoesWithItsGuardAndTakesItsTransactionAlong)
+{
+    TestEnvironment env;
+    auto db = env.open();
+    const QString other = env.databasePath() + "-other";
+    Database::create(other, env.key())->exec("CREATE TABLE t (x TEXT)");
+    for (const bool detachFirst : {false, true}) {
+        SCOPED_TRACE(detachFirst ? "detach() refused inside the transaction" : "guard left");
+        {
+            db->exec("ATTACH DATABASE ? AS other KEY ?", {other, env.key()});
+            platform::AttachedDatabase attached(db, "other");
+            db->exec("BEGIN");
+            db->exec("INSERT INTO other.t VALUES ('lost')");
+            if (detachFirst)
+                EXPECT_THROW(attached.detach(), DbError);
+        }
+        // SQLite attaches nothing inside a transaction, nor a name in use.
+        ASSERT_NO_THROW(db->exec("ATTACH DATABASE ? AS other KEY ?", {other, env.key()}));
+        EXPECT_EQ(db->scalar("SELECT count(*) FROM other.t").toInt(), 0);
+        platform::AttachedDatabase(db, "other").detach();
+        EXPECT_THROW(db->scalar("SELECT count(*) FROM other.t"), DbError);
+    }
+}
+
 TEST(OpenDatabase, KeepsTheOpenConnectionAndCloseReleasesIt)
 {
     TestEnvironment env;

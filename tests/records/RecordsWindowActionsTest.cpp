@@ -8,6 +8,7 @@
 #include "platform/Desktop.h"
 #include "platform/ReportPrinter.h"
 #include "program/ProgramState.h"
+#include "program/WindowOpener.h"
 #include "records/RecordGridModel.h"
 #include "records/RecordsReport.h"
 #include "records/RecordsWindow.h"
@@ -53,7 +54,7 @@ struct Window {
     }
     ~Window()
     {
-        WindowCatalog::SetOpenHook({});
+        program::SetWindowOpener(WindowCatalog::OpenModal);
         platform::SetReportPreviewHook({});
         platform::SetDesktopOpener({});
     }
@@ -287,7 +288,7 @@ TEST(RecordsWindowKeys, TheChartsKeyIsShownWhereTheInstallationShowsEveryMenu)
     program::Program().Menus = platform::ShownMenus::All;
     w.Add("first", "정문");
     QStringList opened;
-    WindowCatalog::SetOpenHook([&](const QString& name, QWidget*) { opened << name; });
+    program::SetWindowOpener([&](const QString& name, QWidget*) { opened << name; });
     w.Open();
     QToolButton* charts = w.Key("i");
     ASSERT_TRUE(charts);
@@ -423,7 +424,7 @@ TEST(RecordsWindowKeys, TheMapReplayAndTheChartsGetTheLastQuery)
         w.Add("first", "정문", "2024-05-17 08:00:00");
         w.Add("second", "후문", "2024-05-17 07:00:00");
         QStringList opened;
-        WindowCatalog::SetOpenHook([&](const QString& name, QWidget*) {
+        program::SetWindowOpener([&](const QString& name, QWidget*) {
             opened << name;
             // The records window has closed before the other window opens.
             EXPECT_FALSE(w.window->isVisible());

@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 
 #include "program/ProgramState.h"
+#include "program/WindowOpener.h"
 #include "shell/AboutWindow.h"
 #include "shell/MainCommands.h"
 #include "shell/MainWindow.h"
@@ -74,7 +75,7 @@ TEST(MainCommands, CommandsThatOpenNoWindow)
 TEST(MainCommands, AboutBox)
 {
     ShellFixture fixture;
-    WindowCatalog::SetOpenHook({}); // the real about box this time
+    program::SetWindowOpener(WindowCatalog::OpenModal); // the real about box this time
     MainWindow* window = fixture.ShowMain(QStringLiteral("최고관리자"));
 
     QString title;

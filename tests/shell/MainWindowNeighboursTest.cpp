@@ -2,6 +2,7 @@
 
 #include "platform/FileDialog.h"
 #include "program/ProgramState.h"
+#include "program/WindowOpener.h"
 #include "shell/MainWindow.h"
 #include "shell/WindowCatalog.h"
 
@@ -45,7 +46,7 @@ TEST(MainWindowNeighbours, BackupAndRestoreFromTheMenuAndTheToolbars)
 TEST(MainWindowNeighbours, TheChooserSetsTheSeriesAndThePicture)
 {
     ShellFixture fixture;
-    WindowCatalog::SetOpenHook({}); // the real chooser
+    program::SetWindowOpener(WindowCatalog::OpenModal); // the real chooser
     QImage sedge(7, 5, QImage::Format_RGB32);
     sedge.fill(Qt::green);
     ASSERT_TRUE(sedge.save(QDir(fixture.env.programFolder()).filePath(QStringLiteral("Sedge.jpg")), "JPG"));

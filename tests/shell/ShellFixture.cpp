@@ -2,6 +2,7 @@
 
 #include "platform/PasswordHash.h"
 #include "program/ProgramState.h"
+#include "program/WindowOpener.h"
 #include "shell/MainWindow.h"
 #include "shell/WindowCatalog.h"
 
@@ -14,7 +15,7 @@
 ShellFixture::ShellFixture()
 {
     program::SetEndProgramHandler([this](int code) { endedWith = code; });
-    WindowCatalog::SetOpenHook([this](const QString& window, QWidget*) {
+    program::SetWindowOpener([this](const QString& window, QWidget*) {
         opened << window;
         if (whileOpen)
             whileOpen(window);
@@ -23,7 +24,7 @@ ShellFixture::ShellFixture()
 
 ShellFixture::~ShellFixture()
 {
-    WindowCatalog::SetOpenHook({});
+    program::SetWindowOpener(WindowCatalog::OpenModal);
     // Windows left by a test go without their closing events.
     QList<QPointer<QWidget>> windows;
     for (QWidget* widget : QApplication::topLevelWidgets())

@@ -18,8 +18,8 @@ class QLabel;
 class QToolBar;
 
 // A private program folder and database for a window test, with the program's
-// ending recorded instead of carried out and every window opened through the
-// catalogue recorded instead of shown.
+// ending recorded instead of carried out and every window opened by name
+// recorded instead of shown.
 class ShellFixture {
 public:
     ShellFixture();
@@ -27,7 +27,7 @@ public:
 
     TestEnvironment env;
     std::optional<int> endedWith;   // the code EndProgram was called with
-    QStringList opened;             // windows opened through the catalogue, in order
+    QStringList opened;             // windows opened by name, in order
     std::function<void(const QString& window)> whileOpen; // runs while a window is "open"
 
     // Stores the settings row's columns (only the ones given change).

@@ -97,3 +97,22 @@ TEST(SingleInstance, AProgramFolderThatCannotBeWrittenIsNamed)
                                              + " 에 잠금 파일을 만들 수 없어 프로그램을 시작하지 않습니다. "
                                                "이 폴더에 쓸 수 있는지 확인하세요.");
 }
+
+TEST(SingleInstance, ALockFileThatCannotBeMadeEndsTheProgramAndNamesTheFolder)
+{
+    // Unlike a folder without write permission, a lock file name past the
+    // 255 bytes a name may have stops the superuser too.
+    TestEnvironment env;
+    std::optional<int> endedWith;
+    program::SetEndProgramHandler([&endedWith](int code) { endedWith = code; });
+    const QString database = QDir(env.programFolder()).filePath(QString(251, QLatin1Char('a')));
+    platform::SingleInstance instance(database);
+    EXPECT_EQ(instance.acquire(), platform::SingleInstance::Outcome::Unavailable);
+    EXPECT_FALSE(CheckSingleInstance(instance));
+    EXPECT_FALSE(instance.guards(database));
+    EXPECT_EQ(endedWith, 1);
+    ASSERT_EQ(env.messages().texts().size(), 1);
+    EXPECT_EQ(env.messages().texts()[0], "프로그램 폴더 " + env.programFolder()
+                                             + " 에 잠금 파일을 만들 수 없어 프로그램을 시작하지 않습니다. "
+                                               "이 폴더에 쓸 수 있는지 확인하세요.");
+}

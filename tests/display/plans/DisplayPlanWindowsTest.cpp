@@ -4,6 +4,7 @@
 #include "display/plans/DisplayPlanDialog.h"
 #include "display/plans/DisplayPlanLineDialog.h"
 #include "display/plans/DisplayPlansWindow.h"
+#include "program/WindowOpener.h"
 #include "shell/WindowCatalog.h"
 
 #include <QComboBox>
@@ -57,7 +58,7 @@ bool Accepted(QDialog& dialog)
     return dialog.result() == QDialog::Accepted;
 }
 
-// The dialogs open through the window catalogue; here each is made for real
+// The dialogs open by name through the window opener; here each is made for real
 // and the scripted user acts in it before it "closes".
 struct WindowFixture : DisplayPlanFixture {
     QStringList opened; // window name and the HandOverText it found
@@ -66,14 +67,14 @@ struct WindowFixture : DisplayPlanFixture {
     WindowFixture()
     {
         program::OpenDatabase();
-        WindowCatalog::SetOpenHook([this](const QString& name, QWidget* parent) {
+        program::SetWindowOpener([this](const QString& name, QWidget* parent) {
             opened << name + " " + program::Program().HandOverText;
             const auto dialog = Create(name, parent);
             if (dialog && user.count(name))
                 user[name](*dialog);
         });
     }
-    ~WindowFixture() { WindowCatalog::SetOpenHook({}); }
+    ~WindowFixture() { program::SetWindowOpener(WindowCatalog::OpenModal); }
 };
 
 QStringList Nodes(QWidget& window)
