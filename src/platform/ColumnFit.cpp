@@ -124,18 +124,25 @@ void ColumnFit::ModelChanged()
     m_model = m_view->model();
     if (m_model) {
         connect(m_model, &QAbstractItemModel::modelReset, this, &ColumnFit::Refit);
-        connect(m_model, &QAbstractItemModel::headerDataChanged, this, &ColumnFit::Apply);
+        // Row headings set no column's width; their own width narrows the room
+        // through the vertical header's geometry, which the constructor follows.
+        connect(m_model, &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation orientation) {
+            if (orientation == Qt::Horizontal)
+                Apply();
+        });
         connect(m_model, &QAbstractItemModel::columnsInserted, this, &ColumnFit::Refit);
         connect(m_model, &QAbstractItemModel::columnsRemoved, this, &ColumnFit::Refit);
         connect(m_model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first, int last) {
             if (parent.isValid())
                 return;
-            Measure(first, last);
+            Measure(first, last, 0, int(m_content.size()) - 1);
             Apply();
         });
+        // A grid filled cell by cell sends one change per cell: only that
+        // cell's column is measured again.
         connect(m_model, &QAbstractItemModel::dataChanged, this,
                 [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
-                    Measure(topLeft.row(), bottomRight.row());
+                    Measure(topLeft.row(), bottomRight.row(), topLeft.column(), bottomRight.column());
                     Apply();
                 });
     }
@@ -150,11 +157,12 @@ void ColumnFit::Refit()
     Apply();
 }
 
-void ColumnFit::Measure(int firstRow, int lastRow)
+void ColumnFit::Measure(int firstRow, int lastRow, int firstColumn, int lastColumn)
 {
     if (!m_model || !m_viewport || !m_header)
         return;
-    for (int column = 0; column < int(m_content.size()); ++column)
+    const int last = std::min(lastColumn, int(m_content.size()) - 1);
+    for (int column = std::max(firstColumn, 0); column <= last; ++column)
         if (m_content[size_t(column)] >= 0)
             MeasureColumn(column, firstRow, lastRow);
 }

@@ -66,8 +66,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Widens the measured columns to the texts of these rows.
-    void Measure(int firstRow, int lastRow);
+    // Widens the measured columns among these to the texts of these rows.
+    void Measure(int firstRow, int lastRow, int firstColumn, int lastColumn);
     void MeasureColumn(int column, int firstRow, int lastRow);
     void Apply();
     bool ShowWholeText(QEvent* event);
