@@ -21,13 +21,13 @@ namespace platform {
 
 namespace {
 
-// What a cell takes beside its text: the item delegate draws the text inside
-// a margin on each side and elides what does not fit; the grid line takes
-// one pixel of the column.
-int CellPadding(const QWidget* view)
+// The width a cell of `view` needs to show whole a text `advance` wide: the
+// item delegate draws the text inside a margin on each side and elides what
+// does not fit; the grid line takes one pixel of the column.
+int CellWidth(const QWidget* view, qreal advance)
 {
     const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
-    return 2 * margin + 1;
+    return int(std::ceil(advance)) + 2 * margin + 1;
 }
 
 // The advance of the widest of `texts`. Long lists are ranked by the sum of
@@ -71,11 +71,6 @@ qreal WidestAdvance(const QFontMetricsF& metrics, const QSet<QString>& texts)
 }
 
 } // namespace
-
-int CellWidthFor(const QWidget* view, const QFont& font, const QString& text)
-{
-    return int(std::ceil(QFontMetricsF(font).horizontalAdvance(text))) + CellPadding(view);
-}
 
 ColumnFit::ColumnFit(QTableView* view)
     : QObject(view)
@@ -174,7 +169,7 @@ void ColumnFit::MeasureColumn(int column, int firstRow, int lastRow)
         texts.insert(m_model->index(row, column).data(Qt::DisplayRole).toString());
     texts.remove(QString());
     const qreal widest = WidestAdvance(QFontMetricsF(m_view->font()), texts);
-    const int needed = widest > 0 ? int(std::ceil(widest)) + CellPadding(m_view) : 0;
+    const int needed = widest > 0 ? CellWidth(m_view, widest) : 0;
     m_content[size_t(column)] = std::max(m_content[size_t(column)], needed);
 }
 
@@ -267,7 +262,7 @@ bool ColumnFit::ShowWholeText(QEvent* event)
         return false;
     const QString text = index.data(Qt::DisplayRole).toString();
     const QRect cell = m_view->visualRect(index);
-    if (text.isEmpty() || CellWidthFor(m_view, m_view->font(), text) <= cell.width())
+    if (text.isEmpty() || CellWidth(m_view, QFontMetricsF(m_view->font()).horizontalAdvance(text)) <= cell.width())
         return false;
     QToolTip::showText(help->globalPos(), text, m_view->viewport(), cell);
     return true;

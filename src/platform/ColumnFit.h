@@ -6,7 +6,6 @@
 #include <vector>
 
 class QAbstractItemModel;
-class QFont;
 class QModelIndex;
 class QTableView;
 class QWidget;
@@ -36,10 +35,6 @@ inline ColumnStarts EveryColumn(int twips, int designRoomTwips)
     starts.designRoomTwips = designRoomTwips;
     return starts;
 }
-
-// The width a cell of `view` needs to show `text` whole in `font`: the
-// text's advance, the item margins on both sides and the grid line.
-int CellWidthFor(const QWidget* view, const QFont& font, const QString& text);
 
 // The column widths of one grid: a column starts at its designed width and
 // grows to hold its heading and every text it shows (measured with the
