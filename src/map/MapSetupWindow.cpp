@@ -89,6 +89,13 @@ MapSetupWindow::MapSetupWindow(QWidget* parent)
     Grows(m_grid, {0.75, 0, 0.25, 1});
     m_model = new platform::EditableTableModel(program::Program().DbConnection, m_checkpoints.GridSource(), this);
     m_grid->setModel(m_model);
+    // The place and its coordinates share the grid; the id and the map path are hidden.
+    platform::ColumnStarts starts;
+    starts.twips.assign(PathColumn + 1, GridWidth / 3 - 160);
+    starts.twips[IdColumn] = 0;
+    starts.twips[PathColumn] = 0;
+    starts.designRoomTwips = GridWidth;
+    m_grid->SetColumnStarts(starts);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, &MapSetupWindow::RowColChange);
 
     m_map->SetMarkerShown(false);
@@ -123,9 +130,6 @@ void MapSetupWindow::LoadGrid()
                             StoredCoordinate(m_model->index(0, YColumn).data())});
         m_map->SetMarkerShown(true);
     }
-    m_grid->SetColumnStarts(platform::EveryColumn(GridWidth / 3 - 160, GridWidth));
-    m_grid->setColumnHidden(IdColumn, true);
-    m_grid->setColumnHidden(PathColumn, true);
     GridReady = true;
 }
 

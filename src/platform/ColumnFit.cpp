@@ -21,13 +21,13 @@ namespace platform {
 
 namespace {
 
-// What a cell takes beside its text: the item delegate draws the text inside
-// a margin on each side and elides what does not fit; the grid line takes
-// one pixel of the column.
-int CellPadding(const QWidget* view)
+// The width a cell of `view` needs to show whole a text `advance` wide: the
+// item delegate draws the text inside a margin on each side and elides what
+// does not fit; the grid line takes one pixel of the column.
+int CellWidth(const QWidget* view, qreal advance)
 {
     const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
-    return 2 * margin + 1;
+    return int(std::ceil(advance)) + 2 * margin + 1;
 }
 
 // The advance of the widest of `texts`. Long lists are ranked by the sum of
@@ -71,11 +71,6 @@ qreal WidestAdvance(const QFontMetricsF& metrics, const QSet<QString>& texts)
 }
 
 } // namespace
-
-int CellWidthFor(const QWidget* view, const QFont& font, const QString& text)
-{
-    return int(std::ceil(QFontMetricsF(font).horizontalAdvance(text))) + CellPadding(view);
-}
 
 ColumnFit::ColumnFit(QTableView* view)
     : QObject(view)
@@ -124,18 +119,25 @@ void ColumnFit::ModelChanged()
     m_model = m_view->model();
     if (m_model) {
         connect(m_model, &QAbstractItemModel::modelReset, this, &ColumnFit::Refit);
-        connect(m_model, &QAbstractItemModel::headerDataChanged, this, &ColumnFit::Apply);
+        // Row headings set no column's width; their own width narrows the room
+        // through the vertical header's geometry, which the constructor follows.
+        connect(m_model, &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation orientation) {
+            if (orientation == Qt::Horizontal)
+                Apply();
+        });
         connect(m_model, &QAbstractItemModel::columnsInserted, this, &ColumnFit::Refit);
         connect(m_model, &QAbstractItemModel::columnsRemoved, this, &ColumnFit::Refit);
         connect(m_model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first, int last) {
             if (parent.isValid())
                 return;
-            Measure(first, last);
+            Measure(first, last, 0, int(m_content.size()) - 1);
             Apply();
         });
+        // A grid filled cell by cell sends one change per cell: only that
+        // cell's column is measured again.
         connect(m_model, &QAbstractItemModel::dataChanged, this,
                 [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
-                    Measure(topLeft.row(), bottomRight.row());
+                    Measure(topLeft.row(), bottomRight.row(), topLeft.column(), bottomRight.column());
                     Apply();
                 });
     }
@@ -150,11 +152,12 @@ void ColumnFit::Refit()
     Apply();
 }
 
-void ColumnFit::Measure(int firstRow, int lastRow)
+void ColumnFit::Measure(int firstRow, int lastRow, int firstColumn, int lastColumn)
 {
     if (!m_model || !m_viewport || !m_header)
         return;
-    for (int column = 0; column < int(m_content.size()); ++column)
+    const int last = std::min(lastColumn, int(m_content.size()) - 1);
+    for (int column = std::max(firstColumn, 0); column <= last; ++column)
         if (m_content[size_t(column)] >= 0)
             MeasureColumn(column, firstRow, lastRow);
 }
@@ -166,7 +169,7 @@ void ColumnFit::MeasureColumn(int column, int firstRow, int lastRow)
         texts.insert(m_model->index(row, column).data(Qt::DisplayRole).toString());
     texts.remove(QString());
     const qreal widest = WidestAdvance(QFontMetricsF(m_view->font()), texts);
-    const int needed = widest > 0 ? int(std::ceil(widest)) + CellPadding(m_view) : 0;
+    const int needed = widest > 0 ? CellWidth(m_view, widest) : 0;
     m_content[size_t(column)] = std::max(m_content[size_t(column)], needed);
 }
 
@@ -259,7 +262,7 @@ bool ColumnFit::ShowWholeText(QEvent* event)
         return false;
     const QString text = index.data(Qt::DisplayRole).toString();
     const QRect cell = m_view->visualRect(index);
-    if (text.isEmpty() || CellWidthFor(m_view, m_view->font(), text) <= cell.width())
+    if (text.isEmpty() || CellWidth(m_view, QFontMetricsF(m_view->font()).horizontalAdvance(text)) <= cell.width())
         return false;
     QToolTip::showText(help->globalPos(), text, m_view->viewport(), cell);
     return true;

@@ -6,7 +6,6 @@
 #include <vector>
 
 class QAbstractItemModel;
-class QFont;
 class QModelIndex;
 class QTableView;
 class QWidget;
@@ -37,10 +36,6 @@ inline ColumnStarts EveryColumn(int twips, int designRoomTwips)
     return starts;
 }
 
-// The width a cell of `view` needs to show `text` whole in `font`: the
-// text's advance, the item margins on both sides and the grid line.
-int CellWidthFor(const QWidget* view, const QFont& font, const QString& text);
-
 // The column widths of one grid: a column starts at its designed width and
 // grows to hold its heading and every text it shows (measured with the
 // font's metrics, up to the grid's width); a width the user drags
@@ -66,8 +61,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Widens the measured columns to the texts of these rows.
-    void Measure(int firstRow, int lastRow);
+    // Widens the measured columns among these to the texts of these rows.
+    void Measure(int firstRow, int lastRow, int firstColumn, int lastColumn);
     void MeasureColumn(int column, int firstRow, int lastRow);
     void Apply();
     bool ShowWholeText(QEvent* event);

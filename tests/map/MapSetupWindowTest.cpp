@@ -153,8 +153,12 @@ TEST(MapSetUp, ChangeMapGivesThePictureToTheCurrentAndTheWaitingCheckpoints)
     EXPECT_EQ(f.MapOf(back), newMap);
     EXPECT_EQ(f.MapOf(gate), oldMap);
     EXPECT_EQ(f.MapOf(other), "0");
-    // Back on the row that was current, with the new map under its marker.
-    EXPECT_EQ(w.findChild<platform::GridView*>(QStringLiteral("DataGrid1"))->currentIndex().row(), 2);
+    // Back on the row that was current, with the new map under its marker; the
+    // grid, read again, still hides the id and the map path.
+    const auto* view = w.findChild<platform::GridView*>(QStringLiteral("DataGrid1"));
+    EXPECT_EQ(view->currentIndex().row(), 2);
+    for (int column = 0; column < w.grid().columnCount(); ++column)
+        EXPECT_EQ(view->isColumnHidden(column), column == 0 || column == 4) << column;
     EXPECT_EQ(w.map().shownPath(), newMap);
     EXPECT_EQ(w.map().markerCorner(), MarkerCorner({2000, 1500}, SetUpMarker));
     EXPECT_TRUE(Near(DrawnAt(w.map(), w.map().contentsRect(), {6000, 5000}), Qt::red));
