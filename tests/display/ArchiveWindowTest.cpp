@@ -167,6 +167,13 @@ TEST(ArchiveWindow, TheReaderGetsWhatTheDatabaseHolds)
     EXPECT_EQ(w.env.messages().texts(), QStringList {"苟潼냥묘！"});
     EXPECT_EQ(w.env.messages().shown().front().title, "瓊刻");
 
+    // The reader logs the closing frame a moment after the window has told
+    // its outcome.
+    auto lastCode = [&w] {
+        const QList<Dumped> dumped = Frames(w.sim->dumped());
+        return dumped.isEmpty() ? QString() : dumped.last().code;
+    };
+    ASSERT_EVENTUALLY(lastCode() == "AD", 5000);
     const QList<Dumped> frames = Frames(w.sim->dumped());
     QStringList codes;
     for (const Dumped& frame : frames)
