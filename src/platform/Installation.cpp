@@ -62,6 +62,16 @@ QString DatabaseFile()
     return ProgramFile(QStringLiteral("MAIN.MDB"));
 }
 
+QString ProgramFolderProblem(const QString& folder)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(folder).constData(), &info) != 0 || (info.st_mode & (S_IWGRP | S_IWOTH)) == 0)
+        return {};
+    return QStringLiteral("프로그램 폴더 %1 에 소유자 말고도 쓸 수 있습니다. "
+                          "'chmod go-w %1' 로 소유자만 쓰게 한 뒤 다시 시작하세요.")
+        .arg(QDir::toNativeSeparators(folder));
+}
+
 QString ConfigFolder()
 {
     return EnsureDir(QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))

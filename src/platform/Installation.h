@@ -22,6 +22,11 @@ QString ProgramFile(const QString& name);
 // The database file of the program folder.
 QString DatabaseFile();
 
+// Empty when only its owner may write folder (or it does not exist);
+// otherwise the refusal, with the mend. Whoever else may write the program
+// folder may remove a running copy's lock or put another MAIN.MDB in place.
+QString ProgramFolderProblem(const QString& folder);
+
 // The user's configuration folder of this program (created when missing).
 QString ConfigFolder();
 

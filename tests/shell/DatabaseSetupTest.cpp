@@ -7,9 +7,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -170,4 +175,81 @@ TEST(DatabaseTool, SeriesIsRefusedWhileTheProgramRunsOrWithoutASettingsRow)
     const ToolRun run = RunTool({"series", folder, "Gorse시리즈"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.errors.contains("no settings row")) << run.errors.toStdString();
+}
+
+TEST(DatabaseTool, SeriesTakesOverALockFileNoCopyHolds)
+{
+    // What a power cut or a hand may leave; a symlink is removed, never
+    // written through.
+    struct Case {
+        const char* what;
+        std::function<bool(const QString& lock, const QString& elsewhere)> leave;
+    };
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    const Case cases[] = {
+        {"an empty file", [&](const QString& lock, const QString&) { return write(lock, {}); }},
+        {"other text", [&](const QString& lock, const QString&) { return write(lock, "not a lock\n"); }},
+        {"a dangling symlink", [](const QString& lock, const QString& elsewhere) { return QFile::link(elsewhere, lock); }},
+        {"a symlink to a file",
+         [&](const QString& lock, const QString& elsewhere) {
+             return write(elsewhere, "the user's own file\n") && QFile::link(elsewhere, lock);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestEnvironment env;
+        const QString lock = env.databasePath() + ".lock";
+        const QString elsewhere = QDir(env.configFolder()).filePath("elsewhere");
+        ASSERT_TRUE(c.leave(lock, elsewhere));
+        const bool targetExisted = QFileInfo::exists(elsewhere);
+        const ToolRun run = RunTool({"series", env.programFolder(), "Thorn시리즈"});
+        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        EXPECT_EQ(StoredSeries(env), QStringLiteral("Thorn시리즈"));
+        EXPECT_FALSE(QFileInfo(lock).exists() || QFileInfo(lock).isSymLink());
+        EXPECT_EQ(QFileInfo::exists(elsewhere), targetExisted);
+        if (targetExisted) {
+            QFile target(elsewhere);
+            ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+            EXPECT_EQ(target.readAll(), "the user's own file\n");
+        }
+    }
+}
+
+TEST(DatabaseTool, AProgramFolderOthersMayWriteIsRefusedAndANewOneIsOwnerOnly)
+{
+    TestEnvironment env;
+    const QString folder = env.programFolder();
+    using P = QFileDevice::Permission;
+    const QFile::Permissions groupWritable = P::ReadOwner | P::WriteOwner | P::ExeOwner | P::ReadGroup
+                                             | P::WriteGroup | P::ExeGroup | P::ReadOther | P::ExeOther;
+    const QString delivered = StoredSeries(env);
+    ASSERT_TRUE(QFile::setPermissions(folder, groupWritable));
+    const QByteArray mend = "'chmod go-w " + folder.toUtf8() + "'";
+    for (const QStringList& arguments : {QStringList {"series", folder, "Thorn시리즈"}, QStringList {"create", folder}}) {
+        SCOPED_TRACE(arguments.first().toStdString());
+        const ToolRun run = RunTool(arguments);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.errors.contains("프로그램 폴더 " + folder.toUtf8() + " 에 소유자 말고도 쓸 수 있습니다."))
+            << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains(mend)) << run.errors.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(env.databasePath() + ".lock"));
+    }
+    EXPECT_EQ(StoredSeries(env), delivered);
+
+    // Under a umask that would leave it group-writable, the tool makes a
+    // missing folder owner-only, and the program then accepts it.
+    const QString fresh = QDir(folder).filePath("new/home");
+    ASSERT_TRUE(QFile::setPermissions(folder, P::ReadOwner | P::WriteOwner | P::ExeOwner));
+    const mode_t previous = ::umask(002);
+    const ToolRun run = RunTool({"create", fresh});
+    ::umask(previous);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    struct stat made {};
+    ASSERT_EQ(::stat(QFile::encodeName(fresh).constData(), &made), 0);
+    EXPECT_EQ(made.st_mode & 07777, 0700u);
+    EXPECT_TRUE(platform::ProgramFolderProblem(fresh).isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(QDir(fresh).filePath("MAIN.MDB")));
 }

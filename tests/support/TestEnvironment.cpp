@@ -22,8 +22,11 @@ TestEnvironment::TestEnvironment(WithDatabase withDatabase)
     qputenv("XDG_CONFIG_HOME", root.filePath(QStringLiteral("config")).toLocal8Bit());
     qputenv("XDG_DATA_HOME", root.filePath(QStringLiteral("data")).toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", root.filePath(QStringLiteral("runtime")).toLocal8Bit());
-    QFile::setPermissions(root.filePath(QStringLiteral("runtime")),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // Owner-only whatever the umask: the program refuses a program folder
+    // others may write, and a runtime folder is private.
+    for (const char* sub : {"home", "runtime"})
+        QFile::setPermissions(root.filePath(QString::fromLatin1(sub)),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qunsetenv("GUARDTOUR_DB_KEY_FILE");
 
     program::Program() = program::ProgramState();

@@ -12,6 +12,9 @@
 //                                row: Moss시리즈, Fern시리즈, Gorse시리즈,
 //                                Thorn시리즈 or 0; refused while the program
 //                                runs
+//
+// A program folder that the group or others may write is refused; create
+// makes a missing one owner-only.
 
 #include "platform/Installation.h"
 #include "platform/SingleInstance.h"
@@ -20,9 +23,13 @@
 #include "shell/SeriesChoice.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
 
 namespace {
 
@@ -42,6 +49,22 @@ QByteArray KeyOrFail()
     return key;
 }
 
+// Made owner-only whatever the umask (under 002 it would be group-writable,
+// which the program refuses); an existing folder must be so already.
+bool MakeProgramFolder(const QString& folder)
+{
+    if (!QFileInfo::exists(folder)
+        && (!QDir().mkpath(QFileInfo(folder).absolutePath())
+            || (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST))) {
+        std::fprintf(stderr, "guardtour-db: cannot make the folder %s: %s\n", qPrintable(folder), std::strerror(errno));
+        return false;
+    }
+    const QString problem = platform::ProgramFolderProblem(folder);
+    if (!problem.isEmpty())
+        std::fprintf(stderr, "guardtour-db: %s\n", qPrintable(problem));
+    return problem.isEmpty();
+}
+
 int StoreSeries(const QString& folder, const QString& series)
 {
     if (!SeriesChoice::StorableSeries().contains(series)) {
@@ -59,9 +82,18 @@ int StoreSeries(const QString& folder, const QString& series)
     case platform::SingleInstance::Outcome::Running:
         std::fprintf(stderr, "guardtour-db: the program is running (프로그램 운행중); end it, then run this again\n");
         return 1;
+    case platform::SingleInstance::Outcome::OpenFolder:
+        std::fprintf(stderr, "guardtour-db: %s\n", qPrintable(platform::ProgramFolderProblem(folder)));
+        return 1;
     case platform::SingleInstance::Outcome::NoFolder:
     case platform::SingleInstance::Outcome::Unavailable:
         std::fprintf(stderr, "guardtour-db: cannot make the lock file %s\n", qPrintable(lock.lockPath()));
+        return 1;
+    case platform::SingleInstance::Outcome::Undecided:
+        std::fprintf(stderr,
+                     "guardtour-db: cannot tell whether a running program holds the lock file %s; "
+                     "if none runs, remove that file and run this again\n",
+                     qPrintable(lock.lockPath()));
         return 1;
     }
     QString problem;
@@ -106,7 +138,8 @@ int main(int argc, char** argv)
         return Usage();
 
     const QString folder = QDir(args.at(1)).absolutePath();
-    QDir().mkpath(folder);
+    if (!MakeProgramFolder(folder))
+        return 1;
     const QByteArray key = KeyOrFail();
     if (key.isEmpty())
         return 1;
