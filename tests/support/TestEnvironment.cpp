@@ -29,6 +29,7 @@ TestEnvironment::TestEnvironment(WithDatabase withDatabase)
     program::Program() = program::ProgramState();
     program::SetEndProgramHandler([](int code) { throw ProgramEnded{code}; });
     platform::SetClock({});
+    platform::SetTicks({});
     readerlink::SetDelayOverride({});
 
     if (withDatabase == WithDatabase::Yes) {
@@ -42,6 +43,7 @@ TestEnvironment::~TestEnvironment()
     program::Program() = program::ProgramState();
     program::SetEndProgramHandler({});
     platform::SetClock({});
+    platform::SetTicks({});
     readerlink::SetDelayOverride({});
 }
 
