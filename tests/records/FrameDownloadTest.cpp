@@ -209,12 +209,16 @@ TEST(RecordsWindowFrames, AReaderNotToldToForgetAfterEveryRecordCameIsNamedInThe
     struct Case {
         const char* name;
         QStringList switches;
+        QString readerRow;  // bh|bhsx of the stored records
     };
     const Case cases[] = {
         // Frames: the count (1), the upload (2), the reader number (3).
-        {"silent after the reader-number request", {QStringLiteral("--unanswered"), QStringLiteral("3")}},
-        // The last block's one record is whole; only the final byte is missing.
-        {"the last block short of its final byte", {QStringLiteral("--cut-final"), QStringLiteral("2")}},
+        {"silent after the reader-number request", {QStringLiteral("--unanswered"), QStringLiteral("3")}, "|"},
+        {"the reader-number request refused", {QStringLiteral("--refuse"), QStringLiteral("3")}, "|"},
+        // The last block's one record is whole; only the final byte is
+        // missing. The reader still answers and its number is asked for.
+        {"the last block short of its final byte", {QStringLiteral("--cut-final"), QStringLiteral("2")},
+         QStringLiteral("12 34|본관")},
     };
     readerlink::SetTransferSilenceLimit(1000);
     for (const Case& c : cases) {
@@ -227,9 +231,13 @@ TEST(RecordsWindowFrames, AReaderNotToldToForgetAfterEveryRecordCameIsNamedInThe
         EXPECT_EQ(w.window->grid().dataRows(), 17);
         // An exchange that broke off never tells the reader to forget: it
         // keeps every record, and the next download would store them again.
-        EXPECT_EQ(w.env.messages().texts(),
-                  QStringList {QStringLiteral("리더기에 기록을 지우라고 알리지 않았으니 다음 다운로드에서 모든 기록을 "
-                                              "다시 받으며, 이번에 저장한 기록은 한 번 더 저장됩니다")});
+        QString text = QStringLiteral("리더기에 기록을 지우라고 알리지 않았으니 다음 다운로드에서 모든 기록을 "
+                                      "다시 받으며, 이번에 저장한 기록은 한 번 더 저장됩니다");
+        if (c.readerRow == QLatin1String("|"))
+            text += QStringLiteral("\n리더기 번호를 읽지 못해 이번에 저장한 기록에는 리더기 번호가 없습니다");
+        EXPECT_EQ(w.env.messages().texts(), QStringList {text});
+        EXPECT_EQ(w.db->scalar(QStringLiteral("SELECT group_concat(DISTINCT bh || '|' || bhsx) FROM gtmain")).toString(),
+                  c.readerRow);
         EXPECT_EQ(w.env.messages().shown()[0].title, std::optional<QString>(QStringLiteral("瓊刻")));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !w.window->port().isOpen(); }, 5000));
         EXPECT_FALSE(w.sim.receivedBytes(0).contains(QStringLiteral("04 FB")));
