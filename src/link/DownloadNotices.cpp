@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "platform/Installation.h"
 #include "platform/MessageBox.h"
+#include "platform/SerialDevicePath.h"
 
 #include <QStringList>
 
@@ -27,6 +28,38 @@ void NotifyMissingRecords(QWidget* parent, int received, int announced, const QS
         lines << more;
     if (!lines.isEmpty())
         platform::ShowMessage(parent, lines.join(QLatin1Char('\n')), title, platform::MsgIcon::Information);
+}
+
+QString PortNotOpenedLine(const QString& comPort)
+{
+    return QStringLiteral("COM%1 포트를 열 수 없습니다.").arg(comPort.trimmed());
+}
+
+QString PortNotOpenedText(const QString& comPort)
+{
+    const QString device = platform::SerialDevicePath(comPort.trimmed().toInt());
+    const QString deviceLine = device.isEmpty()
+        ? QStringLiteral("이 포트에 해당하는 장치가 없습니다. 사용포트는 COM1에서 COM12까지입니다.")
+        : QStringLiteral("이 포트의 장치: %1").arg(device);
+    return PortNotOpenedLine(comPort) + QLatin1Char('\n') + deviceLine + QLatin1Char('\n')
+        + QStringLiteral("리더기가 이 장치에 연결되어 있는지, 시스템설정의 사용포트가 맞는지 확인하세요.");
+}
+
+QString ReaderNotAnsweringText(const QString& comPort)
+{
+    return QStringLiteral("리더기가 응답하지 않습니다.\n리더기 케이블이 연결되어 있는지, 시스템설정의 사용포트(COM%1)가 "
+                          "맞는지, 리더기 전원이 켜져 있는지 확인한 뒤 다시 하세요.")
+        .arg(comPort.trimmed());
+}
+
+void NotifyPortNotOpened(QWidget* parent, const QString& comPort, const QString& title)
+{
+    platform::ShowMessage(parent, PortNotOpenedText(comPort), title, platform::MsgIcon::Warning);
+}
+
+void NotifyReaderNotAnswering(QWidget* parent, const QString& comPort, const QString& title)
+{
+    platform::ShowMessage(parent, ReaderNotAnsweringText(comPort), title, platform::MsgIcon::Warning);
 }
 
 QString UnknownCodePageText(const QString& codePage)

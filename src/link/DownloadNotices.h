@@ -28,6 +28,20 @@ inline const QString TooManyRecordsText = QStringLiteral("기록이 너무 많�
 void NotifyMissingRecords(QWidget* parent, int received, int announced, const QString& title,
                           const QString& more = {});
 
+// A download whose port cannot be opened: the port, the device it stands
+// for, and what to check. Its first line is what the settings window says
+// when it cannot open its port.
+QString PortNotOpenedLine(const QString& comPort);
+QString PortNotOpenedText(const QString& comPort);
+// A download whose reader never answered its first request within the
+// transfer's silence limit.
+QString ReaderNotAnsweringText(const QString& comPort);
+// Shown by the stream, frame and reader-number transfers, with the title of
+// their path (InfoTitle, or DisplayNoticeTitle on the display reader's). The
+// polled download has its own "통신실패" for both cases.
+void NotifyPortNotOpened(QWidget* parent, const QString& comPort, const QString& title);
+void NotifyReaderNotAnswering(QWidget* parent, const QString& comPort, const QString& title);
+
 // Texts to and from the display reader are in the installation's code page.
 // When iconv does not know the code page set in installation.conf, the notice
 // names the setting and false is returned: nothing is sent to the reader,

@@ -36,6 +36,8 @@ FrameSend FrameRecordDownload::Start()
 {
     m_state = AwaitCount;
     m_running = true;
+    m_brokenOff = false;
+    m_numberTaken = false;
     m_count = 0;
     m_blockTotal = 0;
     m_blocksReceived = 0;
@@ -103,8 +105,10 @@ void FrameRecordDownload::TakeReaderNumber(const QByteArray& bytes)
 {
     if (m_positions.isEmpty())
         return;
-    if (const auto number = ReaderNumberOf(ReplyView(bytes)))
+    if (const auto number = ReaderNumberOf(ReplyView(bytes))) {
         m_positions[0] = *number;
+        m_numberTaken = true;
+    }
 }
 
 FrameRecordDownload::Step FrameRecordDownload::Advance(const QByteArray& bytes)
@@ -140,13 +144,7 @@ FrameRecordDownload::Step FrameRecordDownload::Advance(const QByteArray& bytes)
         }
         break;
     case AwaitLastBlock:
-        step.sends << FrameSend {HostAck(), 0};
-        if (m_keeper == Keeper::RecordsWindow) {
-            m_state = AwaitReaderNumber;
-            step.sends << FrameSend {FixedFrame(CmdReadReaderNumber), ReaderNumberReplyLength};
-            break;
-        }
-        [[fallthrough]];  // the checkpoint window reads no number
+        return AfterLastBlock();
     case AwaitReaderNumber:
         // No HostAck for the reader number; the records are stored (or their
         // cards registered) before the reader hears anything more.
@@ -161,6 +159,20 @@ FrameRecordDownload::Step FrameRecordDownload::Advance(const QByteArray& bytes)
     return step;
 }
 
+FrameRecordDownload::Step FrameRecordDownload::AfterLastBlock()
+{
+    Step step;
+    step.sends << FrameSend {HostAck(), 0};
+    if (m_keeper == Keeper::RecordsWindow) {
+        m_state = AwaitReaderNumber;
+        step.sends << FrameSend {FixedFrame(CmdReadReaderNumber), ReaderNumberReplyLength};
+    } else {
+        m_state = AwaitStoring;
+        step.outcome = Outcome::Store;
+    }
+    return step;
+}
+
 FrameRecordDownload::Step FrameRecordDownload::End(Outcome outcome)
 {
     m_running = false;
@@ -171,7 +183,7 @@ FrameRecordDownload::Step FrameRecordDownload::Stored(bool committed)
 {
     if (!m_running || m_state != AwaitStoring)
         return {};
-    if (!committed || RecordsReceived() < m_count)
+    if (!committed || m_brokenOff || RecordsReceived() < m_count)
         return End(Outcome::Ended);
     m_state = AwaitFinishReply;
     return {{FrameSend {FixedFrame(CmdFinishUpload), ReaderAckLength}}, Outcome::Continue};
@@ -181,9 +193,21 @@ FrameRecordDownload::Step FrameRecordDownload::Abandon(const QByteArray& waiting
 {
     if (!m_running)
         return {};
-    // A block cut short: its whole records came, and are kept.
-    if (m_state == AwaitBlock || m_state == AwaitLastBlock)
+    if (m_state == AwaitCount) {
+        m_running = false;
+        return {{}, Outcome::NoAnswer};
+    }
+    if (m_state == AwaitReaderNumber && KindOfReply(ReplyView(waiting)) == ReplyKind::ReaderNumber)
+        TakeReaderNumber(waiting);
+    if (m_state == AwaitBlock || m_state == AwaitLastBlock) {
+        // A block cut short: its whole records came, and are kept.
         TakeBlock(waiting, RecordSize);
+        m_brokenOff = true;
+        // The reader may well be waiting for the end of the upload: the
+        // records window asks for its number all the same.
+        if (m_keeper == Keeper::RecordsWindow)
+            return AfterLastBlock();
+    }
     return End(HandedOver() ? Outcome::Ended : Outcome::Finished);
 }
 

@@ -23,7 +23,10 @@ namespace readerlink {
 // CmdFinishUpload lets a reader forget its records, so it goes out only once
 // what the window keeps of them is committed.
 // The download itself keeps no time: its transfer gives up on a reader that
-// falls silent (Abandon).
+// falls silent (Abandon). A block cut short still leads to the reader-number
+// request in the records window, so that the records keep their reader when
+// the reader still answers; such a broken-off exchange never tells the reader
+// to forget.
 class FrameRecordDownload {
 public:
     // Who runs it: the records window keeps whole records and reads the
@@ -42,6 +45,7 @@ public:
 
     enum class Outcome {
         Continue,   // wait for the next receive event
+        NoAnswer,   // the reader never answered the count request: nothing was sent, nothing to hand over
         NoRecords,  // the reader announced no records: nothing to hand over
         Finished,   // the reader fell silent; the end frame is among the sends: hand over
         Store,      // hand over now, then say how it went with Stored()
@@ -72,9 +76,13 @@ public:
     // told that the upload is finished; otherwise the session just ends.
     Step Stored(bool committed);
     // The reader has fallen silent; `waiting` is what it sent short of the
-    // awaited reply: the whole records of a block cut short are taken. The
-    // session is ended (CmdEndCommunication, never CmdFinishUpload) and what
-    // came is handed over, unless it was already (Ended).
+    // awaited reply: the whole records of a block cut short are taken, and
+    // the number of a reader-number reply that reaches it. Before any answer
+    // to the count request: NoAnswer. A block cut short in the records
+    // window: the HostAck and the reader-number request follow (Continue).
+    // Otherwise the session is ended (CmdEndCommunication, never
+    // CmdFinishUpload) and what came is handed over, unless it was already
+    // (Ended).
     Step Abandon(const QByteArray& waiting = {});
 
     Keeper keeper() const { return m_keeper; }
@@ -98,6 +106,9 @@ public:
     const QStringList& FrameRecords() const { return m_positions; }
     const QStringList& CardCodes() const { return m_positions; }
     QString ReaderNumber() const { return m_positions.value(0); }
+    // Whether a ReaderNumberReply came (records window): without one the
+    // records are handed over with an empty reader number.
+    bool ReaderNumberTaken() const { return m_numberTaken; }
 
     // The positions that hold a record, in order; empty positions are never
     // handed over.
@@ -110,12 +121,18 @@ private:
     void TakeRecords(const QByteArray& bytes, int from, int shortest);
     void TakeBlock(const QByteArray& bytes, int shortest);
     Step End(Outcome outcome);
+    // The last block is in, or given up on: HostAck, then the records window
+    // asks for the reader number and the checkpoint window hands over.
+    Step AfterLastBlock();
     void TakeReaderNumber(const QByteArray& bytes);
     Step Advance(const QByteArray& bytes);
 
     Keeper m_keeper;
     int m_state = AwaitCount;
     bool m_running = false;
+    // The reader fell silent during the upload: it is not told to forget.
+    bool m_brokenOff = false;
+    bool m_numberTaken = false;
     int m_count = 0;
     int m_blockTotal = 0;
     int m_blocksReceived = 0;

@@ -4,6 +4,7 @@
 #include "platform/SerialPort.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 namespace readerlink {
@@ -23,9 +24,13 @@ void NotifyMissingRecords(QWidget* parent, const FrameRecordDownload& download, 
     // the next download would store records a second time. The checkpoint
     // window looks its cards up and never registers one twice.
     const int received = download.RecordsReceived();
-    if (download.ReaderToldToForget() || (received >= download.CommCount() && !storedNow))
-        return;
-    NotifyMissingRecords(parent, received, download.CommCount(), DisplayNoticeTitle, FrameRecordsKeptText(storedNow));
+    QStringList more;
+    if (!download.ReaderToldToForget() && (received < download.CommCount() || storedNow))
+        more << FrameRecordsKeptText(storedNow);
+    // A later assessment would show these records without a reader.
+    if (storedNow && download.keeper() == FrameRecordDownload::Keeper::RecordsWindow && !download.ReaderNumberTaken())
+        more << NoReaderNumberText;
+    NotifyMissingRecords(parent, received, download.CommCount(), DisplayNoticeTitle, more.join(QLatin1Char('\n')));
 }
 
 FrameRecordTransfer::FrameRecordTransfer(platform::SerialPort& port, FrameRecordDownload::Keeper keeper,
@@ -48,13 +53,26 @@ void FrameRecordTransfer::Start(const QString& comPort)
     if (m_active && m_download.HandedOver())
         return;
     m_silence.stop();
-    if (m_download.keeper() == FrameRecordDownload::Keeper::RecordsWindow
-        && !CheckCodePage(qobject_cast<QWidget*>(parent())))
+    m_active = false;
+    if (m_download.keeper() == FrameRecordDownload::Keeper::RecordsWindow && !CheckCodePage(window()))
         return;
-    m_active = true;
+    m_comPort = comPort;
     const FrameSend first = m_download.Start();
     OpenFramePort(m_port, comPort);
+    if (!m_port.isOpen()) {
+        emit gaveUp();
+        NotifyPortNotOpened(window(), comPort, DisplayNoticeTitle);
+        return;
+    }
+    m_active = true;
     SendFrames(m_port, {first});
+    // A reader that never answers is given up after the same silence.
+    m_silence.start(TransferSilenceLimit());
+}
+
+QWidget* FrameRecordTransfer::window() const
+{
+    return qobject_cast<QWidget*>(parent());
 }
 
 void FrameRecordTransfer::Stop()
@@ -98,6 +116,14 @@ void FrameRecordTransfer::handle(const FrameRecordDownload::Step& step)
     case FrameRecordDownload::Outcome::Continue:
         // The reader has answered: from now on it must go on answering.
         m_silence.start(TransferSilenceLimit());
+        return;
+    case FrameRecordDownload::Outcome::NoAnswer:
+        m_active = false;
+        m_port.setReceiveThreshold(0);
+        m_port.purgeInput();
+        m_port.close();
+        emit gaveUp();
+        NotifyReaderNotAnswering(window(), m_comPort, DisplayNoticeTitle);
         return;
     case FrameRecordDownload::Outcome::NoRecords:
         m_active = false;

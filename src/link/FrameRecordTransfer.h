@@ -19,7 +19,11 @@ namespace readerlink {
 // its records: the next download brings them all again, and stores a second
 // time those stored now (`storedNow`). It names the records announced that
 // never came; when every one came it speaks only if some were stored now.
+// Records stored without the reader's number (no reply to the request) are
+// named as such.
 QString FrameRecordsKeptText(bool storedNow);
+inline const QString NoReaderNumberText =
+    QStringLiteral("리더기 번호를 읽지 못해 이번에 저장한 기록에는 리더기 번호가 없습니다");
 void NotifyMissingRecords(QWidget* parent, const FrameRecordDownload& download, bool storedNow);
 
 // The display reader's record download on a window's own port: Start() sends
@@ -33,7 +37,11 @@ void NotifyMissingRecords(QWidget* parent, const FrameRecordDownload& download, 
 // the reader keeps its records for the next download. Once the reader has
 // answered, a silence of TransferSilenceLimit() ends the download with the
 // records that came: CmdEndCommunication has gone out before finished(),
-// and the port is closed once the window's slot has returned.
+// and the port is closed once the window's slot has returned (in the
+// records window a block cut short is first followed by the reader-number
+// request). A port that cannot be opened, and a reader that does not answer
+// the count request within that time, end the download with gaveUp() and a
+// notice; nothing is handed over.
 class FrameRecordTransfer : public QObject {
     Q_OBJECT
 public:
@@ -62,6 +70,9 @@ signals:
     // The reader holds no records: HostAck sent, the input emptied, the
     // threshold 0 and the port closed. Nothing is handed over.
     void noRecords();
+    // The port did not open, or the reader never answered: the window puts
+    // its busy panel away; the notice follows.
+    void gaveUp();
     // The download has ended: hand over.
     void finished();
 
@@ -69,8 +80,10 @@ private:
     void onReceived();
     void onSilence();
     void handle(const FrameRecordDownload::Step& step);
+    QWidget* window() const;
 
     platform::SerialPort& m_port;
+    QString m_comPort;
     FrameRecordDownload m_download;
     bool m_active = false;
     QTimer m_silence;

@@ -9,9 +9,6 @@
 #include "platform/MessageBox.h"
 #include "platform/SerialPort.h"
 
-#include <QElapsedTimer>
-
-#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -87,15 +84,11 @@ public:
     std::optional<QByteArray> awaitReply(const std::function<bool(const QByteArray&, qint64)>& whole)
     {
         QByteArray reply = m_port.readAll();
-        QElapsedTimer clock;
-        clock.start();
-        // Counted in steps as well, so that a test's instant Delay ends too.
-        qint64 stepped = 0;
-        const auto waited = [&] { return std::max(clock.elapsed(), stepped); };
+        const qint64 start = platform::Ticks();
+        const auto waited = [start] { return platform::Ticks() - start; };
         qint64 lastByteAt = 0;
         while (!whole(reply, waited() - lastByteAt) && waited() < LateReplyMs) {
             Delay(LateStepMs);
-            stepped += LateStepMs;
             if (stopRequested())
                 return std::nullopt;
             if (m_port.bytesWaiting() > 0) {

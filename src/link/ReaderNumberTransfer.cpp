@@ -1,6 +1,7 @@
 #include "link/ReaderNumberTransfer.h"
 
 #include "link/DownloadNotices.h"
+#include "link/TransferSilence.h"
 #include "platform/SerialPort.h"
 
 #include <QPointer>
@@ -13,23 +14,48 @@ ReaderNumberTransfer::ReaderNumberTransfer(platform::SerialPort& port, QObject* 
     , m_port(port)
 {
     connect(&m_port, &platform::SerialPort::received, this, &ReaderNumberTransfer::onReceived);
+    m_silence.setSingleShot(true);
+    connect(&m_silence, &QTimer::timeout, this, &ReaderNumberTransfer::onSilence);
+}
+
+QWidget* ReaderNumberTransfer::window() const
+{
+    return qobject_cast<QWidget*>(parent());
 }
 
 void ReaderNumberTransfer::Start(const QString& comPort)
 {
-    if (!CheckCodePage(qobject_cast<QWidget*>(parent())))
+    m_silence.stop();
+    m_active = false;
+    if (!CheckCodePage(window()))
         return;
-    m_active = true;
+    m_comPort = comPort;
     OpenFramePort(m_port, comPort);
+    if (!m_port.isOpen()) {
+        NotifyPortNotOpened(window(), comPort, DisplayNoticeTitle);
+        return;
+    }
+    m_active = true;
     SendFrames(m_port, {m_read.Start()});
+    m_silence.start(TransferSilenceLimit());
 }
 
 void ReaderNumberTransfer::Stop()
 {
+    m_silence.stop();
     if (!m_active)
         return;
     m_active = false;
     m_port.setReceiveThreshold(0);
+}
+
+void ReaderNumberTransfer::onSilence()
+{
+    if (!m_active)
+        return;
+    // A late reply raises no event; the port stays open like after a read.
+    Stop();
+    NotifyReaderNotAnswering(window(), m_comPort, DisplayNoticeTitle);
 }
 
 void ReaderNumberTransfer::onReceived()
@@ -37,6 +63,7 @@ void ReaderNumberTransfer::onReceived()
     if (!m_active)
         return;
     m_active = false;
+    m_silence.stop();
     emit replyReceived();
     const ReaderNumberRead::Reply reply = m_read.Received(m_port.readAll());
     QPointer<ReaderNumberTransfer> alive(this);

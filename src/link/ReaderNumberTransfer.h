@@ -3,6 +3,10 @@
 #include "link/ReaderNumberRead.h"
 
 #include <QObject>
+#include <QString>
+#include <QTimer>
+
+class QWidget;
 
 namespace platform {
 class SerialPort;
@@ -14,7 +18,9 @@ namespace readerlink {
 // Start() sends CmdReadReaderNumber and returns; when at least 24 bytes have
 // arrived, numberRead() hands the number to the window's registration step,
 // and CmdEndCommunication follows (threshold 0, no HostAck before it). The
-// port stays open for the next read.
+// port stays open for the next read. A port that cannot be opened, and a
+// reader that has not answered within TransferSilenceLimit(), end the read
+// with a notice.
 class ReaderNumberTransfer : public QObject {
     Q_OBJECT
 public:
@@ -37,9 +43,13 @@ signals:
 
 private:
     void onReceived();
+    void onSilence();
+    QWidget* window() const;
 
     platform::SerialPort& m_port;
     ReaderNumberRead m_read;
+    QString m_comPort;
+    QTimer m_silence;
     bool m_active = false;
 };
 

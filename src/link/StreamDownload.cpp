@@ -71,14 +71,21 @@ void StreamDownload::Start(const QString& comPort)
     if (m_inStep)
         return;
     m_stopRequested = false;
-    m_active = true;
+    m_silence.stop();
     m_protocol = StreamProtocol();
+    m_comPort = comPort;
 
     m_port.setReceiveThreshold(0);
     m_port.close();
     m_port.setSettings(QStringLiteral("9600,n,8,1"));
     m_port.setPortNumber(comPort.trimmed().toInt());
     m_port.open();
+    if (!m_port.isOpen()) {
+        m_active = false;
+        NotifyPortNotOpened(window(), comPort, platform::InfoTitle);
+        return;
+    }
+    m_active = true;
 
     {
         Step step(m_inStep);
@@ -94,6 +101,8 @@ void StreamDownload::Start(const QString& comPort)
     m_recordCount = 0;
     m_port.purgeInput();
     SendBuffer(m_port, QByteArray(1, StreamStart), m_protocol.threshold());
+    // A reader that never sends its header is given up after the same silence.
+    m_silence.start(TransferSilenceLimit());
 }
 
 void StreamDownload::Stop()
@@ -153,8 +162,19 @@ void StreamDownload::onReceived()
 
 void StreamDownload::onSilence()
 {
-    if (m_active && !m_inStep && m_protocol.state() == StreamProtocol::State::Receiving)
+    if (!m_active || m_inStep)
+        return;
+    if (m_protocol.state() == StreamProtocol::State::AwaitingHeader) {
+        endTransfer();
+        NotifyReaderNotAnswering(window(), m_comPort, platform::InfoTitle);
+    } else if (m_protocol.state() == StreamProtocol::State::Receiving) {
         finish(true);
+    }
+}
+
+QWidget* StreamDownload::window() const
+{
+    return qobject_cast<QWidget*>(parent());
 }
 
 void StreamDownload::finish(bool withRecords)
@@ -176,11 +196,10 @@ void StreamDownload::finish(bool withRecords)
     emit finished();
     if (!alive || kept >= announced)
         return;
-    auto* window = qobject_cast<QWidget*>(parent());
     if (kept == MaxDownloadRecords)
-        platform::ShowMessage(window, TooManyRecordsText, platform::InfoTitle, platform::MsgIcon::Information);
+        platform::ShowMessage(window(), TooManyRecordsText, platform::InfoTitle, platform::MsgIcon::Information);
     else
-        NotifyMissingRecords(window, kept, announced, platform::InfoTitle);
+        NotifyMissingRecords(window(), kept, announced, platform::InfoTitle);
 }
 
 } // namespace readerlink

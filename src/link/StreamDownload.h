@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QTimer>
 
+class QWidget;
+
 namespace platform {
 class SerialPort;
 }
@@ -25,7 +27,9 @@ namespace readerlink {
 // written, the port is closed, and the end step runs with the reader number
 // and a count of 0. After a header with records, a reader that falls silent
 // for TransferSilenceLimit() ends the download with what came, without the
-// clock (the reader is not listening for it).
+// clock (the reader is not listening for it). A port that cannot be opened,
+// and a reader that sends no header within that time, end it with a notice
+// and without the end step.
 class StreamDownload : public QObject {
     Q_OBJECT
 public:
@@ -36,7 +40,8 @@ public:
     ~StreamDownload() override;
 
     // StartStreamDownload: opens the port at "9600,n,8,1" on the given port
-    // number, sends the wake bytes and the start byte, and returns.
+    // number, sends the wake bytes and the start byte, and returns. When the
+    // port does not open, the notice names it and nothing is sent.
     void Start(const QString& comPort);
 
     // Started and not yet ended or stopped.
@@ -66,8 +71,11 @@ private:
     void finish(bool withRecords);
     bool wait(int ms);
     void endTransfer();
+    // The window, which owns the notices.
+    QWidget* window() const;
 
     platform::SerialPort& m_port;
+    QString m_comPort;
     QStringList& m_recLines;
     int& m_recordCount;
     QTimer m_silence;

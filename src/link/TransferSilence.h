@@ -6,7 +6,9 @@ namespace readerlink {
 
 // A stream or frame transfer that has begun and then hears nothing from the
 // reader for this long ends with what arrived, so a reader that stops short of
-// what it announced does not leave the window waiting until it is closed.
+// what it announced does not leave the window waiting until it is closed. A
+// reader that has not answered the first request by then is reported as not
+// answering.
 constexpr int TransferSilenceMs = 5000;
 
 // What an upload to the display reader (font library, archive) says when the

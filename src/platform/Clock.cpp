@@ -1,5 +1,7 @@
 #include "platform/Clock.h"
 
+#include <QElapsedTimer>
+
 namespace platform {
 
 namespace {
@@ -7,6 +9,12 @@ std::function<QDateTime()>& Override()
 {
     static std::function<QDateTime()> clock;
     return clock;
+}
+
+std::function<qint64()>& TicksOverride()
+{
+    static std::function<qint64()> ticks;
+    return ticks;
 }
 } // namespace
 
@@ -20,6 +28,23 @@ QDateTime Now()
 void SetClock(std::function<QDateTime()> clock)
 {
     Override() = std::move(clock);
+}
+
+qint64 Ticks()
+{
+    if (TicksOverride())
+        return TicksOverride()();
+    static const QElapsedTimer started = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    return started.elapsed();
+}
+
+void SetTicks(std::function<qint64()> ticks)
+{
+    TicksOverride() = std::move(ticks);
 }
 
 } // namespace platform

@@ -141,6 +141,8 @@ RecordsWindow::RecordsWindow(QWidget* parent, std::unique_ptr<platform::SerialPo
         SetKeys(Keys::CloseOnly);
     });
     connect(m_frames, &readerlink::FrameRecordTransfer::noRecords, this, &RecordsWindow::FramesWithoutRecords);
+    // The key's panel does not stand behind the notice of a port that did not open.
+    connect(m_frames, &readerlink::FrameRecordTransfer::gaveUp, this, [this] { ShowBusy(false); });
     connect(m_frames, &readerlink::FrameRecordTransfer::finished, this, &RecordsWindow::SaveFromFrames);
 }
 

@@ -333,8 +333,16 @@ TEST(FrameRecordDownload, ASilentReaderLeavesTheWholeRecordsOfItsShortBlock)
             const Dl::Step afterFirst = download.Received(Block(1, 16, true));
             ASSERT_EQ(afterFirst.sends.back().threshold, 73);
             const Dl::Step end = download.Abandon(c.waiting);
-            EXPECT_EQ(end.outcome, Dl::Outcome::Finished) << c.name;
-            EXPECT_EQ(end.sends, (QList<FrameSend> {{Bytes("AD52000000010000AE"), 0}})) << c.name;
+            if (keeper == Dl::Keeper::RecordsWindow) {
+                // The reader may still answer: its number is asked for as
+                // after a whole last block.
+                EXPECT_EQ(end.outcome, Dl::Outcome::Continue) << c.name;
+                EXPECT_EQ(end.sends, (QList<FrameSend> {{Bytes("00"), 0}, {Bytes("A35C000000010000A4"), 24}}))
+                    << c.name;
+            } else {
+                EXPECT_EQ(end.outcome, Dl::Outcome::Finished) << c.name;
+                EXPECT_EQ(end.sends, (QList<FrameSend> {{Bytes("AD52000000010000AE"), 0}})) << c.name;
+            }
             EXPECT_EQ(download.RecordsReceived(), c.received) << c.name;
             EXPECT_EQ(download.CommCount(), 20);
             EXPECT_FALSE(download.ReaderToldToForget()) << c.name;
@@ -343,5 +351,59 @@ TEST(FrameRecordDownload, ASilentReaderLeavesTheWholeRecordsOfItsShortBlock)
             if (c.received == 17 && keeper == Dl::Keeper::CheckpointWindow)
                 EXPECT_EQ(download.CardCodes()[17], CardOf(17)) << c.name;
         }
+    }
+}
+
+TEST(FrameRecordDownload, AfterAShortLastBlockTheRecordsKeepTheirReaderWhenItStillAnswers)
+{
+    struct Case {
+        const char* name;
+        QByteArray reply;  // what the reader sends to the number request
+        bool answered;     // the whole reply came (otherwise the reader falls silent after it)
+        QString number;
+    };
+    const Case cases[] = {
+        {"the number comes", NumberReply("3132003334000000"), true, QStringLiteral("12 34")},
+        {"the reader refuses", Bytes("15"), false, QString()},
+        {"nothing comes", QByteArray(), false, QString()},
+        {"the reply stops after the number", NumberReply("3132003334000000").left(20), false, QStringLiteral("12 34")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dl download(Dl::Keeper::RecordsWindow);
+        download.Start();
+        download.Received(CountReply(20));
+        download.Received(Block(1, 16, true));
+        download.Abandon(Block(17, 1, false));
+        ASSERT_EQ(download.CommState(), Dl::AwaitReaderNumber);
+        Dl::Step step = c.answered ? download.Received(c.reply) : download.Abandon(c.reply);
+        if (c.answered) {
+            ASSERT_EQ(step.outcome, Dl::Outcome::Store);
+            EXPECT_TRUE(step.sends.isEmpty());
+            // Committed, but the exchange broke off: the reader keeps its records.
+            step = download.Stored(true);
+            EXPECT_EQ(step.outcome, Dl::Outcome::Ended);
+        } else {
+            EXPECT_EQ(step.outcome, Dl::Outcome::Finished);
+        }
+        EXPECT_EQ(step.sends, (QList<FrameSend> {{Bytes("AD52000000010000AE"), 0}}));
+        EXPECT_FALSE(download.ReaderToldToForget());
+        EXPECT_EQ(download.RecordsReceived(), 17);
+        EXPECT_EQ(download.ReaderNumberTaken(), !c.number.isEmpty());
+        EXPECT_EQ(download.ReaderNumber(), c.number);
+    }
+}
+
+TEST(FrameRecordDownload, AReaderThatNeverAnswersTheCountSendsNothingMore)
+{
+    for (const QByteArray& waiting : {QByteArray(), Bytes("00AB54")}) {
+        Dl download(Dl::Keeper::RecordsWindow);
+        download.Start();
+        const Dl::Step step = download.Abandon(waiting);
+        EXPECT_EQ(step.outcome, Dl::Outcome::NoAnswer);
+        EXPECT_TRUE(step.sends.isEmpty());
+        EXPECT_TRUE(download.ReceivedPositions().isEmpty());
+        // A reply that comes after all is not taken.
+        EXPECT_TRUE(download.Received(CountReply(3)).sends.isEmpty());
     }
 }

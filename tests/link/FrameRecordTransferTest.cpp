@@ -183,3 +183,38 @@ TEST(FrameRecordTransfer, UnknownCodePageIsNamedBeforeAnyNumberIsRead)
     cards.Start(QStringLiteral("3"));
     EXPECT_FALSE(port.writes().isEmpty());
 }
+
+TEST(FrameRecordTransfer, AReaderThatNeverAnswersIsToldOnceAndItsLateReplyIsIgnored)
+{
+    TestEnvironment env(TestEnvironment::WithDatabase::No);
+    SetTransferSilenceLimit(100);
+    ScriptedSerialPort port;
+    FrameRecordTransfer records(port, FrameRecordDownload::Keeper::RecordsWindow);
+    ReaderNumberTransfer number(port);
+    QSignalSpy recordsGaveUp(&records, &FrameRecordTransfer::gaveUp);
+    QSignalSpy handedOver(&records, &FrameRecordTransfer::finished);
+    QSignalSpy numberRead(&number, &ReaderNumberTransfer::numberRead);
+
+    records.Start(QStringLiteral("3"));
+    ASSERT_EVENTUALLY_EQ(env.messages().shown().size(), 1u, 3000);
+    EXPECT_EQ(recordsGaveUp.count(), 1);
+    EXPECT_FALSE(records.active());
+    EXPECT_FALSE(port.isOpen());
+    number.Start(QStringLiteral("3"));
+    ASSERT_EVENTUALLY_EQ(env.messages().shown().size(), 2u, 3000);
+    EXPECT_FALSE(number.active());
+    EXPECT_EQ(port.receiveThreshold(), 0);
+
+    // The answers come after all: nothing is handed over or registered.
+    port.setReceiveThreshold(1);
+    port.deliver(Bytes("00AB540002000100000001EE") + Reader(1)(Bytes("A35C000000010000A4")));
+    QTest::qWait(200);
+    EXPECT_EQ(handedOver.count(), 0);
+    EXPECT_EQ(numberRead.count(), 0);
+    EXPECT_EQ(env.messages().shown().size(), 2u);
+    for (const auto& box : env.messages().shown()) {
+        EXPECT_EQ(box.text, ReaderNotAnsweringText(QStringLiteral("3")));
+        EXPECT_EQ(box.title, std::optional<QString>(QStringLiteral("瓊刻")));
+    }
+    SetTransferSilenceLimit(0);
+}

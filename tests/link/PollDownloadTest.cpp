@@ -1,8 +1,8 @@
-#include "link/Delay.h"
 #include "link/DownloadProgress.h"
 #include "link/PollDownload.h"
 #include "link/TransferControl.h"
 #include "platform/Clock.h"
+#include "support/InstantWaits.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedSerialPort.h"
 #include "support/TestEnvironment.h"
@@ -55,7 +55,7 @@ ScriptedSerialPort::Answer ContactReader(int records)
 // The scripted reader answers at once: the download need not wait.
 PollOptions NoWaits()
 {
-    SetDelayOverride([](int) {});
+    InstantWaits();
     PollOptions options;
     options.comPort = QStringLiteral("3");
     return options;
@@ -109,8 +109,9 @@ TEST(PolledDownload, AReplyNotWholeAfterItsWaitIsWaitedForUpTo200Ms)
         int restAfterSteps; // short steps after the 25 ms wait until the rest comes
         bool whole;
     };
-    // Steps of 1 ms: the rest within the 200 ms is waited for; later it is not.
-    const Case cases[] = {{"rest in time", 30, true}, {"rest too late", 250, false}};
+    // Each short step waits more than 1 ms, 2 on the ticks: the rest within
+    // the 200 ms is waited for; later it is not.
+    const Case cases[] = {{"rest in time", 90, true}, {"rest too late", 110, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestEnvironment env(TestEnvironment::WithDatabase::No);
@@ -129,7 +130,7 @@ TEST(PolledDownload, AReplyNotWholeAfterItsWaitIsWaitedForUpTo200Ms)
             steps = 0;
             return reply.left(3);
         });
-        SetDelayOverride([&](int ms) {
+        InstantWaits([&](int ms) {
             if (ms < 25 && !rest.isEmpty() && ++steps == c.restAfterSteps) {
                 port.deliver(rest);
                 rest.clear();
@@ -201,7 +202,7 @@ TEST(PolledDownload, CloseKeyStopsTheTransferAtItsNextStep)
     options.control = &control;
     int waits = 0;
     bool runningMeanwhile = false;
-    SetDelayOverride([&](int ms) {
+    InstantWaits([&](int ms) {
         runningMeanwhile = control.running;
         // The close key is pressed during the wait for the fourth record (the
         // short steps are the wait for the info reply's end).

@@ -157,6 +157,7 @@ TEST(RecordsWindowFrames, EveryWholeRecordThatCameIsStoredAndTheUserIsToldOfTheR
         QStringList switches;
         int came;
         bool locked;  // another program holds the write lock: nothing is stored
+        int announced = 20;
     };
     const Case cases[] = {
         // The second block (records 17 to 20) comes with a wrong header.
@@ -165,10 +166,12 @@ TEST(RecordsWindowFrames, EveryWholeRecordThatCameIsStoredAndTheUserIsToldOfTheR
         // where four were awaited, and then it falls silent.
         {"a short last block", 17, {QStringLiteral("--announce"), QStringLiteral("20")}, 17, false},
         {"a damaged block, the store refused", 20, {QStringLiteral("--wrong-header"), QStringLiteral("2")}, 16, true},
+        // It reports all 40 and leaves the last five out of its third block.
+        {"a last block five records short", 40, {QStringLiteral("--fewer-records"), QStringLiteral("5")}, 35, false, 40},
     };
     // The reader is not told to forget, and the notice says so; what was
     // stored now would be stored again.
-    const QString missing = QStringLiteral("일부 기록을 받지 못했습니다\n받은 기록: %1건 / 리더기 기록: 20건\n"
+    const QString missing = QStringLiteral("일부 기록을 받지 못했습니다\n받은 기록: %1건 / 리더기 기록: %2건\n"
                                            "리더기에 기록을 지우라고 알리지 않았으니 다음 다운로드에서 모든 기록을 다시 ");
     const QString storedAgain = QStringLiteral("받으며, 이번에 저장한 기록은 한 번 더 저장됩니다");
     const QString nothingStored = QStringLiteral("받습니다");
@@ -187,10 +190,15 @@ TEST(RecordsWindowFrames, EveryWholeRecordThatCameIsStoredAndTheUserIsToldOfTheR
         const int stored = c.locked ? 0 : c.came;
         EXPECT_EQ(w.Stored(), stored);
         EXPECT_EQ(w.window->grid().dataRows(), stored);
-        if (!c.locked)
+        if (!c.locked) {
             EXPECT_EQ(w.db->scalar(QStringLiteral("SELECT max(xjsj) FROM gtmain")).toString(),
                       QStringLiteral("2024-05-17 10:%1:00").arg(c.came));
-        QStringList texts {missing.arg(c.came) + (c.locked ? nothingStored : storedAgain)};
+            // The reader still answered after the short block: every record keeps it.
+            EXPECT_EQ(w.db->scalar(QStringLiteral("SELECT group_concat(DISTINCT bh || '|' || bhsx) FROM gtmain"))
+                          .toString(),
+                      QStringLiteral("12 34|본관"));
+        }
+        QStringList texts {missing.arg(c.came).arg(c.announced) + (c.locked ? nothingStored : storedAgain)};
         if (c.locked)
             texts.prepend(QStringLiteral("기록을 저장하지 못했습니다.\n저장된 기록은 없으며, 리더기에 기록을 지우라고 "
                                          "알리지 않았으니 다시 다운로드하세요."));
@@ -209,12 +217,16 @@ TEST(RecordsWindowFrames, AReaderNotToldToForgetAfterEveryRecordCameIsNamedInThe
     struct Case {
         const char* name;
         QStringList switches;
+        QString readerRow;  // bh|bhsx of the stored records
     };
     const Case cases[] = {
         // Frames: the count (1), the upload (2), the reader number (3).
-        {"silent after the reader-number request", {QStringLiteral("--unanswered"), QStringLiteral("3")}},
-        // The last block's one record is whole; only the final byte is missing.
-        {"the last block short of its final byte", {QStringLiteral("--cut-final"), QStringLiteral("2")}},
+        {"silent after the reader-number request", {QStringLiteral("--unanswered"), QStringLiteral("3")}, "|"},
+        {"the reader-number request refused", {QStringLiteral("--refuse"), QStringLiteral("3")}, "|"},
+        // The last block's one record is whole; only the final byte is
+        // missing. The reader still answers and its number is asked for.
+        {"the last block short of its final byte", {QStringLiteral("--cut-final"), QStringLiteral("2")},
+         QStringLiteral("12 34|본관")},
     };
     readerlink::SetTransferSilenceLimit(1000);
     for (const Case& c : cases) {
@@ -227,9 +239,13 @@ TEST(RecordsWindowFrames, AReaderNotToldToForgetAfterEveryRecordCameIsNamedInThe
         EXPECT_EQ(w.window->grid().dataRows(), 17);
         // An exchange that broke off never tells the reader to forget: it
         // keeps every record, and the next download would store them again.
-        EXPECT_EQ(w.env.messages().texts(),
-                  QStringList {QStringLiteral("리더기에 기록을 지우라고 알리지 않았으니 다음 다운로드에서 모든 기록을 "
-                                              "다시 받으며, 이번에 저장한 기록은 한 번 더 저장됩니다")});
+        QString text = QStringLiteral("리더기에 기록을 지우라고 알리지 않았으니 다음 다운로드에서 모든 기록을 "
+                                      "다시 받으며, 이번에 저장한 기록은 한 번 더 저장됩니다");
+        if (c.readerRow == QLatin1String("|"))
+            text += QStringLiteral("\n리더기 번호를 읽지 못해 이번에 저장한 기록에는 리더기 번호가 없습니다");
+        EXPECT_EQ(w.env.messages().texts(), QStringList {text});
+        EXPECT_EQ(w.db->scalar(QStringLiteral("SELECT group_concat(DISTINCT bh || '|' || bhsx) FROM gtmain")).toString(),
+                  c.readerRow);
         EXPECT_EQ(w.env.messages().shown()[0].title, std::optional<QString>(QStringLiteral("瓊刻")));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !w.window->port().isOpen(); }, 5000));
         EXPECT_FALSE(w.sim.receivedBytes(0).contains(QStringLiteral("04 FB")));

@@ -2,7 +2,6 @@
 // rule, deleting, sorting with print and export, and the hand-over to the map
 // replay and the charts.
 
-#include "link/Delay.h"
 #include "map/MapReplayWindow.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
@@ -13,6 +12,7 @@
 #include "records/RecordsReport.h"
 #include "records/RecordsWindow.h"
 #include "shell/WindowCatalog.h"
+#include "support/InstantWaits.h"
 #include "support/QtPrinters.h"
 #include "support/ReaderSimulator.h"
 #include "support/ScriptedSerialPort.h"
@@ -158,7 +158,7 @@ TEST(RecordsWindowKeys, CaptionsFiltersAndTheRoleRule)
         SCOPED_TRACE(role.toStdString());
         const bool general = role.trimmed() == QStringLiteral("일반관리자");
         Window w(QStringLiteral("Gorse시리즈"), role);
-        readerlink::SetDelayOverride([](int) {});
+        InstantWaits();
         auto owned = std::make_unique<ScriptedSerialPort>();
         ScriptedSerialPort& port = *owned;
         w.Open(std::move(owned));

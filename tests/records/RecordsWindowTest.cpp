@@ -2,12 +2,12 @@
 // stored as tour records and listed, its busy panel, counter and keys, and
 // the search.
 
-#include "link/Delay.h"
 #include "platform/Clock.h"
 #include "program/MainWindowPort.h"
 #include "program/ProgramState.h"
 #include "records/RecordGridModel.h"
 #include "records/RecordsWindow.h"
+#include "support/InstantWaits.h"
 #include "support/QtPrinters.h"
 #include "support/ReaderSimulator.h"
 #include "support/ScriptedSerialPort.h"
@@ -237,7 +237,7 @@ TEST(RecordsWindow, ARefusedDownloadStoresNothingAndSaysSo)
 TEST(RecordsWindow, CloseKeyStopsTheStreamAndStoresNothing)
 {
     Fixture f(QStringLiteral("Gorse시리즈"));
-    readerlink::SetDelayOverride([](int) {});
+    InstantWaits();
     auto owned = std::make_unique<ScriptedSerialPort>();
     ScriptedSerialPort& port = *owned;
     RecordsWindow window(nullptr, std::move(owned));

@@ -1,4 +1,3 @@
-#include "link/Delay.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/EditableTableModel.h"
@@ -8,6 +7,7 @@
 #include "program/ProgramState.h"
 #include "registration/LogListModel.h"
 #include "registration/RegistrationWindow.h"
+#include "support/InstantWaits.h"
 #include "support/ModelText.h"
 #include "support/ReaderSimulator.h"
 #include "support/ScriptedSerialPort.h"
@@ -455,7 +455,7 @@ TEST(RegistrationWindow, CloseKeyDuringRegistrationRegistersNothing)
     });
     program::Program().MainPort = port;
     program::Program().ComPort = QStringLiteral("3");
-    readerlink::SetDelayOverride([](int) {});
+    InstantWaits();
     platform::SetClock([] { return QDateTime(QDate(2024, 5, 17), QTime(10, 0)); });
 
     RegistrationWindow w(WindowKind::Event);

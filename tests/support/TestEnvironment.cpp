@@ -32,6 +32,7 @@ TestEnvironment::TestEnvironment(WithDatabase withDatabase)
     program::Program() = program::ProgramState();
     program::SetEndProgramHandler([](int code) { throw ProgramEnded{code}; });
     platform::SetClock({});
+    platform::SetTicks({});
     readerlink::SetDelayOverride({});
 
     if (withDatabase == WithDatabase::Yes) {
@@ -45,6 +46,7 @@ TestEnvironment::~TestEnvironment()
     program::Program() = program::ProgramState();
     program::SetEndProgramHandler({});
     platform::SetClock({});
+    platform::SetTicks({});
     readerlink::SetDelayOverride({});
 }
 

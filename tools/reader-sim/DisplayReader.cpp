@@ -124,6 +124,9 @@ void DisplayReader::addOptions(QCommandLineParser& parser)
     parser.addOption({QStringLiteral("announce"),
                       QStringLiteral("Display: report n records, whatever it holds; its blocks carry what it holds."),
                       QStringLiteral("n")});
+    parser.addOption({QStringLiteral("fewer-records"),
+                      QStringLiteral("Display: report every record it holds, but leave the last n out of its blocks."),
+                      QStringLiteral("n")});
     parser.addOption({QStringLiteral("clear-on-finish"),
                       QStringLiteral("Display: forget the records on the finish-upload command.")});
     parser.addOption({QStringLiteral("dump"),
@@ -161,8 +164,14 @@ bool DisplayReader::readOptions(const QCommandLineParser& parser, Options& optio
             return false;
         }
     }
+    if (parser.isSet(QStringLiteral("fewer-records"))) {
+        options.fewer = parser.value(QStringLiteral("fewer-records")).toInt(&ok);
+        if (!ok || options.fewer < 1) {
+            error = QStringLiteral("--fewer-records needs a number from 1");
+            return false;
+        }
+    }
     options.clearOnFinish = parser.isSet(QStringLiteral("clear-on-finish"));
-    options.silent = parser.isSet(QStringLiteral("silent"));
     if (parser.isSet(QStringLiteral("codepage")))
         options.codePage = parser.value(QStringLiteral("codepage"));
     options.dumpPath = parser.value(QStringLiteral("dump"));
@@ -177,6 +186,13 @@ DisplayReader::DisplayReader(Line& line, const DisplayFixture& fixture, const Op
     m_number = m_fixture.readerBytes.isEmpty() ? ToCodePage(m_fixture.readerText, m_options.codePage)
                                                : m_fixture.readerBytes;
     m_number = m_number.left(NumberSize).leftJustified(NumberSize, '\0');
+    if (m_options.fewer > 0) {
+        // The count still covers them: the last block comes short.
+        if (m_options.announce < 0)
+            m_options.announce = static_cast<int>(qMin<qsizetype>(m_fixture.records.size(), 0xFFFF));
+        m_fixture.records.resize(qMax<qsizetype>(0, m_fixture.records.size() - m_options.fewer));
+        line.note(QStringLiteral("%1 records left out of the blocks").arg(m_options.fewer));
+    }
     if (!m_options.dumpPath.isEmpty()) {
         m_dump.setFileName(m_options.dumpPath);
         if (!m_dump.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))

@@ -44,8 +44,9 @@ public:
         QSet<int> cutFinal;     // upload blocks (from 1) sent without their final byte
         int stopAtBlock = 0;    // the upload block (from 1) at which the reader falls silent; 0: never
         int announce = -1;      // the record count it reports; -1: the records it holds
+        int fewer = 0;          // records it reports but leaves out of its last block
         bool clearOnFinish = false;
-        bool silent = false;
+        bool silent = false;    // fallen silent (--stop-at-block)
         QString codePage = QStringLiteral("CP949");
         QString dumpPath;
     };

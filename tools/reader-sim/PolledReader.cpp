@@ -29,7 +29,6 @@ void PolledReader::addOptions(QCommandLineParser& parser)
     parser.addOption({QStringLiteral("missing-at"),
                       QStringLiteral("Contact/RFID: send no reply to record request k (from 1)."),
                       QStringLiteral("k")});
-    parser.addOption({QStringLiteral("silent"), QStringLiteral("Answer nothing at all.")});
 }
 
 bool PolledReader::readOptions(const QCommandLineParser& parser, Options& options, QString& error)
@@ -50,7 +49,6 @@ bool PolledReader::readOptions(const QCommandLineParser& parser, Options& option
             return false;
         }
     }
-    options.silent = parser.isSet(QStringLiteral("silent"));
     return true;
 }
 
@@ -67,8 +65,6 @@ PolledReader::PolledReader(Line& line, const Fixture& fixture, Kind kind, const 
 
 void PolledReader::received(const QByteArray& bytes)
 {
-    if (m_options.silent)
-        return;
     // The PC's requests are single bytes with a wait after each; five bytes
     // in one piece are its clock.
     if (bytes.size() == ClockSize) {

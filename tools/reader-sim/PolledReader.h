@@ -29,7 +29,6 @@ public:
         int shortAt = 0;      // record reply k (from 1) cut to shortLength bytes
         int shortLength = 5;
         int missingAt = 0;    // record reply k (from 1) not sent
-        bool silent = false;  // answers nothing at all
     };
 
     static void addOptions(QCommandLineParser& parser);

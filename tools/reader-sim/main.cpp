@@ -45,6 +45,8 @@ int main(int argc, char** argv)
     parser.addOption({QStringLiteral("reply-delay"),
                       QStringLiteral("Send each answer this many milliseconds after the bytes it answers came."),
                       QStringLiteral("ms")});
+    parser.addOption({QStringLiteral("silent"),
+                      QStringLiteral("Take every byte and answer nothing at all, as a reader switched off.")});
     PolledReader::addOptions(parser);
     StreamReader::addOptions(parser);
     DisplayReader::addOptions(parser);
@@ -109,7 +111,10 @@ int main(int argc, char** argv)
     } else {
         return Fail(QStringLiteral("unknown reader kind \"%1\"").arg(fixture.kind));
     }
-    QObject::connect(&line, &Line::received, [&reader](const QByteArray& bytes) { reader->received(bytes); });
+    if (parser.isSet(QStringLiteral("silent")))
+        line.note(QStringLiteral("silent: nothing is answered"));
+    else
+        QObject::connect(&line, &Line::received, [&reader](const QByteArray& bytes) { reader->received(bytes); });
 
     line.note(QStringLiteral("%1 reader %2 with %3 records on %4")
                   .arg(kindName, number)

@@ -20,7 +20,7 @@ namespace SetupTexts {
 
 QString PortNotOpened(const QString& comPort)
 {
-    return QStringLiteral("COM%1 포트를 열 수 없습니다.").arg(comPort.trimmed());
+    return readerlink::PortNotOpenedLine(comPort);
 }
 
 QString FontPacketRefused(int packet)

@@ -1,0 +1,155 @@
+// Every download key, in every window and for every reader kind, that cannot
+// open its port or whose reader never answers says so once; nothing is
+// stored and the window stays usable.
+
+#include "link/TransferSilence.h"
+#include "program/ProgramState.h"
+#include "records/RecordsWindow.h"
+#include "registration/RegistrationWindow.h"
+#include "support/Eventually.h"
+#include "support/InstantWaits.h"
+#include "support/QtPrinters.h"
+#include "support/ReaderSimulator.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QGroupBox>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+constexpr int Port = 5;
+
+struct WindowCase {
+    const char* name;
+    std::function<std::unique_ptr<QDialog>()> make;
+    const char* busyFrame;
+};
+
+std::unique_ptr<QDialog> Registration(registration::WindowKind kind)
+{
+    return std::make_unique<registration::RegistrationWindow>(kind);
+}
+
+const WindowCase Windows[] = {
+    {"리더기설정", [] { return Registration(registration::WindowKind::Reader); }, "Frame3"},
+    {"순찰지점 설정", [] { return Registration(registration::WindowKind::Checkpoint); }, "Frame3"},
+    {"인원카드 설정", [] { return Registration(registration::WindowKind::Personnel); }, "Frame2"},
+    {"이상상황 설치", [] { return Registration(registration::WindowKind::Event); }, "Frame2"},
+    {"순찰기록", [] { return std::make_unique<records::RecordsWindow>(); }, "Frame2"},
+};
+
+enum class Fault { MissingDevice, SilentReader };
+
+int RowsOfEveryDownload(platform::Database& db)
+{
+    int rows = 0;
+    for (const char* table : {"gtbhsz", "gtnhdd", "gtnhry", "gtsjsz", "gtmain"})
+        rows += db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))).toInt();
+    return rows;
+}
+
+// Presses 다운로드 in the window with the device missing or a silent reader
+// behind the port.
+void PressDownload(const WindowCase& window, const QString& series, const QString& readerFixture, Fault fault)
+{
+    const bool polled = series == QStringLiteral("Moss시리즈");
+    const bool display = series == QStringLiteral("Thorn시리즈");
+    TestEnvironment env;
+    const auto db = env.open();
+    program::Program().CurrentSeries = series;
+    program::Program().ComPort = QString::number(Port);
+    // The polled download's fixed waits need not pass in real time.
+    InstantWaits();
+    readerlink::SetTransferSilenceLimit(300);
+    std::unique_ptr<ReaderSimulator> sim;
+    const QString missing = QDir(env.programFolder()).filePath(QStringLiteral("ttyNONE"));
+    if (fault == Fault::MissingDevice) {
+        qputenv("GUARDTOUR_COM5", missing.toLocal8Bit());
+    } else {
+        sim = std::make_unique<ReaderSimulator>(readerFixture, QStringList {QStringLiteral("--silent")});
+        ASSERT_TRUE(sim->started());
+        sim->useAsPort(Port);
+    }
+    const int rowsBefore = RowsOfEveryDownload(*db);
+    struct Restore {
+        ~Restore()
+        {
+            if (program::Program().MainPort)
+                program::Program().MainPort->close();
+            program::Program().MainPort.reset();
+            readerlink::SetTransferSilenceLimit(0);
+        }
+    } restore;
+
+    std::unique_ptr<QDialog> w = window.make();
+    w->show();
+    QTest::mouseClick(w->findChild<QToolButton*>(QStringLiteral("a")), Qt::LeftButton);
+    ASSERT_EVENTUALLY(!env.messages().shown().empty(), 5000);
+    // Longer than the silence: no second notice follows.
+    QTest::qWait(400);
+
+    ASSERT_EQ(env.messages().shown().size(), 1u) << env.messages().texts().join(" | ").toStdString();
+    const platform::MessageRequest& box = env.messages().shown()[0];
+    if (polled) {
+        // The polled download's own notice stands for both.
+        EXPECT_EQ(box.text, QStringLiteral("통신실패"));
+        EXPECT_EQ(box.title, std::nullopt);
+    } else {
+        EXPECT_EQ(box.title, display ? QStringLiteral("瓊刻") : QStringLiteral("인포메이션"));
+        if (fault == Fault::MissingDevice) {
+            EXPECT_TRUE(box.text.startsWith(QStringLiteral("COM5 포트를 열 수 없습니다.\n이 포트의 장치: ") + missing))
+                << box.text.toStdString();
+        } else {
+            EXPECT_TRUE(box.text.startsWith(QStringLiteral("리더기가 응답하지 않습니다.\n리더기 케이블")))
+                << box.text.toStdString();
+            EXPECT_TRUE(box.text.contains(QStringLiteral("사용포트(COM5)"))) << box.text.toStdString();
+            EXPECT_TRUE(box.text.contains(QStringLiteral("전원"))) << box.text.toStdString();
+        }
+    }
+    EXPECT_EQ(RowsOfEveryDownload(*db), rowsBefore);
+    EXPECT_TRUE(w->findChild<QToolButton*>(QStringLiteral("a"))->isEnabled());
+    EXPECT_FALSE(w->findChild<QGroupBox*>(QString::fromLatin1(window.busyFrame))->isVisible());
+    EXPECT_TRUE(w->isVisible());
+}
+
+// Every window of the series (the personnel-card and event-card windows have
+// no display-reader path), with each fault.
+void PressDownloadInEveryWindow(const QString& series, const QString& readerFixture)
+{
+    for (const WindowCase& window : Windows) {
+        const QString name = QString::fromUtf8(window.name);
+        if (series == QStringLiteral("Thorn시리즈")
+            && (name == QStringLiteral("인원카드 설정") || name == QStringLiteral("이상상황 설치")))
+            continue;
+        for (const Fault fault : {Fault::MissingDevice, Fault::SilentReader}) {
+            SCOPED_TRACE(name.toStdString() + (fault == Fault::MissingDevice ? ", missing device" : ", silent reader"));
+            PressDownload(window, series, readerFixture, fault);
+        }
+    }
+}
+
+} // namespace
+
+TEST(DownloadNotices, ContactReaderDownloadsSayCommunicationFailed)
+{
+    PressDownloadInEveryWindow(QStringLiteral("Moss시리즈"),
+                               QStringLiteral("kind contact\nreader 1A2B\nrecord 05-17 10:00 0000000A\n"));
+}
+
+TEST(DownloadNotices, StreamReaderDownloadsNameThePortOrTheSilentReader)
+{
+    PressDownloadInEveryWindow(QStringLiteral("Gorse시리즈"),
+                               QStringLiteral("kind stream\nreader 1A2B\nrecord 05-17 10:00 0000000A\n"));
+}
+
+TEST(DownloadNotices, DisplayReaderDownloadsNameThePortOrTheSilentReader)
+{
+    PressDownloadInEveryWindow(QStringLiteral("Thorn시리즈"),
+                               QStringLiteral("kind display\nreader 1234\nrecord 2024-05-17 10:00 00000A\n"));
+}
