@@ -1,16 +1,15 @@
 #include "platform/ReportPrinter.h"
 
 #include <QAction>
-#include <QFontMetricsF>
 #include <QGuiApplication>
-#include <QLocale>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScreen>
-#include <QTextBoundaryFinder>
+
+#include <map>
 
 namespace platform {
 
@@ -38,84 +37,39 @@ const ReportBand& BandOf(const ReportLayout& layout, PlacedBand::Band band)
     return layout.reportFooter;
 }
 
-// The layouts name Windows fonts; where they are missing, similar fonts of
-// the system stand in, and Korean and Chinese text falls back to a CJK font.
-QFont MakeFont(const ReportFont& spec)
-{
-    QStringList families{spec.family};
-    static const QStringList korean{QStringLiteral("Gulim"), QStringLiteral("NanumGothic"),
-                                    QStringLiteral("Noto Sans CJK KR"), QStringLiteral("Noto Sans KR"),
-                                    QStringLiteral("UnDotum"), QStringLiteral("WenQuanYi Micro Hei")};
-    static const QStringList latin{QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"),
-                                   QStringLiteral("Liberation Sans"), QStringLiteral("Noto Sans")};
-    if (spec.family == QStringLiteral("굴림"))
-        families << korean << latin;
-    else
-        families << latin << korean;
-    families.removeDuplicates();
-    QFont font;
-    font.setFamilies(families);
-    font.setPointSizeF(spec.points);
-    font.setWeight(QFont::Normal);
-    font.setStyleHint(QFont::SansSerif);
-    return font;
-}
-
-// The longest beginning of text, in whole characters, that fits the width:
-// a text never grows its field or wraps, it is cut at the field's edge.
-QString FittingText(const QString& text, const QFontMetricsF& metrics, double width)
-{
-    if (metrics.horizontalAdvance(text) <= width)
-        return text;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype fits = 0;
-    for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) {
-        if (metrics.horizontalAdvance(text.left(end)) > width)
-            break;
-        fits = end;
-    }
-    return text.left(fits);
-}
-
 class BandPainter {
 public:
-    BandPainter(QPainter& painter, const ReportLayout& layout, const QueryRows& rows, const QDate& date)
-        : m_painter(painter), m_layout(layout), m_rows(rows),
-          m_scale(painter.device()->logicalDpiX() / TwipsPerInch),
-          m_dateText(QLocale::system().toString(date, QLocale::ShortFormat))
+    explicit BandPainter(QPainter& painter)
+        : m_painter(painter), m_scale(painter.device()->logicalDpiX() / TwipsPerInch)
     {
-        for (const ReportBand* band : {&layout.reportHeader, &layout.pageHeader, &layout.detail,
-                                       &layout.pageFooter, &layout.reportFooter})
-            for (const ReportItem& item : band->items)
-                if (item.kind == ReportItem::Kind::Field)
-                    m_columnOf.insert(item.text, rows.columns.indexOf(item.text));
     }
 
-    void paint(const PlacedBand& placed)
+    void paint(const PlacedBand& placed, const LaidOutBand& band)
     {
-        const ReportBand& band = BandOf(m_layout, placed.band);
         m_painter.save();
         QPen pen(Qt::black);
         pen.setWidthF(LineTwips * m_scale);
         m_painter.setPen(pen);
         m_painter.setBrush(Qt::NoBrush);
-        for (const ReportItem& item : band.items) {
-            const int top = placed.top + item.top;
-            switch (item.kind) {
+        for (const LaidOutItem& laid : band.items) {
+            const QRectF place = laid.rect.translated(0, placed.top);
+            switch (laid.item->kind) {
             case ReportItem::Kind::Label:
-                text(item, top, QString(item.text).replace(QStringLiteral("%d"), m_dateText));
-                break;
             case ReportItem::Kind::Field:
-                text(item, top, fieldText(item.text, placed.row));
+                m_painter.setFont(laid.set.font);
+                for (const ReportLine& line : laid.set.lines)
+                    m_painter.drawText(rect(line.rect.translated(0, placed.top)),
+                                       Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
+                                       line.text);
                 break;
             case ReportItem::Kind::HorizontalLine:
-                m_painter.drawLine(point(item.left, top), point(item.left + item.width, top));
+                m_painter.drawLine(point(place.topLeft()), point(place.topLeft() + QPointF(place.width(), 0)));
                 break;
             case ReportItem::Kind::VerticalLine:
-                m_painter.drawLine(point(item.left, top), point(item.left, top + item.height));
+                m_painter.drawLine(point(place.topLeft()), point(place.topLeft() + QPointF(0, place.height())));
                 break;
             case ReportItem::Kind::Box:
-                m_painter.drawRect(rect(item.left, top, item.width, item.height));
+                m_painter.drawRect(rect(place));
                 break;
             }
         }
@@ -123,63 +77,37 @@ public:
     }
 
 private:
-    QPointF point(int left, int top) const { return {left * m_scale, top * m_scale}; }
-    QRectF rect(int left, int top, int width, int height) const
-    {
-        return {point(left, top), QSizeF(width * m_scale, height * m_scale)};
-    }
-
-    QString fieldText(const QString& column, int row) const
-    {
-        const int index = m_columnOf.value(column, -1);
-        if (index < 0 || row < 0 || row >= static_cast<int>(m_rows.rows.size()))
-            return {};
-        const QVariant& value = m_rows.rows[static_cast<size_t>(row)].at(index);
-        return value.isNull() ? QString() : value.toString();
-    }
-
-    void text(const ReportItem& item, int top, const QString& content)
-    {
-        const QFont font = MakeFont(item.font.value_or(m_layout.defaultFont));
-        const QRectF box = rect(item.left, top, item.width, item.height);
-        const QFontMetricsF metrics(font, m_painter.device());
-        QString line = content;
-        line.replace(QLatin1Char('\n'), QLatin1Char(' ')).remove(QLatin1Char('\r'));
-        m_painter.setFont(font);
-        m_painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
-                           FittingText(line, metrics, box.width()));
-    }
+    QPointF point(const QPointF& twips) const { return twips * m_scale; }
+    QRectF rect(const QRectF& twips) const { return {point(twips.topLeft()), twips.size() * m_scale}; }
 
     QPainter& m_painter;
-    const ReportLayout& m_layout;
-    const QueryRows& m_rows;
     double m_scale;
-    QString m_dateText;
-    QHash<QString, int> m_columnOf;
 };
 
 } // namespace
 
-std::vector<ReportPage> PaginateReport(const ReportLayout& layout, int rowCount, int pageHeight)
+std::vector<ReportPage> PaginateReport(const ReportLayout& layout, int rowCount, int pageHeight,
+                                       const ReportBandHeight& heightOf)
 {
     using Band = PlacedBand::Band;
+    auto height = [&](Band band, int row) { return heightOf ? heightOf(band, row) : BandOf(layout, band).height; };
     std::vector<ReportPage> pages;
     ReportPage page;
     int y = 0;
     bool detailOnPage = false;
-    const int bottom = pageHeight - layout.pageFooter.height;
+    const int bottom = pageHeight - height(Band::PageFooter, -1);
 
-    auto place = [&](Band band, int row = -1) {
+    auto place = [&](Band band, int row, int bandHeight) {
         page.push_back({band, y, row});
-        y += BandOf(layout, band).height;
+        y += bandHeight;
     };
     auto startPage = [&](bool first) {
         page.clear();
         y = 0;
         detailOnPage = false;
         if (first)
-            place(Band::ReportHeader);
-        place(Band::PageHeader);
+            place(Band::ReportHeader, -1, height(Band::ReportHeader, -1));
+        place(Band::PageHeader, -1, height(Band::PageHeader, -1));
     };
     auto endPage = [&] {
         page.push_back({Band::PageFooter, bottom, -1});
@@ -188,19 +116,21 @@ std::vector<ReportPage> PaginateReport(const ReportLayout& layout, int rowCount,
 
     startPage(true);
     for (int row = 0; row < rowCount; ++row) {
-        if (detailOnPage && y + layout.detail.height > bottom) {
+        const int rowHeight = height(Band::Detail, row);
+        if (detailOnPage && y + rowHeight > bottom) {
             endPage();
             startPage(false);
         }
-        place(Band::Detail, row);
+        place(Band::Detail, row, rowHeight);
         detailOnPage = true;
     }
     // An empty report footer never takes a page of its own.
-    if (detailOnPage && !layout.reportFooter.items.empty() && y + layout.reportFooter.height > bottom) {
+    const int footerHeight = height(Band::ReportFooter, -1);
+    if (detailOnPage && !layout.reportFooter.items.empty() && y + footerHeight > bottom) {
         endPage();
         startPage(false);
     }
-    place(Band::ReportFooter);
+    place(Band::ReportFooter, -1, footerHeight);
     endPage();
     return pages;
 }
@@ -216,6 +146,25 @@ QStringList MissingReportColumns(const ReportLayout& layout, const QStringList& 
     return missing;
 }
 
+void LayOutReport(const ReportLayout& layout, const QueryRows& rows, const QDate& printDate,
+                  const QPaintDevice& device, int pageHeight, const ReportBandVisitor& visit)
+{
+    using Band = PlacedBand::Band;
+    const ReportBandSetter setter(layout, rows, printDate, device);
+    // The bands without a row print alike wherever they land.
+    std::map<Band, LaidOutBand> fixed;
+    for (Band band : {Band::ReportHeader, Band::PageHeader, Band::PageFooter, Band::ReportFooter})
+        fixed.emplace(band, setter.layOut(BandOf(layout, band), -1));
+    auto heightOf = [&](Band band, int row) {
+        return band == Band::Detail ? setter.layOut(layout.detail, row).height : fixed.at(band).height;
+    };
+    const auto pages = PaginateReport(layout, static_cast<int>(rows.rows.size()), pageHeight, heightOf);
+    for (size_t i = 0; i < pages.size(); ++i)
+        for (const PlacedBand& placed : pages[i])
+            visit(static_cast<int>(i), placed,
+                  placed.band == Band::Detail ? setter.layOut(layout.detail, placed.row) : fixed.at(placed.band));
+}
+
 bool PaintReport(QPrinter& printer, const ReportLayout& layout, const QueryRows& rows, const QDate& printDate)
 {
     for (const QString& column : MissingReportColumns(layout, rows.columns))
@@ -226,14 +175,16 @@ bool PaintReport(QPrinter& printer, const ReportLayout& layout, const QueryRows&
         return false;
     const double pageHeight = printer.pageRect(QPrinter::DevicePixel).height();
     const int pageTwips = static_cast<int>(pageHeight * TwipsPerInch / painter.device()->logicalDpiY());
-    const auto pages = PaginateReport(layout, static_cast<int>(rows.rows.size()), pageTwips);
-    BandPainter bands(painter, layout, rows, printDate);
-    for (size_t i = 0; i < pages.size(); ++i) {
-        if (i > 0)
-            printer.newPage();
-        for (const PlacedBand& placed : pages[i])
-            bands.paint(placed);
-    }
+    BandPainter bands(painter);
+    int page = 0;
+    LayOutReport(layout, rows, printDate, *painter.device(), pageTwips,
+                 [&](int onPage, const PlacedBand& placed, const LaidOutBand& band) {
+                     if (onPage != page) {
+                         printer.newPage();
+                         page = onPage;
+                     }
+                     bands.paint(placed, band);
+                 });
     return painter.end();
 }
 

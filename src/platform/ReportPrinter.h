@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Database.h"
+#include "platform/ReportBandSetter.h"
 #include "platform/ReportLayout.h"
 
 #include <QDate>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+class QPaintDevice;
 class QPrinter;
 class QWidget;
 
@@ -26,9 +28,21 @@ struct PlacedBand {
 };
 using ReportPage = std::vector<PlacedBand>;
 
+// The height of a band as it prints, the detail's for the given row.
+using ReportBandHeight = std::function<int(PlacedBand::Band band, int row)>;
+
 // Splits the report into pages of pageHeight twips (the height inside the
-// margins). A page holds at least one detail row even when it is too high.
-std::vector<ReportPage> PaginateReport(const ReportLayout& layout, int rowCount, int pageHeight);
+// margins), with the bands as high as `heightOf` says (none: as designed). A
+// page holds at least one detail row even when it is too high.
+std::vector<ReportPage> PaginateReport(const ReportLayout& layout, int rowCount, int pageHeight,
+                                       const ReportBandHeight& heightOf = {});
+
+// Lays the report out on pages of pageHeight twips, its texts measured as the
+// device draws them, and hands each band as it lands to `visit`, page after
+// page (the first is 0), in printing order.
+using ReportBandVisitor = std::function<void(int page, const PlacedBand& placed, const LaidOutBand& band)>;
+void LayOutReport(const ReportLayout& layout, const QueryRows& rows, const QDate& printDate,
+                  const QPaintDevice& device, int pageHeight, const ReportBandVisitor& visit);
 
 // The layout's fields that name no column of the query.
 QStringList MissingReportColumns(const ReportLayout& layout, const QStringList& columns);

@@ -84,28 +84,29 @@ TEST(ReportPrinter, HeaderOnFirstPageHeadingsOnEveryPageRowsInOrder)
     EXPECT_TRUE(second.contains(QStringLiteral("사람60")));
 }
 
-TEST(ReportPrinter, LongTextIsCutAtTheFieldEdgeOnOneLine)
+TEST(ReportPrinter, LongTextPrintsWholeAndTheNextRowBelowIt)
 {
     QTemporaryDir dir;
-    const QString pdf = dir.filePath("cut.pdf");
+    const QString pdf = dir.filePath("long.pdf");
     QueryRows rows = Rows(2);
-    rows.rows[0][1] = QString(80, QLatin1Char('W')) + QStringLiteral("END");
+    const QString longName = QString(80, QLatin1Char('W')) + QStringLiteral("END");
+    rows.rows[0][1] = longName;
     rows.rows[0][0] = QStringLiteral("N0001\nX");
     ASSERT_TRUE(WriteReportPdf(ListLayout(), rows, pdf));
 
-    const QString text = PdfText(pdf);
-    EXPECT_FALSE(text.contains(QStringLiteral("END")));
-    EXPECT_TRUE(text.contains(QStringLiteral("WWWW")));
-    EXPECT_FALSE(text.contains(QString(80, QLatin1Char('W'))));
-    // The next row stays on its own line, right below.
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    qsizetype firstRow = -1;
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        if (lines[i].contains(QStringLiteral("N0001")))
-            firstRow = i;
-    ASSERT_GE(firstRow, 0);
-    EXPECT_TRUE(lines[firstRow].contains(QStringLiteral("N0001 X"))) << "a line break prints as a blank";
-    EXPECT_TRUE(lines.value(firstRow + 1).contains(QStringLiteral("N0002")));
+    EXPECT_TRUE(PdfDrawnText(pdf).contains(longName));
+    const QStringList lines = PdfText(pdf).split(QLatin1Char('\n'));
+    auto lineOf = [&](const QString& text) {
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            if (lines[i].contains(text))
+                return i;
+        return qsizetype(-1);
+    };
+    ASSERT_GE(lineOf(QStringLiteral("N0001")), 0);
+    EXPECT_TRUE(lines[lineOf(QStringLiteral("N0001"))].contains(QStringLiteral("N0001 X")))
+        << "a line break prints as a blank";
+    EXPECT_GT(lineOf(QStringLiteral("END")), lineOf(QStringLiteral("N0001"))) << "the long name wraps";
+    EXPECT_GT(lineOf(QStringLiteral("N0002")), lineOf(QStringLiteral("END"))) << "the next row starts below it";
 }
 
 TEST(ReportPrinter, PagesOfEmptyFullAndOversizedReports)
@@ -130,6 +131,26 @@ TEST(ReportPrinter, PagesOfEmptyFullAndOversizedReports)
     EXPECT_EQ(pages[1].front().band, Band::PageHeader);
     EXPECT_EQ(pages[2].back().band, Band::PageFooter);
     EXPECT_EQ(pages[2].back().top, 4900);
+
+    // Rows print as high as they are laid out: a row grown to 2000 leaves no
+    // room on page 1 after it, and no band reaches into the page footer.
+    auto grown = [](Band band, int row) {
+        switch (band) {
+        case Band::ReportHeader: return 1000;
+        case Band::PageHeader: return 300;
+        case Band::Detail: return row == 5 ? 2000 : 300;
+        case Band::PageFooter:
+        case Band::ReportFooter: break;
+        }
+        return 100;
+    };
+    pages = PaginateReport(layout, 12, 5000, grown);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(details(pages[0]), 6);
+    for (const auto& page : pages)
+        for (const PlacedBand& placed : page)
+            if (placed.band != Band::PageFooter)
+                EXPECT_LE(placed.top + grown(placed.band, placed.row), 5000 - 100);
 
     // A detail higher than the page still prints, one per page.
     layout.detail.height = 9000;

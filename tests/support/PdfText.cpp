@@ -15,6 +15,15 @@ QString PdfText(const QString& path, int page)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+QString PdfDrawnText(const QString& path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), path, QStringLiteral("-")});
+    process.waitForFinished(60000);
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    return QString::fromUtf8(process.readAllStandardOutput()).remove(space);
+}
+
 int PdfPageCount(const QString& path)
 {
     QProcess process;
