@@ -4,15 +4,10 @@
 #include "platform/DiskSync.h"
 
 #include <QDir>
-#include <QFile>
 #include <QStringDecoder>
 
 #include <algorithm>
 #include <tuple>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace records {
 
@@ -106,41 +101,6 @@ std::optional<KeptDownload> ParseFile(const QByteArray& bytes)
     return download;
 }
 
-// Reads a kept file without following a link and without blocking on
-// anything that is not a plain file.
-std::optional<UnreadableKeptFile::Reason> ReadFile(const QString& file, QByteArray& bytes)
-{
-    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ELOOP ? UnreadableKeptFile::Reason::NotPrivate : UnreadableKeptFile::Reason::CannotRead;
-    struct stat info {};
-    std::optional<UnreadableKeptFile::Reason> problem;
-    // Stored records come from it: only a file nobody else could have
-    // written is taken.
-    if (::fstat(fd, &info) != 0)
-        problem = UnreadableKeptFile::Reason::CannotRead;
-    else if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid() || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-        problem = UnreadableKeptFile::Reason::NotPrivate;
-    else if (info.st_size > MaxFileBytes)
-        problem = UnreadableKeptFile::Reason::Damaged;
-    if (!problem) {
-        bytes.resize(static_cast<qsizetype>(info.st_size));
-        qsizetype got = 0;
-        while (got < bytes.size()) {
-            const ssize_t n = ::read(fd, bytes.data() + got, static_cast<size_t>(bytes.size() - got));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            got += n;
-        }
-        if (got != bytes.size())
-            problem = UnreadableKeptFile::Reason::CannotRead;
-    }
-    ::close(fd);
-    return problem;
-}
-
 } // namespace
 
 KeptDownloads::KeptDownloads(QString folder)
@@ -185,8 +145,19 @@ KeptScan KeptDownloads::Scan() const
     for (const QString& name : names) {
         const QString file = folder.filePath(name);
         QByteArray bytes;
-        if (const auto problem = ReadFile(file, bytes)) {
-            scan.unreadable.push_back({file, *problem});
+        // Stored records come from it: only a file nobody else could have
+        // written is taken.
+        switch (platform::ReadPrivateFile(file, MaxFileBytes, bytes)) {
+        case platform::PrivateFile::Read:
+            break;
+        case platform::PrivateFile::NotPrivate:
+            scan.unreadable.push_back({file, UnreadableKeptFile::Reason::NotPrivate});
+            continue;
+        case platform::PrivateFile::CannotRead:
+            scan.unreadable.push_back({file, UnreadableKeptFile::Reason::CannotRead});
+            continue;
+        case platform::PrivateFile::TooLarge:
+            scan.unreadable.push_back({file, UnreadableKeptFile::Reason::Damaged});
             continue;
         }
         auto download = ParseFile(bytes);
