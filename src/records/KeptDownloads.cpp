@@ -4,9 +4,11 @@
 #include "platform/DiskSync.h"
 
 #include <QDir>
+#include <QHash>
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <initializer_list>
 #include <tuple>
 
 namespace records {
@@ -15,7 +17,9 @@ namespace {
 
 const QString NamePrefix = QStringLiteral("kept-download-");
 const QString NameSuffix = QStringLiteral(".txt");
-const QByteArray FirstLine = "guardtour kept download 1";
+// The first form did not record how events were named.
+const QByteArray FirstLineOfFirstForm = "guardtour kept download 1";
+const QByteArray FirstLine = "guardtour kept download 2";
 const QByteArray LastLine = "end";
 const QString TimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
@@ -37,12 +41,20 @@ QByteArray OneLine(const QString& text)
     return flat.toUtf8();
 }
 
+QByteArray NamingWord(EventNaming naming)
+{
+    return naming == EventNaming::ByKeyDigit ? "keys" : "cards";
+}
+
+// A download without a naming is written in the first form, which has none.
 QByteArray FileText(const KeptDownload& download)
 {
-    QByteArray text = FirstLine + '\n';
+    QByteArray text = (download.naming ? FirstLine : FirstLineOfFirstForm) + '\n';
     text += "path " + PathWord(download.path) + '\n';
     text += "reader " + OneLine(download.readerNumber) + '\n';
     text += "series " + OneLine(download.series) + '\n';
+    if (download.naming)
+        text += "events " + NamingWord(*download.naming) + '\n';
     text += "downloaded " + download.downloadedAt.toString(TimeFormat).toUtf8() + '\n';
     text += "records " + QByteArray::number(download.lines.size()) + '\n';
     for (const QString& line : download.lines)
@@ -61,6 +73,16 @@ std::optional<QString> HeadValue(const QString& line, const QString& key)
     return line.mid(prefix.size());
 }
 
+// The one of values that wordOf writes as word.
+template <typename Value, typename WordOf>
+std::optional<Value> FromWord(const QString& word, std::initializer_list<Value> values, WordOf wordOf)
+{
+    for (const Value value : values)
+        if (word == QString::fromLatin1(wordOf(value)))
+            return value;
+    return std::nullopt;
+}
+
 // The download a file's text holds, or nothing when the text is not one
 // whole kept download.
 std::optional<KeptDownload> ParseFile(const QByteArray& bytes)
@@ -70,35 +92,58 @@ std::optional<KeptDownload> ParseFile(const QByteArray& bytes)
     if (decoder.hasError() || !text.endsWith(QLatin1Char('\n')))
         return std::nullopt;
     const QStringList lines = text.left(text.size() - 1).split(QLatin1Char('\n'));
-    constexpr int HeadLines = 6;
-    if (lines.size() < HeadLines + 1 || lines.first() != QString::fromLatin1(FirstLine)
-        || lines.last() != QString::fromLatin1(LastLine))
+    if (lines.isEmpty() || lines.last() != QString::fromLatin1(LastLine))
         return std::nullopt;
+    QStringList keys = {QStringLiteral("path"), QStringLiteral("reader"), QStringLiteral("series"),
+                        QStringLiteral("downloaded"), QStringLiteral("records")};
+    if (lines.first() == QString::fromLatin1(FirstLine))
+        keys.insert(3, QStringLiteral("events"));
+    else if (lines.first() != QString::fromLatin1(FirstLineOfFirstForm))
+        return std::nullopt;
+    const qsizetype headLines = 1 + keys.size();
+    if (lines.size() < headLines + 1)
+        return std::nullopt;
+    QHash<QString, QString> head;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const auto value = HeadValue(lines[1 + i], keys[i]);
+        if (!value)
+            return std::nullopt;
+        head.insert(keys[i], *value);
+    }
 
     KeptDownload download;
-    const auto path = HeadValue(lines[1], QStringLiteral("path"));
-    const auto reader = HeadValue(lines[2], QStringLiteral("reader"));
-    const auto series = HeadValue(lines[3], QStringLiteral("series"));
-    const auto downloaded = HeadValue(lines[4], QStringLiteral("downloaded"));
-    const auto records = HeadValue(lines[5], QStringLiteral("records"));
-    if (!path || !reader || !series || !downloaded || !records)
+    const auto path = FromWord(head.value(QStringLiteral("path")), {LinePath::Polled, LinePath::Stream}, PathWord);
+    if (!path)
         return std::nullopt;
-    if (*path == QString::fromLatin1(PathWord(LinePath::Polled)))
-        download.path = LinePath::Polled;
-    else if (*path == QString::fromLatin1(PathWord(LinePath::Stream)))
-        download.path = LinePath::Stream;
-    else
-        return std::nullopt;
-    download.readerNumber = *reader;
-    download.series = series->trimmed();
-    download.downloadedAt = QDateTime::fromString(*downloaded, TimeFormat);
+    download.path = *path;
+    if (head.contains(QStringLiteral("events"))) {
+        download.naming = FromWord(head.value(QStringLiteral("events")),
+                                   {EventNaming::ByEventCards, EventNaming::ByKeyDigit}, NamingWord);
+        if (!download.naming)
+            return std::nullopt;
+    }
+    download.readerNumber = head.value(QStringLiteral("reader"));
+    download.series = head.value(QStringLiteral("series")).trimmed();
+    download.downloadedAt = QDateTime::fromString(head.value(QStringLiteral("downloaded")), TimeFormat);
     bool counted = false;
-    const int count = records->toInt(&counted);
+    const int count = head.value(QStringLiteral("records")).toInt(&counted);
     if (download.series.isEmpty() || !download.downloadedAt.isValid() || !counted || count < 1
-        || count > readerlink::MaxDownloadRecords || lines.size() != HeadLines + count + 1)
+        || count > readerlink::MaxDownloadRecords || lines.size() != headLines + count + 1)
         return std::nullopt;
-    download.lines = lines.mid(HeadLines, count);
+    download.lines = lines.mid(headLines, count);
     return download;
+}
+
+// The naming of events a kept download is stored under: as it was made, or,
+// when its file did not say, the table in force now.
+KeyedEventTable NamingOf(const std::shared_ptr<platform::Database>& db, const KeptDownload& kept,
+                         const KeyedEventTable& keyed)
+{
+    if (!kept.naming)
+        return keyed;
+    if (*kept.naming == EventNaming::ByEventCards)
+        return {};
+    return keyed.inForce() ? keyed : PreinstalledKeyedEvents(db);
 }
 
 } // namespace
@@ -110,8 +155,12 @@ KeptDownloads::KeptDownloads(QString folder)
 
 QString KeptDownloads::Keep(const KeptDownload& download) const
 {
-    const QByteArray text = FileText(download);
-    const QString stem = NamePrefix + download.downloadedAt.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    return KeepText(FileText(download), download.downloadedAt);
+}
+
+QString KeptDownloads::KeepText(const QByteArray& text, const QDateTime& downloadedAt) const
+{
+    const QString stem = NamePrefix + downloadedAt.toString(QStringLiteral("yyyyMMdd-HHmmss"));
     const QDir folder(m_folder);
     // Two downloads within one second get names of their own.
     for (int n = 1; n <= 100; ++n) {
@@ -180,7 +229,9 @@ KeptStore KeptDownloads::StoreDownload(const std::shared_ptr<platform::Database>
                                        const KeyedEventTable& keyed, const RecordPump& pump) const
 {
     KeptDownload kept = download;
-    kept.file = download.lines.isEmpty() ? QString() : Keep(download);
+    kept.naming = keyed.inForce() ? EventNaming::ByKeyDigit : EventNaming::ByEventCards;
+    if (!kept.lines.isEmpty())
+        kept.file = Keep(kept);
     return StoreKept(db, kept, keyed, pump);
 }
 
@@ -189,8 +240,15 @@ KeptStore KeptDownloads::StoreKept(const std::shared_ptr<platform::Database>& db
 {
     KeptStore result;
     result.file = kept.file;
+    KeyedEventTable naming;
+    try {
+        naming = NamingOf(db, kept, keyed);
+    } catch (const platform::DbError&) {
+        result.outcome.kind = StoreOutcome::Kind::Failed;
+        return result;
+    }
     TourRecordStore store(db, kept.series);
-    result.outcome = store.StoreLines(kept.path, kept.readerNumber, kept.lines, keyed, pump);
+    result.outcome = store.StoreLines(kept.path, kept.readerNumber, kept.lines, naming, pump);
     if (result.outcome.kind == StoreOutcome::Kind::Stored && !kept.file.isEmpty())
         result.fileLeft = !Remove(kept.file);
     return result;

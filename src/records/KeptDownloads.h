@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 // Downloads of the polled and stream readers kept on disk until their rows
@@ -15,6 +16,11 @@
 // download, and whether they then forget their records is not known: a
 // download that cannot be stored must not be lost with the program.
 namespace records {
+
+// How the events of checkpoint records were named when a download was made:
+// by the event cards read after them, or, while the keyed event table was in
+// force, by the key digit of the record.
+enum class EventNaming { ByEventCards, ByKeyDigit };
 
 // One download as the storing takes it, and where it is kept.
 struct KeptDownload {
@@ -24,6 +30,9 @@ struct KeptDownload {
     QDateTime downloadedAt;
     QStringList lines; // the record lines, in the order the reader gave them
     QString file;      // the file that holds it; empty when none does
+    // None in a file of the first form, which did not record it: the keyed
+    // event table in force when it is stored decides.
+    std::optional<EventNaming> naming;
 };
 
 // A file of the kept-download name that cannot be read as one. It is left
@@ -79,13 +88,15 @@ public:
     // cannot be read as one.
     KeptScan Scan() const;
 
-    // Stores a download just received: its lines are kept first, then stored
-    // in one transaction of the download's series; the file is removed once
-    // the rows are committed and stays otherwise.
+    // Stores a download just received: its lines are kept first, with the
+    // naming of events that keyed stands for, then stored in one transaction
+    // of the download's series; the file is removed once the rows are
+    // committed and stays otherwise.
     KeptStore StoreDownload(const std::shared_ptr<platform::Database>& db, const KeptDownload& download,
                             const KeyedEventTable& keyed, const RecordPump& pump = {}) const;
-    // Stores a kept download the same way, whole or not at all, and removes
-    // its file once the rows are committed.
+    // Stores a kept download the same way, whole or not at all, its events
+    // named as when it was downloaded, and removes its file once the rows
+    // are committed. keyed serves a file that did not record the naming.
     KeptStore StoreKept(const std::shared_ptr<platform::Database>& db, const KeptDownload& kept,
                         const KeyedEventTable& keyed, const RecordPump& pump = {}) const;
     // Stores the kept downloads one after the other, each as StoreKept does.
@@ -93,6 +104,8 @@ public:
                           const QString& series, const KeyedEventTable& keyed, const RecordPump& pump = {}) const;
 
 private:
+    QString KeepText(const QByteArray& text, const QDateTime& downloadedAt) const;
+
     QString m_folder;
 };
 

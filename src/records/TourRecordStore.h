@@ -45,6 +45,11 @@ struct KeyedEventTable {
 // empty.
 void LoadKeyedEvents(const std::shared_ptr<platform::Database>& db, KeyedEventTable& table);
 
+// The table in force with the ten preinstalled events, whatever the stored
+// series: for records downloaded while it was in force. Slots without a row
+// are empty. Throws DbError when the rows cannot be read.
+KeyedEventTable PreinstalledKeyedEvents(const std::shared_ptr<platform::Database>& db);
+
 // Where record lines came from: the polled download of the contact and RFID
 // readers, or the Gorse reader's stream. They differ in the no-event text.
 enum class LinePath { Polled, Stream };

@@ -236,6 +236,24 @@ TEST(RecordsWindowKeptDownloads, AKeptDownloadThatStillCannotBeStoredStays)
     EXPECT_TRUE(Key(window, "a")->isEnabled());
 }
 
+TEST(RecordsWindowKeptDownloads, AKeptRfidDownloadKeepsItsKeyedEventsWhenTheStoredSeriesChanged)
+{
+    Fixture f(QStringLiteral("0"));
+    f.db->exec(QStringLiteral("UPDATE gtsys SET sblb = 'Fern시리즈'"));
+    f.db->exec(QStringLiteral("INSERT INTO gtsjsz (nh, sj, sblb) VALUES ('00000000E001', '창문깨짐', '0')"));
+    // A visit with key 3, then an event card.
+    f.RefusedDownload(QStringLiteral("kind rfid\nreader 0C0D\n"
+                                     "record 05-17 08:00 0000A001 3\nrecord 05-17 08:01 0000E001 0\n"));
+    ASSERT_TRUE(QFileInfo::exists(f.KeptFile()));
+
+    f.db->exec(QStringLiteral("UPDATE gtsys SET sblb = 'Moss시리즈'"));
+    f.env.messages().clear();
+    f.env.messages().setNextAnswer(platform::MsgAnswer::Yes);
+    RecordsWindow window;
+    f.Open(window, 2);
+    EXPECT_EQ(f.Stored(), QStringList {QStringLiteral("00000000A001|정문|도난|0")});
+}
+
 // The test starts a copy of this program that downloads and then waits on
 // the write lock the test holds, between the download and the commit, where
 // it is killed.
