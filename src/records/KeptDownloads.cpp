@@ -3,13 +3,17 @@
 #include "link/DownloadNotices.h"
 #include "platform/DiskSync.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <algorithm>
 #include <initializer_list>
 #include <tuple>
+#include <utility>
 
 namespace records {
 
@@ -134,6 +138,36 @@ std::optional<KeptDownload> ParseFile(const QByteArray& bytes)
     return download;
 }
 
+QString Digest(const QByteArray& bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Blake2b_256).toHex());
+}
+
+// A stored file is known by its name and content: a later file of the same
+// name (a clock set back) is another download.
+using StoredMark = std::pair<QString, QString>;
+
+StoredMark MarkOf(const KeptDownload& kept)
+{
+    return {QFileInfo(kept.file).fileName(), kept.digest};
+}
+
+// Only a file still there needs its mark: once it is gone the mark goes, so
+// the table holds no more than the folder's leftovers. A mark that stays is
+// forgotten at the next opening.
+void ForgetStored(const std::shared_ptr<platform::Database>& db, const QSet<StoredMark>& marks)
+{
+    if (marks.isEmpty())
+        return;
+    try {
+        platform::Transaction transaction(db);
+        for (const StoredMark& mark : marks)
+            db->exec(QStringLiteral("DELETE FROM gtkeptfile WHERE name = ? AND digest = ?"), {mark.first, mark.second});
+        transaction.commit();
+    } catch (const platform::DbError&) {
+    }
+}
+
 // The naming of events a kept download is stored under: as it was made, or,
 // when its file did not say, the table in force now.
 KeyedEventTable NamingOf(const std::shared_ptr<platform::Database>& db, const KeptDownload& kept,
@@ -148,8 +182,9 @@ KeyedEventTable NamingOf(const std::shared_ptr<platform::Database>& db, const Ke
 
 } // namespace
 
-KeptDownloads::KeptDownloads(QString folder)
+KeptDownloads::KeptDownloads(QString folder, std::function<bool(const QString&)> remove)
     : m_folder(std::move(folder))
+    , m_remove(std::move(remove))
 {
 }
 
@@ -181,7 +216,7 @@ QString KeptDownloads::KeepText(const QByteArray& text, const QDateTime& downloa
 
 bool KeptDownloads::Remove(const QString& file) const
 {
-    return platform::RemoveFileSynced(file);
+    return m_remove(file);
 }
 
 KeptScan KeptDownloads::Scan() const
@@ -215,6 +250,7 @@ KeptScan KeptDownloads::Scan() const
             continue;
         }
         download->file = file;
+        download->digest = Digest(bytes);
         scan.downloads.push_back(std::move(*download));
     }
     // Stored in the order they were downloaded, so their ids follow it; within
@@ -225,13 +261,50 @@ KeptScan KeptDownloads::Scan() const
     return scan;
 }
 
+QStringList KeptDownloads::SettleStored(const std::shared_ptr<platform::Database>& db, KeptScan& scan) const
+{
+    QStringList left;
+    try {
+        QSet<StoredMark> marks;
+        platform::Statement st = db->prepare(QStringLiteral("SELECT name, digest FROM gtkeptfile"));
+        while (st.step())
+            marks.insert({st.text(0), st.text(1)});
+        if (marks.isEmpty())
+            return left;
+        QSet<StoredMark> stillNeeded;
+        std::vector<KeptDownload> notStored;
+        for (KeptDownload& download : scan.downloads) {
+            const StoredMark mark = MarkOf(download);
+            if (!marks.contains(mark)) {
+                notStored.push_back(std::move(download));
+            } else if (!Remove(download.file)) {
+                stillNeeded.insert(mark);
+                left << download.file;
+            }
+        }
+        scan.downloads = std::move(notStored);
+        // A file that cannot be read now may be readable again later.
+        for (const UnreadableKeptFile& file : scan.unreadable)
+            for (const StoredMark& mark : std::as_const(marks))
+                if (mark.first == QFileInfo(file.file).fileName())
+                    stillNeeded.insert(mark);
+        ForgetStored(db, marks - stillNeeded);
+    } catch (const platform::DbError&) {
+        // The scan keeps what it has not settled.
+    }
+    return left;
+}
+
 KeptStore KeptDownloads::StoreDownload(const std::shared_ptr<platform::Database>& db, const KeptDownload& download,
                                        const KeyedEventTable& keyed, const RecordPump& pump) const
 {
     KeptDownload kept = download;
     kept.naming = keyed.inForce() ? EventNaming::ByKeyDigit : EventNaming::ByEventCards;
-    if (!kept.lines.isEmpty())
-        kept.file = Keep(kept);
+    if (!kept.lines.isEmpty()) {
+        const QByteArray text = FileText(kept);
+        kept.file = KeepText(text, kept.downloadedAt);
+        kept.digest = Digest(text);
+    }
     return StoreKept(db, kept, keyed, pump);
 }
 
@@ -247,10 +320,21 @@ KeptStore KeptDownloads::StoreKept(const std::shared_ptr<platform::Database>& db
         result.outcome.kind = StoreOutcome::Kind::Failed;
         return result;
     }
+    // Recorded with the rows: a file that outlives its commit is then known
+    // as stored. The unique index refuses to store the same file twice.
+    const auto recordFile = [&] {
+        if (!kept.file.isEmpty()) {
+            const StoredMark mark = MarkOf(kept);
+            db->exec(QStringLiteral("INSERT INTO gtkeptfile (name, digest) VALUES (?, ?)"), {mark.first, mark.second});
+        }
+    };
     TourRecordStore store(db, kept.series);
-    result.outcome = store.StoreLines(kept.path, kept.readerNumber, kept.lines, naming, pump);
-    if (result.outcome.kind == StoreOutcome::Kind::Stored && !kept.file.isEmpty())
-        result.fileLeft = !Remove(kept.file);
+    result.outcome = store.StoreLines(kept.path, kept.readerNumber, kept.lines, naming, pump, recordFile);
+    if (result.outcome.kind != StoreOutcome::Kind::Stored || kept.file.isEmpty())
+        return result;
+    result.fileLeft = !Remove(kept.file);
+    if (!result.fileLeft)
+        ForgetStored(db, {MarkOf(kept)});
     return result;
 }
 

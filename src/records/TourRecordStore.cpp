@@ -217,7 +217,8 @@ std::optional<QString> TourRecordStore::ReaderAttribute(const QString& readerNum
 }
 
 StoreOutcome TourRecordStore::StoreLines(LinePath path, const QString& readerNumber, const QStringList& lines,
-                                         const KeyedEventTable& keyed, const RecordPump& pump)
+                                         const KeyedEventTable& keyed, const RecordPump& pump,
+                                         const std::function<void()>& alsoWrite)
 {
     StoreOutcome outcome;
     if (lines.isEmpty())
@@ -284,6 +285,8 @@ StoreOutcome TourRecordStore::StoreLines(LinePath path, const QString& readerNum
                 continue;
             write(line, Placeholder::UnknownPlace, Placeholder::Unconfirmed);
         }
+        if (alsoWrite)
+            alsoWrite();
         transaction.commit();
         outcome.kind = StoreOutcome::Kind::Stored;
         return outcome;

@@ -90,8 +90,11 @@ public:
 
     // The record lines of a polled or stream download ("yyyy-MM-dd HH:mm:ss",
     // a blank, the 12-digit card code, and on an RFID line a key digit).
+    // alsoWrite runs in the same transaction once the rows are written: what
+    // it writes is committed with them, and a DbError from it stores nothing.
     StoreOutcome StoreLines(LinePath path, const QString& readerNumber, const QStringList& lines,
-                            const KeyedEventTable& keyed, const RecordPump& pump = {});
+                            const KeyedEventTable& keyed, const RecordPump& pump = {},
+                            const std::function<void()>& alsoWrite = {});
 
     // The records of a display-reader download, each as the 32 hex digits of
     // its 16 bytes, in the order received.

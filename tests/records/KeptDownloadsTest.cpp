@@ -159,7 +159,8 @@ TEST(KeptDownloads, TheStoringNoticeTellsEachOutcome)
               QStringLiteral("보관했던 다운로드 2개를 저장했습니다. 저장된 기록: 5건\n\n"
                              "보관했던 다운로드 2개는 저장하지 못해 파일을 그대로 두었습니다.\n/p/b.txt\n/p/d.txt\n\n"
                              "기록은 저장했으나 보관 파일을 지우지 못했습니다.\n/p/c.txt\n"
-                             "이 파일의 기록은 이미 저장되었으니 파일을 지우세요. 다시 저장하면 같은 기록이 두 번 저장됩니다."));
+                             "이 파일의 기록은 저장된 것으로 기록해 두었으니 다시 저장되지 않으며, "
+                             "이 창을 다시 열 때 파일을 다시 지웁니다."));
 }
 
 TEST(KeptDownloads, FilesThatAreNotWholeKeptDownloadsAreReportedAndLeftAlone)
@@ -224,6 +225,80 @@ TEST(KeptDownloads, FilesThatAreNotWholeKeptDownloadsAreReportedAndLeftAlone)
     EXPECT_EQ(found[folder], Reason::NotPrivate);
     for (const QString& path : {open, link, folder})
         EXPECT_TRUE(QFileInfo(path).exists() || QFileInfo(path).isSymLink()) << path.toStdString();
+}
+
+namespace {
+
+// A removal that never happens: what a program stopped between the commit and
+// the removal leaves behind.
+bool NotRemoved(const QString&)
+{
+    return false;
+}
+
+int StoredMarks(platform::Database& db)
+{
+    return db.scalar(QStringLiteral("SELECT count(*) FROM gtkeptfile")).toInt();
+}
+
+} // namespace
+
+TEST(KeptDownloads, AFileLeftAfterItsCommitIsRemovedAtTheNextOpeningAndNeverStoredAgain)
+{
+    Folder f;
+    const KeptDownloads stopped(f.env.programFolder(), NotRemoved);
+    // Stored straight after the download, and stored from its file after a refusal.
+    const KeptStore direct = stopped.StoreDownload(f.db, Download(), {});
+    ASSERT_EQ(direct.outcome.kind, StoreOutcome::Kind::Stored);
+    ASSERT_TRUE(direct.fileLeft);
+    auto other = f.env.open();
+    other->exec(QStringLiteral("BEGIN IMMEDIATE"));
+    const KeptStore refused = f.kept.StoreDownload(f.db, Download(At.addSecs(60)), {});
+    other->exec(QStringLiteral("ROLLBACK"));
+    ASSERT_EQ(refused.outcome.kind, StoreOutcome::Kind::Failed);
+    const KeptScan listed = f.kept.Scan();
+    ASSERT_EQ(listed.downloads.size(), 2u);
+    ASSERT_TRUE(stopped.StoreKept(f.db, listed.downloads[1], {}).fileLeft);
+    const QStringList storedTwice = StoredDownload + StoredDownload;
+    EXPECT_EQ(f.Stored(), storedTwice);
+
+    // A list made before the commit cannot store the file again.
+    EXPECT_EQ(f.kept.StoreKept(f.db, listed.downloads[0], {}).outcome.kind, StoreOutcome::Kind::Failed);
+
+    // Neither is offered; while they cannot be removed they are named and
+    // still known as stored.
+    KeptScan stuck = stopped.Scan();
+    EXPECT_EQ(stopped.SettleStored(f.db, stuck), (QStringList {direct.file, refused.file}));
+    EXPECT_TRUE(stuck.downloads.empty());
+    EXPECT_EQ(StoredMarks(*f.db), 2);
+
+    KeptScan scan = f.kept.Scan();
+    EXPECT_TRUE(f.kept.SettleStored(f.db, scan).isEmpty());
+    EXPECT_TRUE(scan.downloads.empty());
+    EXPECT_FALSE(QFileInfo::exists(direct.file));
+    EXPECT_FALSE(QFileInfo::exists(refused.file));
+    EXPECT_EQ(f.Stored(), storedTwice);
+    EXPECT_EQ(StoredMarks(*f.db), 0);
+}
+
+TEST(KeptDownloads, AFileOfAStoredNameButOtherContentIsStillOffered)
+{
+    Folder f;
+    const KeptStore stored = KeptDownloads(f.env.programFolder(), NotRemoved).StoreDownload(f.db, Download(), {});
+    ASSERT_TRUE(stored.fileLeft);
+    // Removed by hand, and the name taken by a later download (a clock set back).
+    ASSERT_TRUE(QFile::remove(stored.file));
+    KeptDownload later = Download();
+    later.readerNumber = QStringLiteral("2B02");
+    ASSERT_EQ(f.kept.Keep(later), stored.file);
+
+    KeptScan scan = f.kept.Scan();
+    EXPECT_TRUE(f.kept.SettleStored(f.db, scan).isEmpty());
+    ASSERT_EQ(scan.downloads.size(), 1u);
+    EXPECT_EQ(scan.downloads[0].readerNumber, QStringLiteral("2B02"));
+    EXPECT_TRUE(QFileInfo::exists(stored.file));
+    EXPECT_EQ(StoredMarks(*f.db), 0);
+    EXPECT_EQ(f.kept.StoreKept(f.db, scan.downloads[0], {}).outcome.kind, StoreOutcome::Kind::Stored);
 }
 
 TEST(KeptDownloads, AKeptDownloadIsStoredWithTheEventNamingOfItsDownload)
