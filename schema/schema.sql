@@ -37,6 +37,12 @@ CREATE TABLE IF NOT EXISTS gtmaintemp (
   id INTEGER PRIMARY KEY AUTOINCREMENT, nh TEXT, ry TEXT, dd TEXT, xjsj TEXT,
   bh TEXT, bhsx TEXT, sj TEXT, sjsz TEXT, jhmc TEXT, sblb TEXT);
 
+-- Kept download files whose rows are stored, by file name and a digest of
+-- the file's content, written in the transaction that stores the rows: a file
+-- left behind by a stop before its removal is then removed, not stored again.
+CREATE TABLE IF NOT EXISTS gtkeptfile (name TEXT, digest TEXT);
+CREATE UNIQUE INDEX IF NOT EXISTS ix_gtkeptfile ON gtkeptfile (name, digest);
+
 -- Routes and plans.
 CREATE TABLE IF NOT EXISTS gtxlmc (
   id INTEGER PRIMARY KEY AUTOINCREMENT, xlmc TEXT, sblb TEXT);

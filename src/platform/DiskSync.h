@@ -18,6 +18,13 @@ bool SyncFolderOf(const QString& file);
 enum class NewFile { Written, Exists, CannotCreate, CutShort };
 NewFile WriteNewPrivateFile(const QString& path, const QByteArray& data);
 
+// Reads a file that only this user may write, as WriteNewPrivateFile makes
+// them, without following a link and without blocking on anything that is not
+// a plain file. NotPrivate: a link, not a plain file, another user's, or
+// writable by others; TooLarge: more than maxBytes.
+enum class PrivateFile { Read, NotPrivate, CannotRead, TooLarge };
+PrivateFile ReadPrivateFile(const QString& path, qint64 maxBytes, QByteArray& bytes);
+
 // Removes a file and flushes its folder, so that the removal survives a
 // power cut. False when the file is still there.
 bool RemoveFileSynced(const QString& path);

@@ -48,13 +48,14 @@ void NotifyDownloadNotStored(QWidget* parent, int records, const QString& keptFi
 QString KeptFileLeftText(const QStringList& files)
 {
     return QStringLiteral("기록은 저장했으나 보관 파일을 지우지 못했습니다.\n%1\n"
-                          "이 파일의 기록은 이미 저장되었으니 파일을 지우세요. 다시 저장하면 같은 기록이 두 번 저장됩니다.")
+                          "이 파일의 기록은 저장된 것으로 기록해 두었으니 다시 저장되지 않으며, "
+                          "이 창을 다시 열 때 파일을 다시 지웁니다.")
         .arg(files.join(QLatin1Char('\n')));
 }
 
-void NotifyKeptFileLeft(QWidget* parent, const QString& file)
+void NotifyKeptFileLeft(QWidget* parent, const QStringList& files)
 {
-    platform::ShowMessage(parent, KeptFileLeftText({file}), platform::InfoTitle, platform::MsgIcon::Warning);
+    platform::ShowMessage(parent, KeptFileLeftText(files), platform::InfoTitle, platform::MsgIcon::Warning);
 }
 
 QString StoreKeptQuestion(const std::vector<KeptDownload>& downloads)

@@ -20,7 +20,7 @@ void NotifyDownloadNotStored(QWidget* parent, int records, const QString& keptFi
 
 // Files whose records are stored but which could not be removed.
 QString KeptFileLeftText(const QStringList& files);
-void NotifyKeptFileLeft(QWidget* parent, const QString& file);
+void NotifyKeptFileLeft(QWidget* parent, const QStringList& files);
 
 // Lists the kept downloads and asks whether to store them now; true on Yes.
 QString StoreKeptQuestion(const std::vector<KeptDownload>& downloads);

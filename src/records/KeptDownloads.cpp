@@ -3,16 +3,17 @@
 #include "link/DownloadNotices.h"
 #include "platform/DiskSync.h"
 
+#include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <initializer_list>
 #include <tuple>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <utility>
 
 namespace records {
 
@@ -20,7 +21,9 @@ namespace {
 
 const QString NamePrefix = QStringLiteral("kept-download-");
 const QString NameSuffix = QStringLiteral(".txt");
-const QByteArray FirstLine = "guardtour kept download 1";
+// The first form did not record how events were named.
+const QByteArray FirstLineOfFirstForm = "guardtour kept download 1";
+const QByteArray FirstLine = "guardtour kept download 2";
 const QByteArray LastLine = "end";
 const QString TimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
@@ -42,12 +45,20 @@ QByteArray OneLine(const QString& text)
     return flat.toUtf8();
 }
 
+QByteArray NamingWord(EventNaming naming)
+{
+    return naming == EventNaming::ByKeyDigit ? "keys" : "cards";
+}
+
+// A download without a naming is written in the first form, which has none.
 QByteArray FileText(const KeptDownload& download)
 {
-    QByteArray text = FirstLine + '\n';
+    QByteArray text = (download.naming ? FirstLine : FirstLineOfFirstForm) + '\n';
     text += "path " + PathWord(download.path) + '\n';
     text += "reader " + OneLine(download.readerNumber) + '\n';
     text += "series " + OneLine(download.series) + '\n';
+    if (download.naming)
+        text += "events " + NamingWord(*download.naming) + '\n';
     text += "downloaded " + download.downloadedAt.toString(TimeFormat).toUtf8() + '\n';
     text += "records " + QByteArray::number(download.lines.size()) + '\n';
     for (const QString& line : download.lines)
@@ -66,6 +77,16 @@ std::optional<QString> HeadValue(const QString& line, const QString& key)
     return line.mid(prefix.size());
 }
 
+// The one of values that wordOf writes as word.
+template <typename Value, typename WordOf>
+std::optional<Value> FromWord(const QString& word, std::initializer_list<Value> values, WordOf wordOf)
+{
+    for (const Value value : values)
+        if (word == QString::fromLatin1(wordOf(value)))
+            return value;
+    return std::nullopt;
+}
+
 // The download a file's text holds, or nothing when the text is not one
 // whole kept download.
 std::optional<KeptDownload> ParseFile(const QByteArray& bytes)
@@ -75,83 +96,106 @@ std::optional<KeptDownload> ParseFile(const QByteArray& bytes)
     if (decoder.hasError() || !text.endsWith(QLatin1Char('\n')))
         return std::nullopt;
     const QStringList lines = text.left(text.size() - 1).split(QLatin1Char('\n'));
-    constexpr int HeadLines = 6;
-    if (lines.size() < HeadLines + 1 || lines.first() != QString::fromLatin1(FirstLine)
-        || lines.last() != QString::fromLatin1(LastLine))
+    if (lines.isEmpty() || lines.last() != QString::fromLatin1(LastLine))
         return std::nullopt;
+    QStringList keys = {QStringLiteral("path"), QStringLiteral("reader"), QStringLiteral("series"),
+                        QStringLiteral("downloaded"), QStringLiteral("records")};
+    if (lines.first() == QString::fromLatin1(FirstLine))
+        keys.insert(3, QStringLiteral("events"));
+    else if (lines.first() != QString::fromLatin1(FirstLineOfFirstForm))
+        return std::nullopt;
+    const qsizetype headLines = 1 + keys.size();
+    if (lines.size() < headLines + 1)
+        return std::nullopt;
+    QHash<QString, QString> head;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const auto value = HeadValue(lines[1 + i], keys[i]);
+        if (!value)
+            return std::nullopt;
+        head.insert(keys[i], *value);
+    }
 
     KeptDownload download;
-    const auto path = HeadValue(lines[1], QStringLiteral("path"));
-    const auto reader = HeadValue(lines[2], QStringLiteral("reader"));
-    const auto series = HeadValue(lines[3], QStringLiteral("series"));
-    const auto downloaded = HeadValue(lines[4], QStringLiteral("downloaded"));
-    const auto records = HeadValue(lines[5], QStringLiteral("records"));
-    if (!path || !reader || !series || !downloaded || !records)
+    const auto path = FromWord(head.value(QStringLiteral("path")), {LinePath::Polled, LinePath::Stream}, PathWord);
+    if (!path)
         return std::nullopt;
-    if (*path == QString::fromLatin1(PathWord(LinePath::Polled)))
-        download.path = LinePath::Polled;
-    else if (*path == QString::fromLatin1(PathWord(LinePath::Stream)))
-        download.path = LinePath::Stream;
-    else
-        return std::nullopt;
-    download.readerNumber = *reader;
-    download.series = series->trimmed();
-    download.downloadedAt = QDateTime::fromString(*downloaded, TimeFormat);
+    download.path = *path;
+    if (head.contains(QStringLiteral("events"))) {
+        download.naming = FromWord(head.value(QStringLiteral("events")),
+                                   {EventNaming::ByEventCards, EventNaming::ByKeyDigit}, NamingWord);
+        if (!download.naming)
+            return std::nullopt;
+    }
+    download.readerNumber = head.value(QStringLiteral("reader"));
+    download.series = head.value(QStringLiteral("series")).trimmed();
+    download.downloadedAt = QDateTime::fromString(head.value(QStringLiteral("downloaded")), TimeFormat);
     bool counted = false;
-    const int count = records->toInt(&counted);
+    const int count = head.value(QStringLiteral("records")).toInt(&counted);
     if (download.series.isEmpty() || !download.downloadedAt.isValid() || !counted || count < 1
-        || count > readerlink::MaxDownloadRecords || lines.size() != HeadLines + count + 1)
+        || count > readerlink::MaxDownloadRecords || lines.size() != headLines + count + 1)
         return std::nullopt;
-    download.lines = lines.mid(HeadLines, count);
+    download.lines = lines.mid(headLines, count);
     return download;
 }
 
-// Reads a kept file without following a link and without blocking on
-// anything that is not a plain file.
-std::optional<UnreadableKeptFile::Reason> ReadFile(const QString& file, QByteArray& bytes)
+QString Digest(const QByteArray& bytes)
 {
-    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ELOOP ? UnreadableKeptFile::Reason::NotPrivate : UnreadableKeptFile::Reason::CannotRead;
-    struct stat info {};
-    std::optional<UnreadableKeptFile::Reason> problem;
-    // Stored records come from it: only a file nobody else could have
-    // written is taken.
-    if (::fstat(fd, &info) != 0)
-        problem = UnreadableKeptFile::Reason::CannotRead;
-    else if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid() || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-        problem = UnreadableKeptFile::Reason::NotPrivate;
-    else if (info.st_size > MaxFileBytes)
-        problem = UnreadableKeptFile::Reason::Damaged;
-    if (!problem) {
-        bytes.resize(static_cast<qsizetype>(info.st_size));
-        qsizetype got = 0;
-        while (got < bytes.size()) {
-            const ssize_t n = ::read(fd, bytes.data() + got, static_cast<size_t>(bytes.size() - got));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            got += n;
-        }
-        if (got != bytes.size())
-            problem = UnreadableKeptFile::Reason::CannotRead;
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Blake2b_256).toHex());
+}
+
+// A stored file is known by its name and content: a later file of the same
+// name (a clock set back) is another download.
+using StoredMark = std::pair<QString, QString>;
+
+StoredMark MarkOf(const KeptDownload& kept)
+{
+    return {QFileInfo(kept.file).fileName(), kept.digest};
+}
+
+// Only a file still there needs its mark: once it is gone the mark goes, so
+// the table holds no more than the folder's leftovers. A mark that stays is
+// forgotten at the next opening.
+void ForgetStored(const std::shared_ptr<platform::Database>& db, const QSet<StoredMark>& marks)
+{
+    if (marks.isEmpty())
+        return;
+    try {
+        platform::Transaction transaction(db);
+        for (const StoredMark& mark : marks)
+            db->exec(QStringLiteral("DELETE FROM gtkeptfile WHERE name = ? AND digest = ?"), {mark.first, mark.second});
+        transaction.commit();
+    } catch (const platform::DbError&) {
     }
-    ::close(fd);
-    return problem;
+}
+
+// The naming of events a kept download is stored under: as it was made, or,
+// when its file did not say, the table in force now.
+KeyedEventTable NamingOf(const std::shared_ptr<platform::Database>& db, const KeptDownload& kept,
+                         const KeyedEventTable& keyed)
+{
+    if (!kept.naming)
+        return keyed;
+    if (*kept.naming == EventNaming::ByEventCards)
+        return {};
+    return keyed.inForce() ? keyed : PreinstalledKeyedEvents(db);
 }
 
 } // namespace
 
-KeptDownloads::KeptDownloads(QString folder)
+KeptDownloads::KeptDownloads(QString folder, std::function<bool(const QString&)> remove)
     : m_folder(std::move(folder))
+    , m_remove(std::move(remove))
 {
 }
 
 QString KeptDownloads::Keep(const KeptDownload& download) const
 {
-    const QByteArray text = FileText(download);
-    const QString stem = NamePrefix + download.downloadedAt.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    return KeepText(FileText(download), download.downloadedAt);
+}
+
+QString KeptDownloads::KeepText(const QByteArray& text, const QDateTime& downloadedAt) const
+{
+    const QString stem = NamePrefix + downloadedAt.toString(QStringLiteral("yyyyMMdd-HHmmss"));
     const QDir folder(m_folder);
     // Two downloads within one second get names of their own.
     for (int n = 1; n <= 100; ++n) {
@@ -172,7 +216,7 @@ QString KeptDownloads::Keep(const KeptDownload& download) const
 
 bool KeptDownloads::Remove(const QString& file) const
 {
-    return platform::RemoveFileSynced(file);
+    return m_remove(file);
 }
 
 KeptScan KeptDownloads::Scan() const
@@ -185,8 +229,19 @@ KeptScan KeptDownloads::Scan() const
     for (const QString& name : names) {
         const QString file = folder.filePath(name);
         QByteArray bytes;
-        if (const auto problem = ReadFile(file, bytes)) {
-            scan.unreadable.push_back({file, *problem});
+        // Stored records come from it: only a file nobody else could have
+        // written is taken.
+        switch (platform::ReadPrivateFile(file, MaxFileBytes, bytes)) {
+        case platform::PrivateFile::Read:
+            break;
+        case platform::PrivateFile::NotPrivate:
+            scan.unreadable.push_back({file, UnreadableKeptFile::Reason::NotPrivate});
+            continue;
+        case platform::PrivateFile::CannotRead:
+            scan.unreadable.push_back({file, UnreadableKeptFile::Reason::CannotRead});
+            continue;
+        case platform::PrivateFile::TooLarge:
+            scan.unreadable.push_back({file, UnreadableKeptFile::Reason::Damaged});
             continue;
         }
         auto download = ParseFile(bytes);
@@ -195,6 +250,7 @@ KeptScan KeptDownloads::Scan() const
             continue;
         }
         download->file = file;
+        download->digest = Digest(bytes);
         scan.downloads.push_back(std::move(*download));
     }
     // Stored in the order they were downloaded, so their ids follow it; within
@@ -205,11 +261,50 @@ KeptScan KeptDownloads::Scan() const
     return scan;
 }
 
+QStringList KeptDownloads::SettleStored(const std::shared_ptr<platform::Database>& db, KeptScan& scan) const
+{
+    QStringList left;
+    try {
+        QSet<StoredMark> marks;
+        platform::Statement st = db->prepare(QStringLiteral("SELECT name, digest FROM gtkeptfile"));
+        while (st.step())
+            marks.insert({st.text(0), st.text(1)});
+        if (marks.isEmpty())
+            return left;
+        QSet<StoredMark> stillNeeded;
+        std::vector<KeptDownload> notStored;
+        for (KeptDownload& download : scan.downloads) {
+            const StoredMark mark = MarkOf(download);
+            if (!marks.contains(mark)) {
+                notStored.push_back(std::move(download));
+            } else if (!Remove(download.file)) {
+                stillNeeded.insert(mark);
+                left << download.file;
+            }
+        }
+        scan.downloads = std::move(notStored);
+        // A file that cannot be read now may be readable again later.
+        for (const UnreadableKeptFile& file : scan.unreadable)
+            for (const StoredMark& mark : std::as_const(marks))
+                if (mark.first == QFileInfo(file.file).fileName())
+                    stillNeeded.insert(mark);
+        ForgetStored(db, marks - stillNeeded);
+    } catch (const platform::DbError&) {
+        // The scan keeps what it has not settled.
+    }
+    return left;
+}
+
 KeptStore KeptDownloads::StoreDownload(const std::shared_ptr<platform::Database>& db, const KeptDownload& download,
                                        const KeyedEventTable& keyed, const RecordPump& pump) const
 {
     KeptDownload kept = download;
-    kept.file = download.lines.isEmpty() ? QString() : Keep(download);
+    kept.naming = keyed.inForce() ? EventNaming::ByKeyDigit : EventNaming::ByEventCards;
+    if (!kept.lines.isEmpty()) {
+        const QByteArray text = FileText(kept);
+        kept.file = KeepText(text, kept.downloadedAt);
+        kept.digest = Digest(text);
+    }
     return StoreKept(db, kept, keyed, pump);
 }
 
@@ -218,10 +313,28 @@ KeptStore KeptDownloads::StoreKept(const std::shared_ptr<platform::Database>& db
 {
     KeptStore result;
     result.file = kept.file;
+    KeyedEventTable naming;
+    try {
+        naming = NamingOf(db, kept, keyed);
+    } catch (const platform::DbError&) {
+        result.outcome.kind = StoreOutcome::Kind::Failed;
+        return result;
+    }
+    // Recorded with the rows: a file that outlives its commit is then known
+    // as stored. The unique index refuses to store the same file twice.
+    const auto recordFile = [&] {
+        if (!kept.file.isEmpty()) {
+            const StoredMark mark = MarkOf(kept);
+            db->exec(QStringLiteral("INSERT INTO gtkeptfile (name, digest) VALUES (?, ?)"), {mark.first, mark.second});
+        }
+    };
     TourRecordStore store(db, kept.series);
-    result.outcome = store.StoreLines(kept.path, kept.readerNumber, kept.lines, keyed, pump);
-    if (result.outcome.kind == StoreOutcome::Kind::Stored && !kept.file.isEmpty())
-        result.fileLeft = !Remove(kept.file);
+    result.outcome = store.StoreLines(kept.path, kept.readerNumber, kept.lines, naming, pump, recordFile);
+    if (result.outcome.kind != StoreOutcome::Kind::Stored || kept.file.isEmpty())
+        return result;
+    result.fileLeft = !Remove(kept.file);
+    if (!result.fileLeft)
+        ForgetStored(db, {MarkOf(kept)});
     return result;
 }
 

@@ -526,7 +526,7 @@ void RecordsWindow::StoreLines(LinePath path, const QString& readerNumber, const
     }
     Stored(result.outcome, platform::InfoTitle);
     if (result.fileLeft)
-        NotifyKeptFileLeft(this, result.file);
+        NotifyKeptFileLeft(this, {result.file});
 }
 
 void RecordsWindow::OfferKeptDownloads()
@@ -536,8 +536,12 @@ void RecordsWindow::OfferKeptDownloads()
     if (downloadKey && !downloadKey->isEnabled())
         return;
     const KeptDownloads kept(platform::ProgramFolder());
-    const KeptScan scan = kept.Scan();
+    KeptScan scan = kept.Scan();
     NotifyUnreadableKept(this, scan.unreadable);
+    // Files whose rows were committed before the program stopped are not offered.
+    const QStringList storedLeft = kept.SettleStored(program::Program().DbConnection, scan);
+    if (!storedLeft.isEmpty())
+        NotifyKeptFileLeft(this, storedLeft);
     if (scan.downloads.empty() || !AskToStoreKept(this, scan.downloads))
         return;
 

@@ -140,6 +140,20 @@ bool KeyedEventTable::inForce() const
     return KeyedSeries == program::Series::Fern;
 }
 
+namespace {
+
+// Fills the slots that have a preinstalled row and puts the table in force.
+void ReadKeyedSlots(const std::shared_ptr<platform::Database>& db, KeyedEventTable& table)
+{
+    platform::Statement st = db->prepare(QStringLiteral("SELECT sj FROM gtsjsz WHERE sblb = ? ORDER BY id"));
+    st.bind(1, program::Series::Fern);
+    for (size_t slot = 0; slot < table.KeyedEvents.size() && st.step(); ++slot)
+        table.KeyedEvents[slot] = st.text(0).trimmed();
+    table.KeyedSeries = program::Series::Fern;
+}
+
+} // namespace
+
 void LoadKeyedEvents(const std::shared_ptr<platform::Database>& db, KeyedEventTable& table)
 {
     try {
@@ -148,14 +162,17 @@ void LoadKeyedEvents(const std::shared_ptr<platform::Database>& db, KeyedEventTa
             table.KeyedSeries.clear();
             return;
         }
-        table.KeyedSeries = program::Series::Fern;
-        platform::Statement st = db->prepare(QStringLiteral("SELECT sj FROM gtsjsz WHERE sblb = ? ORDER BY id"));
-        st.bind(1, program::Series::Fern);
-        for (size_t slot = 0; slot < table.KeyedEvents.size() && st.step(); ++slot)
-            table.KeyedEvents[slot] = st.text(0).trimmed();
+        ReadKeyedSlots(db, table);
     } catch (const platform::DbError&) {
         table.KeyedSeries.clear();
     }
+}
+
+KeyedEventTable PreinstalledKeyedEvents(const std::shared_ptr<platform::Database>& db)
+{
+    KeyedEventTable table;
+    ReadKeyedSlots(db, table);
+    return table;
 }
 
 RecordPump PumpEventsEvery(int milliseconds)
@@ -200,7 +217,8 @@ std::optional<QString> TourRecordStore::ReaderAttribute(const QString& readerNum
 }
 
 StoreOutcome TourRecordStore::StoreLines(LinePath path, const QString& readerNumber, const QStringList& lines,
-                                         const KeyedEventTable& keyed, const RecordPump& pump)
+                                         const KeyedEventTable& keyed, const RecordPump& pump,
+                                         const std::function<void()>& alsoWrite)
 {
     StoreOutcome outcome;
     if (lines.isEmpty())
@@ -267,6 +285,8 @@ StoreOutcome TourRecordStore::StoreLines(LinePath path, const QString& readerNum
                 continue;
             write(line, Placeholder::UnknownPlace, Placeholder::Unconfirmed);
         }
+        if (alsoWrite)
+            alsoWrite();
         transaction.commit();
         outcome.kind = StoreOutcome::Kind::Stored;
         return outcome;

@@ -45,6 +45,11 @@ struct KeyedEventTable {
 // empty.
 void LoadKeyedEvents(const std::shared_ptr<platform::Database>& db, KeyedEventTable& table);
 
+// The table in force with the ten preinstalled events, whatever the stored
+// series: for records downloaded while it was in force. Slots without a row
+// are empty. Throws DbError when the rows cannot be read.
+KeyedEventTable PreinstalledKeyedEvents(const std::shared_ptr<platform::Database>& db);
+
 // Where record lines came from: the polled download of the contact and RFID
 // readers, or the Gorse reader's stream. They differ in the no-event text.
 enum class LinePath { Polled, Stream };
@@ -85,8 +90,11 @@ public:
 
     // The record lines of a polled or stream download ("yyyy-MM-dd HH:mm:ss",
     // a blank, the 12-digit card code, and on an RFID line a key digit).
+    // alsoWrite runs in the same transaction once the rows are written: what
+    // it writes is committed with them, and a DbError from it stores nothing.
     StoreOutcome StoreLines(LinePath path, const QString& readerNumber, const QStringList& lines,
-                            const KeyedEventTable& keyed, const RecordPump& pump = {});
+                            const KeyedEventTable& keyed, const RecordPump& pump = {},
+                            const std::function<void()>& alsoWrite = {});
 
     // The records of a display-reader download, each as the 32 hex digits of
     // its 16 bytes, in the order received.

@@ -50,9 +50,13 @@ struct Folder {
 // that never came (an empty line) and an unregistered card.
 KeptDownload Download(const QDateTime& at = At)
 {
-    return {LinePath::Stream, QStringLiteral("2B01"), QStringLiteral("Gorse시리즈"), at,
+    return {LinePath::Stream,
+            QStringLiteral("2B01"),
+            QStringLiteral("Gorse시리즈"),
+            at,
             {QStringLiteral("2024-05-17 08:00:00 00000000A001"), QString(), QStringLiteral("2024-05-17 08:30:00 00000000A002")},
-            {}};
+            {},
+            EventNaming::ByEventCards};
 }
 
 const QStringList StoredDownload = {"00000000A001|정문|순찰내역상황발생 없슴|Gorse시리즈",
@@ -87,6 +91,7 @@ TEST(KeptDownloads, AKeptFileIsOwnerOnlyAndReadsBackAsItWasWritten)
     EXPECT_EQ(read.series, written.series);
     EXPECT_EQ(read.downloadedAt, written.downloadedAt);
     EXPECT_EQ(read.lines, written.lines);
+    EXPECT_EQ(read.naming, written.naming);
 }
 
 TEST(KeptDownloads, ARefusedStoreKeepsTheFileAndALaterStoreTakesItOnce)
@@ -154,7 +159,8 @@ TEST(KeptDownloads, TheStoringNoticeTellsEachOutcome)
               QStringLiteral("보관했던 다운로드 2개를 저장했습니다. 저장된 기록: 5건\n\n"
                              "보관했던 다운로드 2개는 저장하지 못해 파일을 그대로 두었습니다.\n/p/b.txt\n/p/d.txt\n\n"
                              "기록은 저장했으나 보관 파일을 지우지 못했습니다.\n/p/c.txt\n"
-                             "이 파일의 기록은 이미 저장되었으니 파일을 지우세요. 다시 저장하면 같은 기록이 두 번 저장됩니다."));
+                             "이 파일의 기록은 저장된 것으로 기록해 두었으니 다시 저장되지 않으며, "
+                             "이 창을 다시 열 때 파일을 다시 지웁니다."));
 }
 
 TEST(KeptDownloads, FilesThatAreNotWholeKeptDownloadsAreReportedAndLeftAlone)
@@ -176,6 +182,8 @@ TEST(KeptDownloads, FilesThatAreNotWholeKeptDownloadsAreReportedAndLeftAlone)
     wrongCount.replace("records 3", "records 4");
     QByteArray badPath = whole;
     badPath.replace("path stream", "path frames");
+    QByteArray badNaming = whole;
+    badNaming.replace("events cards", "events both");
     QByteArray badTime = whole;
     badTime.replace("2024-05-17 09:08:15", "2024-02-30 09:08:15");
     const Case cases[] = {
@@ -183,6 +191,7 @@ TEST(KeptDownloads, FilesThatAreNotWholeKeptDownloadsAreReportedAndLeftAlone)
         {"kept-download-cut.txt", whole.left(whole.size() - 4), Reason::Damaged},
         {"kept-download-count.txt", wrongCount, Reason::Damaged},
         {"kept-download-path.txt", badPath, Reason::Damaged},
+        {"kept-download-naming.txt", badNaming, Reason::Damaged},
         {"kept-download-time.txt", badTime, Reason::Damaged},
         {"kept-download-latin1.txt", QByteArray(whole).replace("Gorse\xec\x8b\x9c\xeb\xa6\xac\xec\xa6\x88", "Gorse\xbd\xc3"),
          Reason::Damaged},
@@ -216,4 +225,130 @@ TEST(KeptDownloads, FilesThatAreNotWholeKeptDownloadsAreReportedAndLeftAlone)
     EXPECT_EQ(found[folder], Reason::NotPrivate);
     for (const QString& path : {open, link, folder})
         EXPECT_TRUE(QFileInfo(path).exists() || QFileInfo(path).isSymLink()) << path.toStdString();
+}
+
+namespace {
+
+// A removal that never happens: what a program stopped between the commit and
+// the removal leaves behind.
+bool NotRemoved(const QString&)
+{
+    return false;
+}
+
+int StoredMarks(platform::Database& db)
+{
+    return db.scalar(QStringLiteral("SELECT count(*) FROM gtkeptfile")).toInt();
+}
+
+} // namespace
+
+TEST(KeptDownloads, AFileLeftAfterItsCommitIsRemovedAtTheNextOpeningAndNeverStoredAgain)
+{
+    Folder f;
+    const KeptDownloads stopped(f.env.programFolder(), NotRemoved);
+    // Stored straight after the download, and stored from its file after a refusal.
+    const KeptStore direct = stopped.StoreDownload(f.db, Download(), {});
+    ASSERT_EQ(direct.outcome.kind, StoreOutcome::Kind::Stored);
+    ASSERT_TRUE(direct.fileLeft);
+    auto other = f.env.open();
+    other->exec(QStringLiteral("BEGIN IMMEDIATE"));
+    const KeptStore refused = f.kept.StoreDownload(f.db, Download(At.addSecs(60)), {});
+    other->exec(QStringLiteral("ROLLBACK"));
+    ASSERT_EQ(refused.outcome.kind, StoreOutcome::Kind::Failed);
+    const KeptScan listed = f.kept.Scan();
+    ASSERT_EQ(listed.downloads.size(), 2u);
+    ASSERT_TRUE(stopped.StoreKept(f.db, listed.downloads[1], {}).fileLeft);
+    const QStringList storedTwice = StoredDownload + StoredDownload;
+    EXPECT_EQ(f.Stored(), storedTwice);
+
+    // A list made before the commit cannot store the file again.
+    EXPECT_EQ(f.kept.StoreKept(f.db, listed.downloads[0], {}).outcome.kind, StoreOutcome::Kind::Failed);
+
+    // Neither is offered; while they cannot be removed they are named and
+    // still known as stored.
+    KeptScan stuck = stopped.Scan();
+    EXPECT_EQ(stopped.SettleStored(f.db, stuck), (QStringList {direct.file, refused.file}));
+    EXPECT_TRUE(stuck.downloads.empty());
+    EXPECT_EQ(StoredMarks(*f.db), 2);
+
+    KeptScan scan = f.kept.Scan();
+    EXPECT_TRUE(f.kept.SettleStored(f.db, scan).isEmpty());
+    EXPECT_TRUE(scan.downloads.empty());
+    EXPECT_FALSE(QFileInfo::exists(direct.file));
+    EXPECT_FALSE(QFileInfo::exists(refused.file));
+    EXPECT_EQ(f.Stored(), storedTwice);
+    EXPECT_EQ(StoredMarks(*f.db), 0);
+}
+
+TEST(KeptDownloads, AFileOfAStoredNameButOtherContentIsStillOffered)
+{
+    Folder f;
+    const KeptStore stored = KeptDownloads(f.env.programFolder(), NotRemoved).StoreDownload(f.db, Download(), {});
+    ASSERT_TRUE(stored.fileLeft);
+    // Removed by hand, and the name taken by a later download (a clock set back).
+    ASSERT_TRUE(QFile::remove(stored.file));
+    KeptDownload later = Download();
+    later.readerNumber = QStringLiteral("2B02");
+    ASSERT_EQ(f.kept.Keep(later), stored.file);
+
+    KeptScan scan = f.kept.Scan();
+    EXPECT_TRUE(f.kept.SettleStored(f.db, scan).isEmpty());
+    ASSERT_EQ(scan.downloads.size(), 1u);
+    EXPECT_EQ(scan.downloads[0].readerNumber, QStringLiteral("2B02"));
+    EXPECT_TRUE(QFileInfo::exists(stored.file));
+    EXPECT_EQ(StoredMarks(*f.db), 0);
+    EXPECT_EQ(f.kept.StoreKept(f.db, scan.downloads[0], {}).outcome.kind, StoreOutcome::Kind::Stored);
+}
+
+TEST(KeptDownloads, AKeptDownloadIsStoredWithTheEventNamingOfItsDownload)
+{
+    // An RFID reader's visit with key 3, then an event card.
+    const QStringList lines = {QStringLiteral("2024-05-17 08:00:00 00000000A0013"),
+                               QStringLiteral("2024-05-17 08:00:10 00000000E0010")};
+    // A file written before the naming was recorded.
+    const QByteArray firstForm = "guardtour kept download 1\npath polled\nreader 0C0D\nseries 0\n"
+                                 "downloaded 2024-05-17 09:08:15\nrecords 2\n"
+        + lines.join(QLatin1Char('\n')).toUtf8() + "\nend\n";
+    struct Case {
+        const char* what;
+        const char* seriesAtDownload; // null: a file of the first form
+        const char* seriesAtStoring;
+        const char* event;
+    };
+    const Case cases[] = {
+        {"keyed at download, stored under Moss", "Fern시리즈", "Moss시리즈", "도난"},
+        {"by cards at download, stored under Fern", "Moss시리즈", "Fern시리즈", "창문깨짐"},
+        {"first form, stored under Fern", nullptr, "Fern시리즈", "도난"},
+        {"first form, stored under Moss", nullptr, "Moss시리즈", "창문깨짐"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Folder f;
+        f.db->exec(QStringLiteral("INSERT INTO gtnhdd (nh, dd, sblb) VALUES ('00000000A001', '정문', '0')"));
+        f.db->exec(QStringLiteral("INSERT INTO gtsjsz (nh, sj, sblb) VALUES ('00000000E001', '창문깨짐', '0')"));
+        const auto storedSeries = [&](const char* series) {
+            f.db->exec(QStringLiteral("UPDATE gtsys SET sblb = ?"), {QString::fromUtf8(series)});
+            KeyedEventTable keyed;
+            LoadKeyedEvents(f.db, keyed);
+            return keyed;
+        };
+        if (c.seriesAtDownload) {
+            const KeyedEventTable keyed = storedSeries(c.seriesAtDownload);
+            auto other = f.env.open();
+            other->exec(QStringLiteral("BEGIN IMMEDIATE"));
+            const KeptStore refused =
+                f.kept.StoreDownload(f.db, {LinePath::Polled, QStringLiteral("0C0D"), QStringLiteral("0"), At, lines}, keyed);
+            other->exec(QStringLiteral("ROLLBACK"));
+            ASSERT_EQ(refused.outcome.kind, StoreOutcome::Kind::Failed);
+        } else {
+            f.Write(QStringLiteral("kept-download-20240517-090815.txt"), firstForm);
+        }
+
+        const KeyedEventTable keyed = storedSeries(c.seriesAtStoring);
+        const KeptScan scan = f.kept.Scan();
+        ASSERT_EQ(scan.downloads.size(), 1u);
+        EXPECT_EQ(f.kept.StoreKept(f.db, scan.downloads[0], keyed).outcome.kind, StoreOutcome::Kind::Stored);
+        EXPECT_EQ(f.Stored(), QStringList {QStringLiteral("00000000A001|정문|%1|0").arg(QString::fromUtf8(c.event))});
+    }
 }

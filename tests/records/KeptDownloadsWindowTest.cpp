@@ -11,6 +11,7 @@
 #include "records/KeptDownloads.h"
 #include "records/RecordGridModel.h"
 #include "records/RecordsWindow.h"
+#include "support/Eventually.h"
 #include "support/QtPrinters.h"
 #include "support/ReaderSimulator.h"
 #include "support/TableRows.h"
@@ -234,6 +235,49 @@ TEST(RecordsWindowKeptDownloads, AKeptDownloadThatStillCannotBeStoredStays)
     EXPECT_TRUE(QFileInfo::exists(f.KeptFile()));
     EXPECT_TRUE(QFileInfo::exists(foreign));
     EXPECT_TRUE(Key(window, "a")->isEnabled());
+}
+
+TEST(RecordsWindowKeptDownloads, ADownloadCommittedBeforeTheProgramStoppedIsRemovedAtTheNextOpeningNotOffered)
+{
+    Fixture f(QStringLiteral("0"));
+    // Stored straight after the download; the program stopped before the
+    // file was removed.
+    const records::KeptDownloads stopped(f.env.programFolder(), [](const QString&) { return false; });
+    const records::KeptStore stored =
+        stopped.StoreDownload(f.db,
+                              {records::LinePath::Polled, QStringLiteral("0C0D"), QStringLiteral("0"),
+                               QDateTime(QDate(2024, 5, 17), QTime(9, 8, 15)),
+                               {QStringLiteral("2024-05-17 08:00:00 00000000A001"),
+                                QStringLiteral("2024-05-17 08:30:00 00000000A002")}},
+                              {});
+    ASSERT_TRUE(stored.fileLeft);
+    ASSERT_EQ(f.Stored(), PolledRows);
+
+    RecordsWindow window;
+    window.show();
+    ASSERT_EVENTUALLY(!QFileInfo::exists(stored.file), 30000);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f.env.messages().shown().empty());
+    EXPECT_EQ(f.Stored(), PolledRows);
+    EXPECT_TRUE(Key(window, "a")->isEnabled());
+}
+
+TEST(RecordsWindowKeptDownloads, AKeptRfidDownloadKeepsItsKeyedEventsWhenTheStoredSeriesChanged)
+{
+    Fixture f(QStringLiteral("0"));
+    f.db->exec(QStringLiteral("UPDATE gtsys SET sblb = 'Fern시리즈'"));
+    f.db->exec(QStringLiteral("INSERT INTO gtsjsz (nh, sj, sblb) VALUES ('00000000E001', '창문깨짐', '0')"));
+    // A visit with key 3, then an event card.
+    f.RefusedDownload(QStringLiteral("kind rfid\nreader 0C0D\n"
+                                     "record 05-17 08:00 0000A001 3\nrecord 05-17 08:01 0000E001 0\n"));
+    ASSERT_TRUE(QFileInfo::exists(f.KeptFile()));
+
+    f.db->exec(QStringLiteral("UPDATE gtsys SET sblb = 'Moss시리즈'"));
+    f.env.messages().clear();
+    f.env.messages().setNextAnswer(platform::MsgAnswer::Yes);
+    RecordsWindow window;
+    f.Open(window, 2);
+    EXPECT_EQ(f.Stored(), QStringList {QStringLiteral("00000000A001|정문|도난|0")});
 }
 
 // The test starts a copy of this program that downloads and then waits on

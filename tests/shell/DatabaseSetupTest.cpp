@@ -78,6 +78,7 @@ TEST(DatabaseSetup, UpgradeAddsMissingTablesAndColumnsAndKeepsRows)
     {
         auto db = env.open();
         db->exec("DROP TABLE gtjhkh");
+        db->exec("DROP TABLE gtkeptfile");
         db->exec("DROP TABLE gtbhsz");
         db->exec("CREATE TABLE gtbhsz (id INTEGER PRIMARY KEY AUTOINCREMENT, bh TEXT)");
         db->exec("INSERT INTO gtbhsz (bh) VALUES ('00AB')");
@@ -85,6 +86,7 @@ TEST(DatabaseSetup, UpgradeAddsMissingTablesAndColumnsAndKeepsRows)
     EXPECT_FALSE(DatabaseSetup::CreateOrUpgrade(env.databasePath(), env.key()));
     auto db = env.open();
     EXPECT_TRUE(db->hasTable("gtjhkh"));
+    EXPECT_TRUE(db->hasTable("gtkeptfile"));
     EXPECT_EQ(db->scalar("SELECT bh FROM gtbhsz WHERE sblb IS NULL").toString(), "00AB");
     EXPECT_TRUE(DatabaseSetup::ShapeProblems(db).isEmpty());
 }

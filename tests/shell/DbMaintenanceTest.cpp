@@ -4,6 +4,7 @@
 #include "platform/PasswordHash.h"
 #include "program/ProgramState.h"
 #include "program/Roles.h"
+#include "records/KeptDownloads.h"
 #include "shell/DatabaseBackup.h"
 #include "shell/DatabaseSetup.h"
 #include "shell/DbMaintenance.h"
@@ -13,6 +14,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -508,4 +510,33 @@ TEST(DbMaintenance, RestoreOfAnOlderBackupAddsTheTablesAndColumnsItLacks)
     // A column added later gets the schema's default in the rows there were.
     EXPECT_EQ(db->scalar("SELECT dwz FROM gtnhdd").toString(), "0");
     EXPECT_TRUE(DatabaseSetup::ShapeProblems(db).isEmpty());
+}
+
+TEST(DbMaintenance, ARestoreKeepsKnowingWhichKeptDownloadsItsRowsHold)
+{
+    TestEnvironment env;
+    ScriptedFileDialog dialog;
+    ASSERT_TRUE(program::OpenDatabase());
+    // Stored, but its file could not be removed before the backup.
+    const records::KeptStore stored =
+        records::KeptDownloads(env.programFolder(), [](const QString&) { return false; })
+            .StoreDownload(program::Program().DbConnection,
+                           {records::LinePath::Polled, "0C0D", "0", QDateTime(QDate(2024, 5, 17), QTime(9, 8, 15)),
+                            {"2024-05-17 08:00:00 00000000A001"}},
+                           {});
+    ASSERT_TRUE(stored.fileLeft);
+    const QString backup = QDir(env.programFolder()).filePath("saved.gts");
+    dialog.answers << backup;
+    DbMaintenance::BackupDatabase(nullptr);
+    dialog.answers << backup;
+    DbMaintenance::RestoreDatabase(nullptr);
+    ASSERT_TRUE(env.messages().texts().value(1).startsWith("복원 성공\n"));
+
+    // The restored rows hold that download: its file is not offered again.
+    const records::KeptDownloads kept(env.programFolder());
+    records::KeptScan scan = kept.Scan();
+    EXPECT_TRUE(kept.SettleStored(program::Program().DbConnection, scan).isEmpty());
+    EXPECT_TRUE(scan.downloads.empty());
+    EXPECT_FALSE(QFileInfo::exists(stored.file));
+    EXPECT_EQ(program::Program().DbConnection->scalar("SELECT count(*) FROM gtmain").toInt(), 1);
 }
