@@ -221,8 +221,7 @@ void RecordsWindow::BuildControls()
     m_grid->verticalHeader()->setDefaultSectionSize(Px(255));
     m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_grid->setModel(m_model);
-    connect(m_grid, &platform::GridView::doubleClicked, this, [this](const QModelIndex& index) { SortByColumn(index.column()); });
-    connect(m_grid->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, &RecordsWindow::SortByColumn);
+    connect(m_grid, &platform::GridView::columnDoubleClicked, this, &RecordsWindow::SortByColumn);
 
     m_busy = new platform::BusyPanel(QStringLiteral("데이터 처리"), Px(240, 360, 1125, 990), this);
     m_busy->setObjectName(QStringLiteral("Frame2"));
