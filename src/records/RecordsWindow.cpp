@@ -338,10 +338,9 @@ void RecordsWindow::DeleteAllRows()
 
 void RecordsWindow::SortByColumn(int modelColumn)
 {
-    const QString field = SortFieldOfGridColumn(modelColumn + 1);
-    if (field.isEmpty())
+    // Only the columns that show a tour record's field sort.
+    if (SortFieldOfGridColumn(modelColumn + 1).isEmpty())
         return;
-    SortField = field;
     // The rows listed, never read anew: a row deleted or beyond the cap
     // cannot come in. Print and export follow the grid's new order.
     m_model->SortBy(modelColumn);
@@ -626,7 +625,6 @@ void RecordsWindow::QueryRecords(int Mode)
     const RecordSelection selection =
         Mode == 0 ? SearchSelection(Filters(), series) : StoredSelection(StoredCount, series);
     const platform::SqlQuery gridQuery = GridQuery(selection);
-    SortField.clear();
     if (m_model->Fill(state.DbConnection, gridQuery, true) > 0) {
         state.HandOverQuery = gridQuery;
         SetCurrentRow(0);

@@ -329,7 +329,6 @@ TEST(RecordsWindowKeys, AfterASortPrintAndExportDeliverTheGridsRowsInItsOrder)
     const QPoint cell = grid->visualRect(w.window->grid().index(0, placeColumn)).center();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
-    EXPECT_EQ(w.window->sortField(), QStringLiteral("dd"));
     const QStringList byPlace = {"00000000A002/1", "00000000A001/2", "00000000A003/3"};
     EXPECT_EQ(w.Listed(), byPlace);
 
@@ -355,13 +354,11 @@ TEST(RecordsWindowKeys, AfterASortPrintAndExportDeliverTheGridsRowsInItsOrder)
     // A double-click on a hidden or unmapped column changes nothing; one on
     // a heading sorts by its column; a new search orders by id again.
     w.window->SortByColumn(8);
-    EXPECT_EQ(w.window->sortField(), QStringLiteral("dd"));
     EXPECT_EQ(w.Listed(), byPlace);
     DoubleClickHeading(*grid, 2);
     EXPECT_EQ(w.Listed(), (QStringList {"00000000A001/1", "00000000A002/2", "00000000A003/3"}));
     EXPECT_EQ(w.PrintedCards(), (QStringList {"00000000A001", "00000000A002", "00000000A003"}));
     w.Press("b");
-    EXPECT_TRUE(w.window->sortField().isEmpty());
     EXPECT_EQ(w.PrintedCards(), w.Stored());
 }
 
