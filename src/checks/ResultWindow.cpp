@@ -17,6 +17,8 @@
 #include <QStyle>
 #include <QToolBar>
 
+#include <algorithm>
+
 namespace checks {
 
 using platform::Px;
@@ -67,7 +69,7 @@ ResultWindow::ResultWindow(ResultWindowSpec spec, QWidget* parent)
     m_grid->setModel(m_model);
     new platform::SpanTextDelegate(m_grid);
     connect(m_grid, &platform::GridView::clicked, this, &ResultWindow::ShowTooltip);
-    connect(m_grid, &platform::GridView::doubleClicked, this, &ResultWindow::SortByColumn);
+    connect(m_grid, &platform::GridView::columnDoubleClicked, this, &ResultWindow::SortByColumn);
 
     m_busy = new platform::BusyPanel(QStringLiteral("鑒앴뇹잿："), Px(QRect(240, 420, 1125, 990)), this);
     m_busy->setObjectName(QStringLiteral("Frame3"));
@@ -200,17 +202,16 @@ void ResultWindow::ShowTooltip(const QModelIndex& index)
                            .arg(m_model->resultCount()));
 }
 
-void ResultWindow::SortByColumn(const QModelIndex& index)
+void ResultWindow::SortByColumn(int column)
 {
-    if (m_running)
+    if (m_running || column < 0 || column >= int(m_spec.columns.size()))
         return;
-    const int column = index.column();
-    if (column >= int(m_spec.columns.size()))
-        return;
+    // The current row stays where it was (the first after a heading's double-click without one).
+    const int row = std::max(0, m_grid->currentIndex().row());
     const int key = m_spec.columns[column].sortKey >= 0 ? m_spec.columns[column].sortKey : column;
     m_model->SortBy(key);
     ApplyMerges();
-    m_grid->setCurrentIndex(m_model->index(index.row(), column));
+    m_grid->setCurrentIndex(m_model->index(row, column));
     OnColumnSorted(column);
 }
 

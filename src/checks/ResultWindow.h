@@ -65,10 +65,10 @@ struct ResultWindowSpec {
 
 // The base of the check and assessment result windows: a toolbar whose
 // buttons act by position, a read-only grid of the result rows with the
-// state colours, merged cells, a record tooltip and a double-click sort, the
-// busy panel, and print and export of the same rows. A run disables the keys
-// and the grid, and the window cannot be closed until it has ended. The grid
-// takes the room the window is given.
+// state colours, merged cells, a record tooltip and a double-click sort (on a
+// cell or on a column's heading), the busy panel, and print and export of the
+// same rows. A run disables the keys and the grid, and the window cannot be
+// closed until it has ended. The grid takes the room the window is given.
 class ResultWindow : public platform::GrowingDialog {
     Q_OBJECT
 public:
@@ -108,7 +108,7 @@ protected:
 
 private:
     void ShowTooltip(const QModelIndex& index);
-    void SortByColumn(const QModelIndex& index);
+    void SortByColumn(int column);
     void ApplyMerges();
     void SetWidths(const std::vector<int>& twips);
     void SetKeysEnabled(bool enabled);

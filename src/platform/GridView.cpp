@@ -3,12 +3,17 @@
 #include "platform/EditableTableModel.h"
 #include "platform/MessageBox.h"
 
+#include <QHeaderView>
+
 namespace platform {
 
 GridView::GridView(QWidget* parent)
     : QTableView(parent)
     , m_columns(new ColumnFit(this))
 {
+    connect(this, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { emit columnDoubleClicked(index.column()); });
+    connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, &GridView::columnDoubleClicked);
 }
 
 void GridView::setModel(QAbstractItemModel* model)

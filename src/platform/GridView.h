@@ -10,7 +10,8 @@ namespace platform {
 // The program's grids. Their columns start at their designed widths and grow
 // to show what they hold (ColumnFit). A toolbar click does not take the focus
 // from an open cell editor, so commands that read the table first commit the
-// cell being edited. An edit its model refuses is told in a notice.
+// cell being edited. An edit its model refuses is told in a notice. A
+// double-click on a column's heading counts as one on a cell of the column.
 class GridView : public QTableView {
     Q_OBJECT
 public:
@@ -27,6 +28,10 @@ public:
 
     // The title of the refusal notice (InfoTitle unless set).
     void setNoticeTitle(const QString& title) { m_noticeTitle = title; }
+
+signals:
+    // A double-click on a cell of the column or on its heading.
+    void columnDoubleClicked(int column);
 
 private:
     void tellRefusal(const QString& message);

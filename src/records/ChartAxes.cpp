@@ -12,10 +12,26 @@ ValueScale ValueAxisScale(qint64 highest)
     for (qint64 power = 1;; power *= 10) {
         for (const qint64 factor : {1, 2, 5}) {
             const qint64 step = factor * power;
-            const qint64 steps = std::max<qint64>((highest + step - 1) / step, 1);
+            const qint64 steps = std::max<qint64>(highest, 0) / step + 1;
             if (steps <= MostSteps)
-                return {step, steps * step};
+                return {step, steps * step, 0};
         }
+    }
+}
+
+ValueScale LineAxisScale(qint64 highest, qreal plotHeight, qreal reach)
+{
+    ValueScale scale = ValueAxisScale(highest);
+    // On a plot lower than two markers no room helps.
+    if (reach <= 0 || plotHeight <= 2 * reach)
+        return scale;
+    const auto pixels = [&](qreal values) { return values * plotHeight / (static_cast<qreal>(scale.top) - scale.bottom); };
+    for (;;) {
+        // 0 stands `reach` above the bottom: -bottom / (top - bottom) = reach / plotHeight.
+        scale.bottom = -reach * static_cast<qreal>(scale.top) / (plotHeight - reach);
+        if (pixels(static_cast<qreal>(scale.top - std::max<qint64>(highest, 0))) >= reach)
+            return scale;
+        scale.top += scale.step;
     }
 }
 

@@ -39,6 +39,9 @@ using platform::Px;
 // each label with a margin of its own).
 constexpr int LabelGap = 10;
 
+// A line's markers, large enough that a line of one point shows plainly.
+constexpr qreal MarkerSize = 5;
+
 // The category axis keeps one category per text: repeated labels (the blank
 // bars) are told apart by invisible marks.
 QStringList DistinctLabels(const QStringList& texts)
@@ -125,6 +128,8 @@ void RecordChartsWindow::BuildControls()
     connect(m_chart, &QChart::plotAreaChanged, this, [this](const QRectF& plot) {
         if (std::abs(plot.width() - m_labelsWidth) >= 1)
             ShowLabels();
+        if (std::abs(plot.height() - m_valuesHeight) >= 1)
+            FitValueAxis();
     });
     Grows(m_toolbar, Wider);
     Grows(m_view, TakesRoom);
@@ -207,6 +212,7 @@ void RecordChartsWindow::Draw(const ChartPage& bars)
     m_bars = bars;
     m_chart->removeAllSeries();
     m_categories = nullptr;
+    m_values = nullptr;
     for (QAbstractAxis* axis : m_chart->axes()) {
         m_chart->removeAxis(axis);
         delete axis;
@@ -216,15 +222,13 @@ void RecordChartsWindow::Draw(const ChartPage& bars)
     auto* categories = m_categories;
     // The labels come wrapped to fit; the axis cuts none of them.
     categories->setTruncateLabels(false);
-    auto* values = new QValueAxis();
-    qint64 most = 0;
+    m_values = new QValueAxis();
+    auto* values = m_values;
+    m_highest = 0;
     for (const ChartBar& bar : bars)
-        most = std::max(most, bar.value);
-    const ValueScale scale = ValueAxisScale(most);
-    values->setRange(0, static_cast<qreal>(scale.top));
+        m_highest = std::max(m_highest, bar.value);
     values->setTickType(QValueAxis::TicksDynamic);
     values->setTickAnchor(0);
-    values->setTickInterval(static_cast<qreal>(scale.step));
     values->setLabelFormat(QStringLiteral("%d"));
     m_chart->addAxis(categories, Qt::AlignBottom);
     m_chart->addAxis(values, Qt::AlignLeft);
@@ -236,6 +240,7 @@ void RecordChartsWindow::Draw(const ChartPage& bars)
             line->append(static_cast<qreal>(i), static_cast<qreal>(bars[i].value));
         // A marker on every point: a line of one day is a single point.
         line->setPointsVisible(true);
+        line->setMarkerSize(MarkerSize);
         series = line;
     } else {
         auto* set = new QBarSet(QString());
@@ -249,6 +254,23 @@ void RecordChartsWindow::Draw(const ChartPage& bars)
     series->attachAxis(categories);
     series->attachAxis(values);
     ShowLabels();
+    FitValueAxis();
+}
+
+void RecordChartsWindow::FitValueAxis()
+{
+    if (!m_values)
+        return;
+    // Before the chart is first laid out, the view's height stands for the plot's.
+    const QRectF plot = m_chart->plotArea();
+    m_valuesHeight = plot.isEmpty() ? m_view->height() : plot.height();
+    // A line's markers at its highest point and at 0 need room inside the
+    // plot; the marker size is taken as the radius, with the pen round it.
+    const auto* line = m_line ? qobject_cast<QLineSeries*>(m_chart->series().value(0)) : nullptr;
+    const ValueScale scale = line ? LineAxisScale(m_highest, m_valuesHeight, line->markerSize() + line->pen().widthF())
+                                  : ValueAxisScale(m_highest);
+    m_values->setRange(scale.bottom, static_cast<qreal>(scale.top));
+    m_values->setTickInterval(static_cast<qreal>(scale.step));
 }
 
 void RecordChartsWindow::ShowLabels()

@@ -10,6 +10,7 @@ class QToolBar;
 class QBarCategoryAxis;
 class QChart;
 class QChartView;
+class QValueAxis;
 
 namespace records {
 
@@ -40,6 +41,8 @@ private:
     void Draw(const ChartPage& bars);
     // The bars' labels, wrapped to the room of one bar.
     void ShowLabels();
+    // The value axis's range and step; a line's leaves its markers whole.
+    void FitValueAxis();
 
     ChartPages m_pages;
     ChartPage m_bars;
@@ -55,6 +58,9 @@ private:
     QChart* m_chart = nullptr;
     QBarCategoryAxis* m_categories = nullptr;
     qreal m_labelsWidth = 0; // the plot width the labels were wrapped for
+    QValueAxis* m_values = nullptr;
+    qint64 m_highest = 0; // the highest value charted
+    qreal m_valuesHeight = 0; // the plot height the value axis was fitted to
 };
 
 } // namespace records

@@ -223,8 +223,7 @@ void RecordsWindow::BuildControls()
     m_grid->verticalHeader()->setDefaultSectionSize(Px(255));
     m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_grid->setModel(m_model);
-    connect(m_grid, &platform::GridView::doubleClicked, this, [this](const QModelIndex& index) { SortByColumn(index.column()); });
-    connect(m_grid->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, &RecordsWindow::SortByColumn);
+    connect(m_grid, &platform::GridView::columnDoubleClicked, this, &RecordsWindow::SortByColumn);
 
     m_busy = new platform::BusyPanel(QStringLiteral("데이터 처리"), Px(240, 360, 1125, 990), this);
     m_busy->setObjectName(QStringLiteral("Frame2"));
@@ -341,10 +340,9 @@ void RecordsWindow::DeleteAllRows()
 
 void RecordsWindow::SortByColumn(int modelColumn)
 {
-    const QString field = SortFieldOfGridColumn(modelColumn + 1);
-    if (field.isEmpty())
+    // Only the columns that show a tour record's field sort.
+    if (SortFieldOfGridColumn(modelColumn + 1).isEmpty())
         return;
-    SortField = field;
     // The rows listed, never read anew: a row deleted or beyond the cap
     // cannot come in. Print and export follow the grid's new order.
     m_model->SortBy(modelColumn);
@@ -633,7 +631,6 @@ void RecordsWindow::QueryRecords(int Mode)
     const RecordSelection selection =
         Mode == 0 ? SearchSelection(Filters(), series) : StoredSelection(StoredCount, series);
     const platform::SqlQuery gridQuery = GridQuery(selection);
-    SortField.clear();
     if (m_model->Fill(state.DbConnection, gridQuery, true) > 0) {
         state.HandOverQuery = gridQuery;
         SetCurrentRow(0);

@@ -49,8 +49,6 @@ public:
     // id, or after a column double-click in the grid's order.
     platform::QueryRows printRows() const;
     int storedCount() const { return StoredCount; }
-    // The gtmain column of the last column double-click, empty before one.
-    const QString& sortField() const { return SortField; }
 
     // The toolbar's command for a key; any other key does nothing.
     void RunKey(const QString& key);
@@ -117,7 +115,6 @@ private:
     KeyedEventTable m_keyed;
     // The ids of the rows listed, in the order print and export deliver them.
     std::vector<qint64> m_printIds;
-    QString SortField;
     // "일반관리자" may not delete.
     bool m_deleteLocked = false;
     bool m_shownOnce = false;

@@ -28,6 +28,13 @@
 
 using namespace records;
 
+namespace records {
+void PrintTo(const ValueScale& scale, std::ostream* out)
+{
+    *out << "step " << scale.step << ", " << scale.bottom << " to " << scale.top;
+}
+} // namespace records
+
 namespace {
 
 std::vector<ChartBar> Groups(int count)
@@ -266,19 +273,41 @@ TEST(ChartsWindow, PagesTypesAndTheDayChart)
     EXPECT_FALSE(w.window->isVisible());
 }
 
-TEST(ChartAxes, RoundValueSteps)
+TEST(ChartAxes, RoundStepsEndingAboveTheHighestValue)
 {
     const std::pair<qint64, ValueScale> cases[] = {
-        {0, {1, 1}},      {1, {1, 1}},       {7, {1, 7}},         {10, {1, 10}},     {11, {2, 12}},
-        {69, {10, 70}},   {99, {10, 100}},   {101, {20, 120}},    {230, {50, 250}},  {690, {100, 700}},
-        {1001, {200, 1200}}, {4999, {500, 5000}}, {10000, {1000, 10000}},
+        {0, {1, 1}},         {1, {1, 2}},         {7, {1, 8}},         {9, {1, 10}},        {10, {2, 12}},
+        {11, {2, 12}},       {69, {10, 70}},      {70, {10, 80}},      {99, {10, 100}},     {100, {20, 120}},
+        {230, {50, 250}},    {690, {100, 700}},   {1001, {200, 1200}}, {4999, {500, 5000}}, {10000, {2000, 12000}},
     };
     for (const auto& [highest, scale] : cases) {
         SCOPED_TRACE(highest);
-        const ValueScale got = ValueAxisScale(highest);
-        EXPECT_EQ(got.step, scale.step);
-        EXPECT_EQ(got.top, scale.top);
+        EXPECT_EQ(ValueAxisScale(highest), scale);
     }
+}
+
+// A line's markers reach `reach` pixels round its points: the one at the
+// highest value and one at 0 lie whole inside the plot, on round steps.
+TEST(ChartAxes, ALineLeavesRoomForItsMarkersAtTheTopAndAtZero)
+{
+    const qreal reach = 7;
+    for (const qreal height : {60.0, 300.0, 700.0}) {
+        for (const qint64 highest : {qint64 {0}, qint64 {1}, qint64 {9}, qint64 {10}, qint64 {699}, qint64 {700}, qint64 {99999}}) {
+            SCOPED_TRACE(testing::Message() << highest << " on " << height << " pixels");
+            const ValueScale scale = LineAxisScale(highest, height, reach);
+            EXPECT_EQ(scale.step, ValueAxisScale(highest).step);
+            EXPECT_EQ(scale.top % scale.step, 0);
+            const qreal perValue = height / (static_cast<qreal>(scale.top) - scale.bottom);
+            EXPECT_NEAR(-scale.bottom * perValue, reach, 1e-9);
+            EXPECT_GE(static_cast<qreal>(scale.top - highest) * perValue, reach);
+        }
+    }
+    // 699 would stand half a pixel under 700: the axis goes on to 800.
+    EXPECT_EQ(LineAxisScale(699, 300, reach).top, 800);
+    EXPECT_EQ(LineAxisScale(650, 300, reach).top, 700);
+    // Until the plot's height is known, or on a plot lower than two markers, the bars' scale.
+    EXPECT_EQ(LineAxisScale(699, 0, reach), ValueAxisScale(699));
+    EXPECT_EQ(LineAxisScale(699, 10, reach), ValueAxisScale(699));
 }
 
 TEST(ChartAxes, LabelsWrapAtBlanksAndLongNamesBetweenCharacters)
@@ -335,12 +364,27 @@ TEST(ChartsWindow, WholeLabelsRoundStepsAndAMarkerOnEveryPoint)
     }
     EXPECT_TRUE(shown.contains(QStringLiteral("설정지점본관주차장입구에서가까운곳"))) << shown.join(QLatin1Char('|')).toStdString();
 
-    // A line of one day is one point, drawn with its marker.
+    // A line of one day is one point, drawn with its whole marker inside the
+    // plot: 699 records, just below a round step, and a day without any.
     w.window->findChild<QComboBox*>(QStringLiteral("Combo1"))->setCurrentIndex(1);
-    w.window->findChild<QDateEdit*>(QStringLiteral("DTPicker1"))->setDate(QDate(2024, 5, 17));
-    QTest::mouseClick(w.Key("d"), Qt::LeftButton);
-    const auto* line = qobject_cast<QLineSeries*>(chart->series().value(0));
-    ASSERT_TRUE(line);
-    EXPECT_EQ(line->count(), 1);
-    EXPECT_TRUE(line->pointsVisible());
+    auto* first = w.window->findChild<QDateEdit*>(QStringLiteral("DTPicker1"));
+    auto* last = w.window->findChild<QDateEdit*>(QStringLiteral("DTPicker2"));
+    for (const QDate& day : {QDate(2024, 5, 17), QDate(2024, 5, 16)}) {
+        SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
+        first->setDate(day);
+        last->setDate(day);
+        QTest::mouseClick(w.Key("d"), Qt::LeftButton);
+        auto* line = qobject_cast<QLineSeries*>(chart->series().value(0));
+        ASSERT_TRUE(line);
+        ASSERT_EQ(line->count(), 1);
+        EXPECT_TRUE(line->pointsVisible());
+        const auto markerInside = [&] {
+            const QPointF point = chart->mapToPosition(line->at(0), line);
+            const qreal reach = line->markerSize();
+            return chart->plotArea().contains(QRectF(point - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach)));
+        };
+        const auto* axis = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).value(0));
+        ASSERT_TRUE(axis);
+        EXPECT_TRUE(QTest::qWaitFor(markerInside, 10000)) << line->at(0).y() << " in " << axis->min() << " to " << axis->max();
+    }
 }

@@ -12,6 +12,7 @@
 #include "records/RecordsReport.h"
 #include "records/RecordsWindow.h"
 #include "shell/WindowCatalog.h"
+#include "support/GridCells.h"
 #include "support/InstantWaits.h"
 #include "support/QtPrinters.h"
 #include "support/ReaderSimulator.h"
@@ -328,8 +329,8 @@ TEST(RecordsWindowKeys, AfterASortPrintAndExportDeliverTheGridsRowsInItsOrder)
     const QPoint cell = grid->visualRect(w.window->grid().index(0, placeColumn)).center();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
-    EXPECT_EQ(w.window->sortField(), QStringLiteral("dd"));
-    EXPECT_EQ(w.Listed(), (QStringList {"00000000A002/1", "00000000A001/2", "00000000A003/3"}));
+    const QStringList byPlace = {"00000000A002/1", "00000000A001/2", "00000000A003/3"};
+    EXPECT_EQ(w.Listed(), byPlace);
 
     QStringList printed;
     platform::SetReportPreviewHook([&](QWidget*, const platform::ReportLayout&, const platform::QueryRows& rows) {
@@ -350,12 +351,14 @@ TEST(RecordsWindowKeys, AfterASortPrintAndExportDeliverTheGridsRowsInItsOrder)
     ASSERT_FALSE(exported.isEmpty());
     EXPECT_EQ(ExportedColumn(exported, QLatin1Char('D')), QStringList {"장소"} + inGridOrder);
 
-    // A double-click on a hidden or unmapped column changes nothing; a new
-    // search orders by id again.
+    // A double-click on a hidden or unmapped column changes nothing; one on
+    // a heading sorts by its column; a new search orders by id again.
     w.window->SortByColumn(8);
-    EXPECT_EQ(w.window->sortField(), QStringLiteral("dd"));
+    EXPECT_EQ(w.Listed(), byPlace);
+    DoubleClickHeading(*grid, 2);
+    EXPECT_EQ(w.Listed(), (QStringList {"00000000A001/1", "00000000A002/2", "00000000A003/3"}));
+    EXPECT_EQ(w.PrintedCards(), (QStringList {"00000000A001", "00000000A002", "00000000A003"}));
     w.Press("b");
-    EXPECT_TRUE(w.window->sortField().isEmpty());
     EXPECT_EQ(w.PrintedCards(), w.Stored());
 }
 
