@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace plans {
 
@@ -236,15 +237,34 @@ void RoutesWindow::LoadRouteNameGrid()
     // A new name takes the route's stops, plans and plan lines along.
     // The grid's model is the window's own, so the window outlives its writer.
     source.cellWriters.insert(RouteNameColumn, [this](const QVariant& id, const QVariant& name) -> std::optional<QString> {
-        if (Store().RenameRoute(id, name.toString()))
+        switch (Store().RenameRoute(id, name.toString())) {
+        case RouteStore::Rename::Done:
             return std::nullopt;
-        return QStringLiteral("같은 노선명칭이 이미 있습니다");
+        case RouteStore::Rename::NameInUse:
+            return QStringLiteral("같은 노선명칭이 이미 있습니다");
+        case RouteStore::Rename::RouteGone:
+            m_routeGone = true;
+            return QStringLiteral("이 노선은 이미 삭제되었습니다. 노선명칭을 바꾸지 않았습니다.");
+        }
+        return std::nullopt;
     });
     platform::ColumnStarts columns;
     columns.lastFills = true;
     m_routeGrid->ShowList(program::Program().DbConnection, source, columns);
     // A renamed route is written at once; the chooser then offers the new name.
     connect(m_routeGrid->list(), &QAbstractItemModel::dataChanged, this, &RoutesWindow::LoadRoutesAndCheckpoints);
+    // The grid tells a refusal first. A route found gone is then dropped from
+    // the lists once the edit is over: the grid's model is still writing now.
+    connect(m_routeGrid->list(), &platform::EditableTableModel::editRefused, this, [this] {
+        if (std::exchange(m_routeGone, false))
+            QMetaObject::invokeMethod(this, &RoutesWindow::ReloadRoutes, Qt::QueuedConnection);
+    });
+}
+
+void RoutesWindow::ReloadRoutes()
+{
+    LoadRouteNameGrid();
+    LoadRoutesAndCheckpoints();
 }
 
 void RoutesWindow::MakeLastRouteCurrent()

@@ -50,6 +50,8 @@ private:
     void LoadRoutesAndCheckpoints();
     void LoadStopGrid();
     void LoadRouteNameGrid();
+    // The route-name grid and the chooser read afresh.
+    void ReloadRoutes();
     void MakeLastRouteCurrent();
 
     void RouteChosen();     // Combo1
@@ -71,6 +73,8 @@ private:
     QListWidget* m_preview = nullptr;      // List2
     QSplitter* m_split = nullptr;          // the preview above the stop grid
     platform::ListGrid* m_stopGrid = nullptr;        // DataGrid1
+    // A rename found its route deleted: the lists are read again after the notice.
+    bool m_routeGone = false;
 };
 
 } // namespace plans

@@ -4,6 +4,7 @@
 #include "platform/GridView.h"
 #include "platform/Twips.h"
 #include "program/ProgramState.h"
+#include "support/Eventually.h"
 #include "support/ModelText.h"
 #include "support/TestEnvironment.h"
 
@@ -291,6 +292,27 @@ TEST(RoutesWindow, ARenameKeepsTheRoutesStopsPlansAndLinesTogether)
     EXPECT_EQ(routes.index(0, 0).data().toString(), "북문");
     EXPECT_EQ(f.Plans("gtxlmc"), (QStringList{"South", "북문"}));
     EXPECT_EQ(f.Plans("gtjhxl"), (QStringList{"South", "북문"}));
+}
+
+// A route deleted after the list was read cannot take a new name: the user
+// is told, and the lists show what the table holds.
+TEST(RoutesWindow, ARenameOfARouteDeletedMeanwhileIsRefusedAndTheListsReload)
+{
+    RoutesWindowFixture f;
+    f.AddRoute("North", {"gate"});
+    f.AddRoute("South", {"roof"});
+    RoutesWindow w;
+    f.db->exec("DELETE FROM gtxlmc WHERE xlmc = 'North'");
+
+    QAbstractItemModel& routes = f.RouteModel(w);
+    EXPECT_FALSE(routes.setData(routes.index(0, 0), "East"));
+    ASSERT_EQ(f.env.messages().shown().size(), 1u);
+    EXPECT_EQ(f.env.messages().texts()[0], "이 노선은 이미 삭제되었습니다. 노선명칭을 바꾸지 않았습니다.");
+    EXPECT_EQ(f.env.messages().shown()[0].title, platform::InfoTitle);
+    ASSERT_EVENTUALLY_EQ(f.Rows(f.RouteModel(w)), QStringList{"South"}, 2000);
+    EXPECT_EQ(f.ChooserItems(w), QStringList{"South"});
+    EXPECT_EQ(w.CurrentRouteId(), f.db->scalar("SELECT id FROM gtxlmc"));
+    EXPECT_EQ(f.Plans("gtxlsz"), (QStringList{"North", "South"}));
 }
 
 TEST(RoutesWindow, WithoutARouteOrItsStopsSaveAndPreviewSaySo)
