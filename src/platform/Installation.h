@@ -49,6 +49,9 @@ QByteArray EnsureDatabaseKey(QString* problem = nullptr);
 QString InstallationFilePath();
 QVariant InstallationValue(const QString& key, const QVariant& defaultValue = {});
 void SetInstallationValue(const QString& key, const QVariant& value);
+// Whether the installation file is there but cannot be read, so every value
+// reads as its default. A missing file is no fault: it holds the defaults.
+bool InstallationFileUnreadable();
 
 // "[menus] shown=" of the installation file: "delivered" (the default) or
 // "all". What either shows is decided where the menus are built.
