@@ -90,7 +90,7 @@ struct ToolButton {
 // show where the installation shows every menu; the others stay hidden.
 const std::vector<ToolButton> SeenToolbar = {
     {"JIQI", "리더기 설정", true, 13},   {"XzxhEEE", "설비선택", false, 0}, {"RENYUAN", "인원설정", true, 27},
-    {"RYSZ", "순서별계획", false, 22},   {"DDSZ", "무순서별계획", false, 0}, {"CHANGSUO", "장소설정", true, 11},
+    {"RYSZ", "순서별계획", false, 22},   {"DDSZ", "무순서별계획", false, 23}, {"CHANGSUO", "장소설정", true, 11},
     {"SHIJIAN", "사건설정", true, 31},   {"SHIJIANS", "사건설정", false, 31}, {"LLJL", "순찰기록", true, 9},
     {"SJBF", "DB 백업", true, 24},       {"TCXT", "P/G 종료", true, 7},
 };
@@ -119,6 +119,7 @@ QIcon ButtonIcon(const QStyle* style, int number)
     case 11: return StandardPicture(style, QStyle::SP_DriveNetIcon);
     case 13: return StandardPicture(style, QStyle::SP_ComputerIcon);
     case 22: return StandardPicture(style, QStyle::SP_FileDialogListView);
+    case 23: return StandardPicture(style, QStyle::SP_FileDialogContentsView);
     case 24: return StandardPicture(style, QStyle::SP_DialogSaveButton);
     case 27: return StandardPicture(style, QStyle::SP_DirHomeIcon);
     case 31: return StandardPicture(style, QStyle::SP_MessageBoxWarning);

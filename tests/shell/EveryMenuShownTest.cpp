@@ -113,6 +113,9 @@ TEST(EveryMenuShown, EachEntryOpensItsWindowForTheTopAdministrator)
         expectedKeys.sort();
         // The keys without a command, "XzxhEEE" and "SHIJIANS", stay hidden.
         EXPECT_EQ(shownKeys, expectedKeys);
+        // Each shown key has its picture, so the band reads as one row of keys.
+        for (const QString& key : shownKeys)
+            EXPECT_FALSE(ToolbarButton(window, 2, key)->icon().isNull()) << key.toStdString();
         EXPECT_FALSE(Toolbar(window, 1)->isVisible());
     }
 }
