@@ -30,10 +30,11 @@ int CellWidth(const QWidget* view, qreal advance)
     return int(std::ceil(advance)) + 2 * margin + 1;
 }
 
-// The advance of the widest of `texts`. Long lists are ranked by the sum of
-// their characters' advances, which differs from the laid-out text only by
-// kerning (which mostly narrows it); the few texts at the top are laid out
-// to catch a pair that kerning widens.
+} // namespace
+
+// Long lists are ranked by the sum of their characters' advances, which
+// differs from the laid-out text only by kerning (which mostly narrows it);
+// the few texts at the top are laid out to catch a pair that kerning widens.
 qreal WidestAdvance(const QFontMetricsF& metrics, const QSet<QString>& texts)
 {
     constexpr qsizetype LaidOutAll = 64;
@@ -69,8 +70,6 @@ qreal WidestAdvance(const QFontMetricsF& metrics, const QSet<QString>& texts)
         widest = std::max(widest, metrics.horizontalAdvance(*ranked[i].second));
     return widest;
 }
-
-} // namespace
 
 ColumnFit::ColumnFit(QTableView* view)
     : QObject(view)

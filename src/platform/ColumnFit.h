@@ -2,10 +2,13 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
+#include <QString>
 
 #include <vector>
 
 class QAbstractItemModel;
+class QFontMetricsF;
 class QModelIndex;
 class QTableView;
 class QWidget;
@@ -26,6 +29,10 @@ struct ColumnStarts {
     // The last shown column reaches the grid's right edge.
     bool lastFills = false;
 };
+
+// The advance of the widest of `texts` in the font of `metrics`, as the grids
+// and lists measure what they must show whole; fast for long lists.
+qreal WidestAdvance(const QFontMetricsF& metrics, const QSet<QString>& texts);
 
 // Every column `twips` wide, in a grid designed `designRoomTwips` wide.
 inline ColumnStarts EveryColumn(int twips, int designRoomTwips)
