@@ -71,6 +71,21 @@ qreal WidestAdvance(const QFontMetricsF& metrics, const QSet<QString>& texts)
     return widest;
 }
 
+bool ShowCutEntry(QAbstractItemView* view, QEvent* event,
+                  const std::function<bool(const QModelIndex& index, const QString& text, const QRect& place)>& cut)
+{
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = view->indexAt(help->pos());
+    if (!index.isValid() || index.data(Qt::ToolTipRole).isValid())
+        return false;
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const QRect place = view->visualRect(index);
+    if (text.isEmpty() || !cut(index, text, place))
+        return false;
+    QToolTip::showText(help->globalPos(), text, view->viewport(), place);
+    return true;
+}
+
 ColumnFit::ColumnFit(QTableView* view)
     : QObject(view)
     , m_view(view)
@@ -255,16 +270,9 @@ void ColumnFit::Apply()
 
 bool ColumnFit::ShowWholeText(QEvent* event)
 {
-    auto* help = static_cast<QHelpEvent*>(event);
-    const QModelIndex index = m_view->indexAt(help->pos());
-    if (!index.isValid() || index.data(Qt::ToolTipRole).isValid())
-        return false;
-    const QString text = index.data(Qt::DisplayRole).toString();
-    const QRect cell = m_view->visualRect(index);
-    if (text.isEmpty() || CellWidth(m_view, QFontMetricsF(m_view->font()).horizontalAdvance(text)) <= cell.width())
-        return false;
-    QToolTip::showText(help->globalPos(), text, m_view->viewport(), cell);
-    return true;
+    return ShowCutEntry(m_view, event, [this](const QModelIndex&, const QString& text, const QRect& cell) {
+        return CellWidth(m_view, QFontMetricsF(m_view->font()).horizontalAdvance(text)) > cell.width();
+    });
 }
 
 bool ColumnFit::eventFilter(QObject* watched, QEvent* event)

@@ -66,18 +66,10 @@ int ListFit::WidthFor(qreal advance) const
 
 bool ListFit::ShowListEntry(QEvent* event)
 {
-    auto* help = static_cast<QHelpEvent*>(event);
-    const QModelIndex index = m_list->indexAt(help->pos());
-    if (!index.isValid() || index.data(Qt::ToolTipRole).isValid())
-        return false;
-    const QString text = index.data(Qt::DisplayRole).toString();
-    const QRect shown = m_list->visualRect(index);
-    const int left = shown.left();
-    const int right = left + m_list->sizeHintForIndex(index).width();
-    if (text.isEmpty() || (left >= 0 && right <= m_list->viewport()->width()))
-        return false;
-    QToolTip::showText(help->globalPos(), text, m_list->viewport(), shown);
-    return true;
+    return ShowCutEntry(m_list, event, [this](const QModelIndex& index, const QString&, const QRect& place) {
+        const int right = place.left() + m_list->sizeHintForIndex(index).width();
+        return place.left() < 0 || right > m_list->viewport()->width();
+    });
 }
 
 bool ListFit::ShowChosenEntry(QEvent* event)
