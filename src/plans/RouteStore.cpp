@@ -94,7 +94,7 @@ void RouteStore::SaveStops(const QString& route, const QStringList& places)
     tx.commit();
 }
 
-bool RouteStore::RenameRoute(const QVariant& routeId, const QString& name)
+RouteStore::Rename RouteStore::RenameRoute(const QVariant& routeId, const QString& name)
 {
     platform::Transaction tx(m_db);
     std::optional<QString> from;
@@ -109,11 +109,12 @@ bool RouteStore::RenameRoute(const QVariant& routeId, const QString& name)
                 othersHere << st.text(1).trimmed();
         }
     }
+    // The row was deleted meanwhile: there is nothing to rename.
     if (!from)
-        return true; // gone meanwhile: nothing to rename
+        return Rename::RouteGone;
     const QString to = name.trimmed();
     if (to != *from && othersHere.contains(to))
-        return false;
+        return Rename::NameInUse;
     m_db->exec(QStringLiteral("UPDATE gtxlmc SET xlmc = ? WHERE id = ?"), {name, routeId});
     // A route that still bears the old name keeps what the old name links.
     if (*from != to && !othersHere.contains(*from)) {
@@ -127,7 +128,7 @@ bool RouteStore::RenameRoute(const QVariant& routeId, const QString& name)
             m_db->exec(QStringLiteral("UPDATE gtjhxl SET xlmc = ? WHERE xlmc = ?"), {to, *from});
     }
     tx.commit();
-    return true;
+    return Rename::Done;
 }
 
 bool RouteStore::UsedInOtherSeries(const QString& route) const

@@ -69,9 +69,10 @@ public:
     // its plans unless another series still uses the old name (plans are
     // shared by name), and under Thorn시리즈 its display-reader plan lines.
     // When another route of the series keeps the old name, that route keeps
-    // them all. Gives false, changing nothing, when the name is new to the
-    // route and another route of the series already bears it.
-    bool RenameRoute(const QVariant& routeId, const QString& name);
+    // them all. Changes nothing when the name is new to the route and another
+    // route of the series already bears it, or when the row is gone.
+    enum class Rename { Done, NameInUse, RouteGone };
+    Rename RenameRoute(const QVariant& routeId, const QString& name);
     // Replaces the route's stops in the series by the given places in the
     // given order, numbered from 1, each with DefaultMinutes. No plan changes.
     void SaveStops(const QString& route, const QStringList& places);

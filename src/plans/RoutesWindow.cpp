@@ -3,6 +3,7 @@
 #include "plans/RoutePreview.h"
 #include "plans/RouteStore.h"
 #include "platform/EditableTableModel.h"
+#include "platform/ListFit.h"
 #include "platform/ListGrid.h"
 #include "platform/MessageBox.h"
 #include "platform/Twips.h"
@@ -12,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QPushButton>
@@ -21,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace plans {
 
@@ -29,6 +32,7 @@ namespace {
 using platform::Px;
 
 constexpr int StopGridWidth = 8715;
+constexpr int LeftColumnWidth = 2280;
 
 // Column of the stop grid and the route-name grid that holds the route name.
 constexpr int RouteNameColumn = 0;
@@ -72,45 +76,91 @@ void RoutesWindow::BuildControls()
         {QStringLiteral("e"), QStringLiteral("돌아가기"), QStyle::SP_DialogCloseButton}};
     QToolBar* toolbar = platform::MakeToolbar(this, Px(420), keys, [this, keys](int position) { RunKey(keys[position - 1].key); });
 
-    auto* chooserFrame = new QGroupBox(this);
+    // The left column (route chooser, checkpoints, route names) beside the
+    // preview and the stop grid. It is as wide as its names need, takes its
+    // share of an enlarged window, and the user may drag its border.
+    auto* columns = m_columns = new QSplitter(Qt::Horizontal, this);
+    columns->setObjectName(QStringLiteral("ColumnSplit"));
+    columns->setGeometry(Px(120, 450, LeftColumnWidth + 45 + StopGridWidth, 7260));
+    columns->setChildrenCollapsible(false);
+    connect(columns, &QSplitter::splitterMoved, this, [this] { m_columnDragged = true; });
+    BuildLeftColumn(columns);
+    BuildPreviewAndStops(columns);
+    columns->setSizes({Px(LeftColumnWidth), columns->width() - columns->handleWidth() - Px(LeftColumnWidth)});
+
+    // The columns take the room; in the left one the checkpoint list gets the extra height.
+    Grows(toolbar, Wider);
+    Grows(columns, TakesRoom);
+}
+
+void RoutesWindow::BuildLeftColumn(QSplitter* columns)
+{
+    auto* leftColumn = new QWidget(columns);
+    auto* leftLayout = new QVBoxLayout(leftColumn);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->setSpacing(Px(60));
+
+    auto* chooserFrame = m_chooserFrame = new QGroupBox(leftColumn);
     chooserFrame->setObjectName(QStringLiteral("Frame1"));
-    chooserFrame->setGeometry(Px(120, 450, 2280, 4260));
     m_routeChooser = new QComboBox(chooserFrame);
     m_routeChooser->setObjectName(QStringLiteral("Combo1"));
     m_routeChooser->setEditable(false);
-    m_routeChooser->setGeometry(Px(90, 150, 2100, 330));
+    m_routeChooser->setFixedHeight(Px(330));
     connect(m_routeChooser, &QComboBox::activated, this, &RoutesWindow::RouteChosen);
+    m_chooserFit = new platform::ListFit(m_routeChooser);
 
     m_checkpoints = new QListWidget(chooserFrame);
     m_checkpoints->setObjectName(QStringLiteral("List1"));
-    m_checkpoints->setGeometry(Px(90, 570, 2100, 3180));
+    m_checkpointFit = new platform::ListFit(m_checkpoints);
 
     m_tickAll = new QCheckBox(QStringLiteral("모든 장소 선택"), chooserFrame);
     m_tickAll->setObjectName(QStringLiteral("Check1"));
-    m_tickAll->setGeometry(Px(90, 3840, 2100, 300));
+    m_tickAll->setFixedHeight(Px(300));
     connect(m_tickAll, &QCheckBox::clicked, this, &RoutesWindow::TickAllClicked);
+    auto* chooserLayout = new QVBoxLayout(chooserFrame);
+    chooserLayout->setContentsMargins(Px(75), Px(75), Px(75), Px(75));
+    chooserLayout->setSpacing(Px(90));
+    chooserLayout->addWidget(m_routeChooser);
+    chooserLayout->addWidget(m_checkpoints, 1);
+    chooserLayout->addWidget(m_tickAll);
 
-    auto* nameFrame = new QGroupBox(QStringLiteral("노선명칭 설정"), this);
+    auto* nameFrame = new QGroupBox(QStringLiteral("노선명칭 설정"), leftColumn);
     nameFrame->setObjectName(QStringLiteral("Frame2"));
-    nameFrame->setGeometry(Px(120, 4770, 2280, 2940));
+    nameFrame->setFixedHeight(Px(2940));
     m_routeGrid = new platform::ListGrid(nameFrame);
     m_routeGrid->setObjectName(QStringLiteral("DataGrid2"));
-    m_routeGrid->setGeometry(Px(90, 270, 2100, 2130));
     m_routeGrid->verticalHeader()->setDefaultSectionSize(Px(300));
     auto* add = new QPushButton(QStringLiteral("추가"), nameFrame);
     add->setObjectName(QStringLiteral("Command8"));
-    add->setGeometry(Px(90, 2475, 1005, 375));
+    add->setFixedHeight(Px(375));
     connect(add, &QPushButton::clicked, this, &RoutesWindow::AddRoute);
     auto* remove = new QPushButton(QStringLiteral("삭제"), nameFrame);
     remove->setObjectName(QStringLiteral("Command9"));
-    remove->setGeometry(Px(1185, 2475, 1005, 375));
+    remove->setFixedHeight(Px(375));
     connect(remove, &QPushButton::clicked, this, &RoutesWindow::DeleteRoute);
+    // The column may be narrower than the style's button and chooser widths.
+    for (QWidget* narrow : std::initializer_list<QWidget*>{add, remove, m_routeChooser})
+        narrow->setMinimumWidth(Px(600));
+    auto* nameButtons = new QHBoxLayout;
+    nameButtons->setSpacing(Px(90));
+    nameButtons->addWidget(add);
+    nameButtons->addWidget(remove);
+    auto* nameLayout = new QVBoxLayout(nameFrame);
+    nameLayout->setContentsMargins(Px(75), Px(75), Px(75), Px(75));
+    nameLayout->setSpacing(Px(75));
+    nameLayout->addWidget(m_routeGrid, 1);
+    nameLayout->addLayout(nameButtons);
 
+    leftLayout->addWidget(chooserFrame, 1);
+    leftLayout->addWidget(nameFrame);
+}
+
+void RoutesWindow::BuildPreviewAndStops(QSplitter* columns)
+{
     // The preview with its key above the stop grid, split by a handle that
     // the user drags down to read a long preview whole.
-    auto* split = m_split = new QSplitter(Qt::Vertical, this);
+    auto* split = m_split = new QSplitter(Qt::Vertical, columns);
     split->setObjectName(QStringLiteral("PreviewSplit"));
-    split->setGeometry(Px(2445, 450, StopGridWidth, 1995 + 5715 - 450));
     split->setChildrenCollapsible(false);
     auto* previewPane = new QWidget(split);
     m_preview = new QListWidget(previewPane);
@@ -129,14 +179,30 @@ void RoutesWindow::BuildControls()
     m_stopGrid->setObjectName(QStringLiteral("DataGrid1"));
     m_stopGrid->verticalHeader()->setDefaultSectionSize(Px(300));
     split->setSizes({Px(1995 - 450), Px(5715) - split->handleWidth()});
+}
 
-    // The preview and stop grid split takes the room; the checkpoint list gets the extra height.
-    Grows(toolbar, Wider);
-    Grows(split, TakesRoom);
-    Grows(chooserFrame, Taller);
-    Grows(m_checkpoints, Taller);
-    Grows(m_tickAll, {0, 1, 0, 0});
-    Grows(nameFrame, {0, 1, 0, 0});
+void RoutesWindow::resizeEvent(QResizeEvent* event)
+{
+    platform::GrowingDialog::resizeEvent(event);
+    FitLeftColumn();
+}
+
+void RoutesWindow::FitLeftColumn()
+{
+    // The stop grid keeps most of the window; a name wider than that shows
+    // whole in its tooltip.
+    constexpr double MostShare = 0.4;
+    if (!m_columns || m_columnDragged)
+        return;
+    const int room = m_columns->width() - m_columns->handleWidth();
+    const int share = room * LeftColumnWidth / (LeftColumnWidth + StopGridWidth);
+    const QMargins frame = m_chooserFrame->contentsMargins();
+    const QMargins inside = m_chooserFrame->layout()->contentsMargins();
+    const int names = std::max(m_checkpointFit->WholeWidth(), m_chooserFit->WholeWidth()) + frame.left()
+        + frame.right() + inside.left() + inside.right();
+    const int left = std::clamp(names, share, std::max(share, int(room * MostShare)));
+    if (m_columns->sizes().value(0) != left)
+        m_columns->setSizes({left, room - left});
 }
 
 QVariant RoutesWindow::CurrentStopId() const
@@ -209,6 +275,7 @@ void RoutesWindow::LoadRoutesAndCheckpoints()
                               platform::MsgIcon::Warning);
     }
     m_routeChooser->setCurrentIndex(-1);
+    FitLeftColumn();
     LoadStopGrid();
 }
 
@@ -236,15 +303,34 @@ void RoutesWindow::LoadRouteNameGrid()
     // A new name takes the route's stops, plans and plan lines along.
     // The grid's model is the window's own, so the window outlives its writer.
     source.cellWriters.insert(RouteNameColumn, [this](const QVariant& id, const QVariant& name) -> std::optional<QString> {
-        if (Store().RenameRoute(id, name.toString()))
+        switch (Store().RenameRoute(id, name.toString())) {
+        case RouteStore::Rename::Done:
             return std::nullopt;
-        return QStringLiteral("같은 노선명칭이 이미 있습니다");
+        case RouteStore::Rename::NameInUse:
+            return QStringLiteral("같은 노선명칭이 이미 있습니다");
+        case RouteStore::Rename::RouteGone:
+            m_routeGone = true;
+            return QStringLiteral("이 노선은 이미 삭제되었습니다. 노선명칭을 바꾸지 않았습니다.");
+        }
+        return std::nullopt;
     });
     platform::ColumnStarts columns;
     columns.lastFills = true;
     m_routeGrid->ShowList(program::Program().DbConnection, source, columns);
     // A renamed route is written at once; the chooser then offers the new name.
     connect(m_routeGrid->list(), &QAbstractItemModel::dataChanged, this, &RoutesWindow::LoadRoutesAndCheckpoints);
+    // The grid tells a refusal first. A route found gone is then dropped from
+    // the lists once the edit is over: the grid's model is still writing now.
+    connect(m_routeGrid->list(), &platform::EditableTableModel::editRefused, this, [this] {
+        if (std::exchange(m_routeGone, false))
+            QMetaObject::invokeMethod(this, &RoutesWindow::ReloadRoutes, Qt::QueuedConnection);
+    });
+}
+
+void RoutesWindow::ReloadRoutes()
+{
+    LoadRouteNameGrid();
+    LoadRoutesAndCheckpoints();
 }
 
 void RoutesWindow::MakeLastRouteCurrent()

@@ -10,11 +10,13 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QListWidget;
 class QPushButton;
 class QSplitter;
 
 namespace platform {
+class ListFit;
 class ListGrid;
 }
 
@@ -38,8 +40,16 @@ public:
     QVariant CurrentStopId() const;
     QVariant CurrentRouteId() const;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void BuildControls();
+    void BuildLeftColumn(QSplitter* columns);
+    void BuildPreviewAndStops(QSplitter* columns);
+    // Widens the left column to show the route and checkpoint names whole,
+    // until the user drags its border.
+    void FitLeftColumn();
     RouteStore Store() const;
     // The chosen route's name, trimmed; nothing when no route is chosen.
     std::optional<QString> ChosenRoute() const;
@@ -50,6 +60,8 @@ private:
     void LoadRoutesAndCheckpoints();
     void LoadStopGrid();
     void LoadRouteNameGrid();
+    // The route-name grid and the chooser read afresh.
+    void ReloadRoutes();
     void MakeLastRouteCurrent();
 
     void RouteChosen();     // Combo1
@@ -71,6 +83,13 @@ private:
     QListWidget* m_preview = nullptr;      // List2
     QSplitter* m_split = nullptr;          // the preview above the stop grid
     platform::ListGrid* m_stopGrid = nullptr;        // DataGrid1
+    QSplitter* m_columns = nullptr;        // the left column beside m_split
+    QGroupBox* m_chooserFrame = nullptr;   // Frame1
+    platform::ListFit* m_chooserFit = nullptr;
+    platform::ListFit* m_checkpointFit = nullptr;
+    bool m_columnDragged = false;
+    // A rename found its route deleted: the lists are read again after the notice.
+    bool m_routeGone = false;
 };
 
 } // namespace plans

@@ -30,10 +30,11 @@ int CellWidth(const QWidget* view, qreal advance)
     return int(std::ceil(advance)) + 2 * margin + 1;
 }
 
-// The advance of the widest of `texts`. Long lists are ranked by the sum of
-// their characters' advances, which differs from the laid-out text only by
-// kerning (which mostly narrows it); the few texts at the top are laid out
-// to catch a pair that kerning widens.
+} // namespace
+
+// Long lists are ranked by the sum of their characters' advances, which
+// differs from the laid-out text only by kerning (which mostly narrows it);
+// the few texts at the top are laid out to catch a pair that kerning widens.
 qreal WidestAdvance(const QFontMetricsF& metrics, const QSet<QString>& texts)
 {
     constexpr qsizetype LaidOutAll = 64;
@@ -70,7 +71,20 @@ qreal WidestAdvance(const QFontMetricsF& metrics, const QSet<QString>& texts)
     return widest;
 }
 
-} // namespace
+bool ShowCutEntry(QAbstractItemView* view, QEvent* event,
+                  const std::function<bool(const QModelIndex& index, const QString& text, const QRect& place)>& cut)
+{
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = view->indexAt(help->pos());
+    if (!index.isValid() || index.data(Qt::ToolTipRole).isValid())
+        return false;
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const QRect place = view->visualRect(index);
+    if (text.isEmpty() || !cut(index, text, place))
+        return false;
+    QToolTip::showText(help->globalPos(), text, view->viewport(), place);
+    return true;
+}
 
 ColumnFit::ColumnFit(QTableView* view)
     : QObject(view)
@@ -256,16 +270,9 @@ void ColumnFit::Apply()
 
 bool ColumnFit::ShowWholeText(QEvent* event)
 {
-    auto* help = static_cast<QHelpEvent*>(event);
-    const QModelIndex index = m_view->indexAt(help->pos());
-    if (!index.isValid() || index.data(Qt::ToolTipRole).isValid())
-        return false;
-    const QString text = index.data(Qt::DisplayRole).toString();
-    const QRect cell = m_view->visualRect(index);
-    if (text.isEmpty() || CellWidth(m_view, QFontMetricsF(m_view->font()).horizontalAdvance(text)) <= cell.width())
-        return false;
-    QToolTip::showText(help->globalPos(), text, m_view->viewport(), cell);
-    return true;
+    return ShowCutEntry(m_view, event, [this](const QModelIndex&, const QString& text, const QRect& cell) {
+        return CellWidth(m_view, QFontMetricsF(m_view->font()).horizontalAdvance(text)) > cell.width();
+    });
 }
 
 bool ColumnFit::eventFilter(QObject* watched, QEvent* event)

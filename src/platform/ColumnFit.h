@@ -2,10 +2,17 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
+#include <QString>
 
+#include <functional>
 #include <vector>
 
 class QAbstractItemModel;
+class QAbstractItemView;
+class QEvent;
+class QFontMetricsF;
+class QRect;
 class QModelIndex;
 class QTableView;
 class QWidget;
@@ -26,6 +33,16 @@ struct ColumnStarts {
     // The last shown column reaches the grid's right edge.
     bool lastFills = false;
 };
+
+// The advance of the widest of `texts` in the font of `metrics`, as the grids
+// and lists measure what they must show whole; fast for long lists.
+qreal WidestAdvance(const QFontMetricsF& metrics, const QSet<QString>& texts);
+
+// Answers a tooltip event over `view`: the entry under it shows its whole
+// text when `cut` finds the entry's place too narrow for it (and the entry has
+// no tooltip of its own). False when no tooltip was shown.
+bool ShowCutEntry(QAbstractItemView* view, QEvent* event,
+                  const std::function<bool(const QModelIndex& index, const QString& text, const QRect& place)>& cut);
 
 // Every column `twips` wide, in a grid designed `designRoomTwips` wide.
 inline ColumnStarts EveryColumn(int twips, int designRoomTwips)

@@ -159,6 +159,12 @@ void SetInstallationValue(const QString& key, const QVariant& value)
     settings.setValue(key, value);
 }
 
+bool InstallationFileUnreadable()
+{
+    const QSettings settings(InstallationFilePath(), QSettings::IniFormat);
+    return settings.status() == QSettings::AccessError;
+}
+
 ShownMenus ReadShownMenus(QString* unknown)
 {
     // A value with a comma reads as a list; it is named whole.

@@ -54,12 +54,12 @@ QByteArray EnsureDatabaseKey(QString* problem = nullptr);
 QString InstallationFilePath();
 QVariant InstallationValue(const QString& key, const QVariant& defaultValue = {});
 void SetInstallationValue(const QString& key, const QVariant& value);
+// Whether the installation file is there but cannot be read, so every value
+// reads as its default. A missing file is no fault: it holds the defaults.
+bool InstallationFileUnreadable();
 
-// Which of the built menu entries the windows show, "[menus] shown=" of the
-// installation file: "delivered" (the default) keeps the routes, plans,
-// checks, charts, display-reader windows and the series chooser behind
-// hidden entries, as the product is delivered; "all" shows every entry that
-// has a command.
+// "[menus] shown=" of the installation file: "delivered" (the default) or
+// "all". What either shows is decided where the menus are built.
 enum class ShownMenus { Delivered, All };
 
 // Reads the setting. Any other value gives Delivered, and unknown, when

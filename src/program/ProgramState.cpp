@@ -71,6 +71,15 @@ void CloseDatabase()
 
 void ReadShownMenusAtStart()
 {
+    if (platform::InstallationFileUnreadable()) {
+        Program().Menus = platform::ShownMenus::Delivered;
+        platform::ShowMessage(nullptr,
+                              QStringLiteral("설치 설정 파일 %1 을(를) 읽을 수 없어 배달된 메뉴로 시작합니다. "
+                                             "파일을 프로그램 사용자가 읽을 수 있게 고친 뒤 다시 시작하세요.")
+                                  .arg(platform::InstallationFilePath()),
+                              platform::InfoTitle, platform::MsgIcon::Warning);
+        return;
+    }
     QString unknown;
     Program().Menus = platform::ReadShownMenus(&unknown);
     if (!unknown.isNull())

@@ -69,7 +69,9 @@ bool OpenDatabase();
 void CloseDatabase();
 
 // Takes the installation's "[menus] shown=" into Program().Menus, once at
-// start. An unknown value is named in a notice, and the delivered menus stay.
+// start. An unknown value, or an installation file that is there but cannot
+// be read, is named in a notice with the file's path, and the delivered menus
+// stay.
 void ReadShownMenusAtStart();
 // Whether the installation shows every built menu entry, not only the
 // delivered ones.

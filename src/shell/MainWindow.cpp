@@ -43,6 +43,11 @@ struct MenuGroup {
 };
 
 // The menu bar as delivered: each group and item with its own visibility.
+// The hidden ones hold the routes, plans and plan checks, the display
+// reader's plans, archive download and assessment, help and about, the
+// logout and the series chooser. An installation with "[menus] shown=all"
+// shows every group and item; the series, the roles and the feature switches
+// still hide or grey theirs at the load and at each activation.
 const std::vector<MenuGroup>& MenuTree()
 {
     static const std::vector<MenuGroup> tree = {
@@ -81,9 +86,11 @@ struct ToolButton {
     int icon; // picture number, 0 for none
 };
 
+// The hidden keys of the seen band that have a command (the plan checks)
+// show where the installation shows every menu; the others stay hidden.
 const std::vector<ToolButton> SeenToolbar = {
     {"JIQI", "리더기 설정", true, 13},   {"XzxhEEE", "설비선택", false, 0}, {"RENYUAN", "인원설정", true, 27},
-    {"RYSZ", "순서별계획", false, 22},   {"DDSZ", "무순서별계획", false, 0}, {"CHANGSUO", "장소설정", true, 11},
+    {"RYSZ", "순서별계획", false, 22},   {"DDSZ", "무순서별계획", false, 23}, {"CHANGSUO", "장소설정", true, 11},
     {"SHIJIAN", "사건설정", true, 31},   {"SHIJIANS", "사건설정", false, 31}, {"LLJL", "순찰기록", true, 9},
     {"SJBF", "DB 백업", true, 24},       {"TCXT", "P/G 종료", true, 7},
 };
@@ -112,6 +119,7 @@ QIcon ButtonIcon(const QStyle* style, int number)
     case 11: return StandardPicture(style, QStyle::SP_DriveNetIcon);
     case 13: return StandardPicture(style, QStyle::SP_ComputerIcon);
     case 22: return StandardPicture(style, QStyle::SP_FileDialogListView);
+    case 23: return StandardPicture(style, QStyle::SP_FileDialogContentsView);
     case 24: return StandardPicture(style, QStyle::SP_DialogSaveButton);
     case 27: return StandardPicture(style, QStyle::SP_DirHomeIcon);
     case 31: return StandardPicture(style, QStyle::SP_MessageBoxWarning);

@@ -136,6 +136,11 @@ TEST(ArchiveBuilder, DataBeyondThePacketLimitsIsRefusedByName)
         {"person number of 5 digits", [](ArchiveFixture& f) { f.persons[0].number = "12345"; }, "12345"},
         {"person number with a letter", [](ArchiveFixture& f) { f.persons[0].number = "12a"; }, "12a"},
         {"plan number of 3 digits", [](ArchiveFixture& f) { f.plans[1].number = "120"; }, "120"},
+        // Numbers that are no event numbers keep their own refusal, even
+        // beside numbers above 255, which are only left out.
+        {"event number 000", [](ArchiveFixture& f) { f.Event("000", "Zero"); f.Event("300", "Over"); }, "\"000\""},
+        {"event number with a letter", [](ArchiveFixture& f) { f.Event("01a", "Odd"); }, "\"01a\""},
+        {"event number of 4 digits", [](ArchiveFixture& f) { f.Event("0012", "Long"); }, "\"0012\""},
         {"only events the reader cannot take",
          [](ArchiveFixture& f) {
              f.db->exec("DELETE FROM gtsjsz");
@@ -173,15 +178,14 @@ TEST(ArchiveBuilder, DataBeyondThePacketLimitsIsRefusedByName)
     }
 }
 
-// Of 300 events the reader takes those numbered 1 to 255; the others (and
-// a number 000) are left out and named for the question before the start.
+// Of 300 events the reader takes those numbered 1 to 255; the others are
+// left out and named for the question before the start.
 TEST(ArchiveBuilder, EventsBeyond255AreLeftOutAndNamed)
 {
     ArchiveFixture f;
     f.db->exec("DELETE FROM gtsjsz");
     {
         platform::Transaction tx(f.db);
-        f.Event("000", "Zero");
         for (int n = 1; n <= 300; ++n)
             f.Event(QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')), QStringLiteral("E%1").arg(n));
         tx.commit();
@@ -190,7 +194,7 @@ TEST(ArchiveBuilder, EventsBeyond255AreLeftOutAndNamed)
     const std::optional<ArchivePackets> archive = Build(f, &problem);
     ASSERT_TRUE(archive) << problem.toStdString();
     EXPECT_EQ(archive->EventsSent, 255);
-    QStringList leftOut {"000"};
+    QStringList leftOut;
     for (int n = 256; n <= 300; ++n)
         leftOut << QString::number(n);
     EXPECT_EQ(archive->EventsLeftOut, leftOut);
@@ -204,8 +208,8 @@ TEST(ArchiveBuilder, EventsBeyond255AreLeftOutAndNamed)
     EXPECT_EQ(readerlink::BytesToHex(archive->SummaryPacket).mid(16, 4), "02FF");
 
     const QString question = EventsLeftOutQuestion(*archive);
-    EXPECT_TRUE(question.startsWith(QStringLiteral("사건 46개는 리더기에 보내지 않습니다: 000, 256, 257,"))) << question.toStdString();
-    EXPECT_TRUE(question.contains(QStringLiteral("264 외 36개"))) << question.toStdString();
+    EXPECT_TRUE(question.startsWith(QStringLiteral("사건 45개는 리더기에 보내지 않습니다: 256, 257,"))) << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("265 외 35개"))) << question.toStdString();
     EXPECT_TRUE(question.contains(QStringLiteral("1에서 255")));
     EXPECT_TRUE(question.endsWith(QStringLiteral("나머지 사건 255개만 보내시겠습니까?")));
 }

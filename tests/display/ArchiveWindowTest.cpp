@@ -311,10 +311,13 @@ TEST(ArchiveWindow, AnUploadThatCannotBeginIsTold)
         bool openable;
         bool tickPersons;
         const char* told;
+        const char* eventNumber = nullptr; // an event added to the series
     };
     const Case cases[] = {
         {"no person ticked", true, false, "인원"},
         {"port that cannot be opened", false, true, "COM7 포트를 열 수 없습니다."},
+        // Named at once: the question about events above 255 is not asked.
+        {"event number that is no number", true, true, "사건 번호 \"00x\"", "00x"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -322,6 +325,8 @@ TEST(ArchiveWindow, AnUploadThatCannotBeginIsTold)
         ScriptedSerialPort* port = owned.get();
         port->setOpenable(c.openable);
         ArchiveWindowFixture w(std::move(owned));
+        if (c.eventNumber)
+            w.Event(QString::fromUtf8(c.eventNumber), QStringLiteral("Odd"));
         Child<QCheckBox>(*w.window, "Check1")->setChecked(true);
         Child<QCheckBox>(*w.window, "Check2")->setChecked(c.tickPersons);
         Click(*w.window, "Command1");

@@ -175,26 +175,28 @@ TEST(RouteStore, EachDeletionTakesWhatNoStopServesAnyMore)
 // plan lines; a name another route of the series bears is refused.
 TEST(RouteStore, ARenameCarriesTheRoutesStopsPlansAndPlanLinesOver)
 {
+    constexpr RouteStore::Rename Done = RouteStore::Rename::Done;
     struct Case {
         const char* name;
         QString series, route, newName;
-        bool renamed;
+        RouteStore::Rename outcome;
         QStringList stops, plans, lines; // the rows named by the new name afterwards, trimmed
         std::function<void(RouteFixture&)> before = {};
     };
     const Case cases[] = {
-        {"a route of this series alone", Series, "B", " North ", true, {"North|gate|0", "North|roof|0"}, {"North"}, {}},
-        {"a route of the display reader's series alone", Other, "E", "North", true, {"North|yard|" + Other}, {"North"},
+        {"a route of this series alone", Series, "B", " North ", Done, {"North|gate|0", "North|roof|0"}, {"North"}, {}},
+        {"a route of the display reader's series alone", Other, "E", "North", Done, {"North|yard|" + Other}, {"North"},
          {"North"}},
         // A is a route of both series: its plans stay with the route of the other series.
-        {"a route that the other series also has", Series, "A", "North", true, {"North|gate|0"}, {}, {}},
-        {"the display reader's route that the other series also has", Other, "A", "North", true,
+        {"a route that the other series also has", Series, "A", "North", Done, {"North|gate|0"}, {}, {}},
+        {"the display reader's route that the other series also has", Other, "A", "North", Done,
          {"North|gate|" + Other}, {}, {"North"}},
-        {"to a name only the other series uses", Series, "B", "E", true, {"E|gate|0", "E|roof|0", "E|yard|" + Other},
+        {"to a name only the other series uses", Series, "B", "E", Done, {"E|gate|0", "E|roof|0", "E|yard|" + Other},
          {"E", "E"}, {"E"}},
-        {"to a name of the series", Series, "B", " " + Quoted, false, {Quoted + "|gate|0"}, {Quoted}, {Quoted}},
+        {"to a name of the series", Series, "B", " " + Quoted, RouteStore::Rename::NameInUse, {Quoted + "|gate|0"},
+         {Quoted}, {Quoted}},
         // Another route keeps the old name, and with it what the name links.
-        {"a route whose name another route of the series bears", Series, "B", "North", true, {}, {}, {},
+        {"a route whose name another route of the series bears", Series, "B", "North", Done, {}, {}, {},
          [](RouteFixture& f) { f.db->exec("INSERT INTO gtxlmc (xlmc, sblb) VALUES ('B ', '0')"); }},
     };
     for (const Case& c : cases) {
@@ -204,11 +206,12 @@ TEST(RouteStore, ARenameCarriesTheRoutesStopsPlansAndPlanLinesOver)
             c.before(f);
         const QVariant id = f.RouteId(c.route, c.series);
         const Tables before = Read(f.db);
-        EXPECT_EQ(RouteStore(f.db, c.series).RenameRoute(id, c.newName), c.renamed);
+        EXPECT_EQ(RouteStore(f.db, c.series).RenameRoute(id, c.newName), c.outcome);
+        const bool renamed = c.outcome == Done;
         const QString to = c.newName.trimmed();
         const Tables after = Read(f.db);
         EXPECT_EQ(f.db->scalar("SELECT xlmc FROM gtxlmc WHERE id = ?", {id}).toString(),
-                  c.renamed ? c.newName : c.route);
+                  renamed ? c.newName : c.route);
         EXPECT_EQ(after.stops.filter(QRegularExpression("^" + QRegularExpression::escape(to) + "\\|")), c.stops);
         EXPECT_EQ(after.plans.filter(QRegularExpression("^" + QRegularExpression::escape(to) + "$")), c.plans);
         EXPECT_EQ(after.planLines.filter(QRegularExpression("^" + QRegularExpression::escape(to) + "$")), c.lines);
@@ -216,20 +219,32 @@ TEST(RouteStore, ARenameCarriesTheRoutesStopsPlansAndPlanLinesOver)
         EXPECT_EQ(after.stops.size(), before.stops.size());
         EXPECT_EQ(after.plans.size(), before.plans.size());
         EXPECT_EQ(after.planLines.size(), before.planLines.size());
-        if (!c.renamed)
+        if (!renamed)
             EXPECT_EQ(after, before);
+    }
+
+    // A route deleted meanwhile, or one of another series, is no route of
+    // this series to rename: nothing of its name changes.
+    {
+        RouteFixture f;
+        const QVariant id = f.RouteId("B");
+        f.db->exec("DELETE FROM gtxlmc WHERE id = ?", {id});
+        const Tables before = Read(f.db);
+        EXPECT_EQ(f.store.RenameRoute(id, "North"), RouteStore::Rename::RouteGone);
+        EXPECT_EQ(f.store.RenameRoute(f.RouteId("E", Other), "North"), RouteStore::Rename::RouteGone);
+        EXPECT_EQ(Read(f.db), before);
     }
 
     // The same name with other blanks changes the route's row alone.
     RouteFixture f;
     const Tables before = Read(f.db);
-    EXPECT_TRUE(f.store.RenameRoute(f.RouteId("B"), "B "));
+    EXPECT_EQ(f.store.RenameRoute(f.RouteId("B"), "B "), Done);
     Tables after = Read(f.db);
     after.routes.replaceInStrings("B |0", "B|0");
     EXPECT_EQ(after, before);
     // Also while another route of the series bears it ("추가" twice gives two of one name).
     f.db->exec("INSERT INTO gtxlmc (xlmc, sblb) VALUES ('B', '0')");
-    EXPECT_TRUE(f.store.RenameRoute(f.RouteId("B "), " B"));
+    EXPECT_EQ(f.store.RenameRoute(f.RouteId("B "), " B"), Done);
 }
 
 TEST(RouteStore, ARefusedStepLeavesTheWholeOperationUndone)

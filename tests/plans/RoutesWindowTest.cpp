@@ -4,6 +4,7 @@
 #include "platform/GridView.h"
 #include "platform/Twips.h"
 #include "program/ProgramState.h"
+#include "support/Eventually.h"
 #include "support/ModelText.h"
 #include "support/TestEnvironment.h"
 
@@ -11,12 +12,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QToolBar>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -293,6 +299,27 @@ TEST(RoutesWindow, ARenameKeepsTheRoutesStopsPlansAndLinesTogether)
     EXPECT_EQ(f.Plans("gtjhxl"), (QStringList{"South", "북문"}));
 }
 
+// A route deleted after the list was read cannot take a new name: the user
+// is told, and the lists show what the table holds.
+TEST(RoutesWindow, ARenameOfARouteDeletedMeanwhileIsRefusedAndTheListsReload)
+{
+    RoutesWindowFixture f;
+    f.AddRoute("North", {"gate"});
+    f.AddRoute("South", {"roof"});
+    RoutesWindow w;
+    f.db->exec("DELETE FROM gtxlmc WHERE xlmc = 'North'");
+
+    QAbstractItemModel& routes = f.RouteModel(w);
+    EXPECT_FALSE(routes.setData(routes.index(0, 0), "East"));
+    ASSERT_EQ(f.env.messages().shown().size(), 1u);
+    EXPECT_EQ(f.env.messages().texts()[0], "이 노선은 이미 삭제되었습니다. 노선명칭을 바꾸지 않았습니다.");
+    EXPECT_EQ(f.env.messages().shown()[0].title, platform::InfoTitle);
+    ASSERT_EVENTUALLY_EQ(f.Rows(f.RouteModel(w)), QStringList{"South"}, 2000);
+    EXPECT_EQ(f.ChooserItems(w), QStringList{"South"});
+    EXPECT_EQ(w.CurrentRouteId(), f.db->scalar("SELECT id FROM gtxlmc"));
+    EXPECT_EQ(f.Plans("gtxlsz"), (QStringList{"North", "South"}));
+}
+
 TEST(RoutesWindow, WithoutARouteOrItsStopsSaveAndPreviewSaySo)
 {
     RoutesWindowFixture f;
@@ -379,6 +406,117 @@ TEST(RoutesWindow, ARefusedDeletionIsReportedAndDeletesNothing)
     EXPECT_EQ(f.env.messages().shown()[1].icon, platform::MsgIcon::Warning);
     EXPECT_EQ(f.Rows(f.StopModel(w)), QStringList{"North|gate|8|1"});
     EXPECT_EQ(f.Plans(), QStringList{"North"});
+}
+
+namespace {
+
+// Whether every checkpoint shows whole: the list need not scroll sideways.
+bool ChecksShowWhole(QListWidget& list)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QTest::qWait(0);
+    for (int row = 0; row < list.count(); ++row) {
+        const QRect item = list.visualRect(list.model()->index(row, 0));
+        if (item.left() + list.sizeHintForIndex(list.model()->index(row, 0)).width() > list.viewport()->width())
+            return false;
+    }
+    return list.horizontalScrollBar()->maximum() == 0;
+}
+
+// Whether the chooser's field holds the text of each of its routes.
+bool ChooserShowsWhole(QComboBox& chooser)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(&chooser);
+    const QRect field = chooser.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField,
+                                                        &chooser);
+    for (int i = 0; i < chooser.count(); ++i)
+        if (QFontMetricsF(chooser.font()).horizontalAdvance(chooser.itemText(i)) > field.width() - 2)
+            return false;
+    return true;
+}
+
+void ShowToolTip(QWidget& at, const QPoint& point)
+{
+    QHelpEvent help(QEvent::ToolTip, point, at.mapToGlobal(point));
+    QApplication::sendEvent(&at, &help);
+}
+
+} // namespace
+
+// Ten-character names show whole in the checkpoint list and the route
+// chooser; an enlarged window widens that column too, and a border the user
+// drags stays where it was put.
+TEST(RoutesWindow, TheLeftColumnShowsWholeNamesAndGrowsWithTheWindow)
+{
+    RoutesWindowFixture f;
+    f.db->exec("INSERT INTO gtnhdd (nh, dd, sblb) VALUES ('5', '본관일층동쪽출입구앞', '0'),"
+               " ('6', '주차장지하일층입구앞', '0')");
+    for (int n = 7; n < 40; ++n) // enough to scroll
+        f.db->exec("INSERT INTO gtnhdd (nh, dd, sblb) VALUES (?, ?, '0')", {n, QStringLiteral("지점 %1").arg(n)});
+    f.AddRoute(QStringLiteral("북문"), {"roof"});
+    RoutesWindow w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QWidget& left = *w.findChild<QGroupBox*>("Frame1");
+    EXPECT_TRUE(ChecksShowWhole(f.Checkpoints(w)));
+    const int first = left.width();
+    EXPECT_GE(first, platform::Px(2280) - 1);
+
+    // A longer route name widens the column again.
+    ASSERT_TRUE(f.RouteModel(w).setData(f.RouteModel(w).index(0, 0), QStringLiteral("본관오전정기순찰노선외곽")));
+    EXPECT_TRUE(ChooserShowsWhole(f.Chooser(w)));
+    EXPECT_GT(left.width(), first);
+
+    w.resize(w.width() + 600, w.height() + 200);
+    QTest::qWait(0);
+    const int enlarged = left.width();
+    EXPECT_GT(enlarged, first + 60);
+    EXPECT_GT(f.Checkpoints(w).height(), platform::Px(3180) + 150);
+    EXPECT_TRUE(ChecksShowWhole(f.Checkpoints(w)));
+
+    // Dragged narrower, the column keeps that width when the names are read again.
+    auto* columns = w.findChild<QSplitter*>("ColumnSplit");
+    QSplitterHandle* handle = columns->handle(1);
+    const QPoint from = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, from);
+    QTest::mouseMove(handle, from - QPoint(40, 0));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, from - QPoint(40, 0));
+    const int dragged = left.width();
+    ASSERT_LT(dragged, enlarged);
+    f.Click(w, "Command8");
+    EXPECT_EQ(left.width(), dragged);
+}
+
+// A name too long for the column leaves the stop grid most of the window and
+// shows whole in a tooltip, in the list and in the chooser.
+TEST(RoutesWindow, ANameWiderThanTheColumnShowsInATooltip)
+{
+    RoutesWindowFixture f;
+    const QString place = QStringLiteral("본관일층동쪽출입구앞").repeated(5);
+    const QString route = QStringLiteral("본관오전정기순찰노선").repeated(5);
+    f.db->exec("INSERT INTO gtnhdd (nh, dd, sblb) VALUES ('5', ?, '0')", {place});
+    f.AddRoute(route, {"gate"});
+    RoutesWindow w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto* columns = w.findChild<QSplitter*>("ColumnSplit");
+    EXPECT_LE(columns->sizes().value(0), columns->width() * 0.4 + 1);
+    EXPECT_FALSE(ChecksShowWhole(f.Checkpoints(w)));
+
+    QListWidget& list = f.Checkpoints(w);
+    ShowToolTip(*list.viewport(), list.visualItemRect(list.item(3)).center());
+    EXPECT_EQ(QToolTip::text(), place);
+    QToolTip::hideText();
+    ASSERT_EVENTUALLY(!QToolTip::isVisible(), 2000);
+    // A name that shows whole has none.
+    ShowToolTip(*list.viewport(), list.visualItemRect(list.item(0)).center());
+    EXPECT_FALSE(QToolTip::isVisible()) << QToolTip::text().toStdString();
+
+    f.Choose(w, route);
+    ShowToolTip(f.Chooser(w), f.Chooser(w).rect().center());
+    EXPECT_EQ(QToolTip::text(), route);
+    QToolTip::hideText();
 }
 
 TEST(RoutesWindow, APreviewShowsWholeAboveTheStopGrid)

@@ -12,6 +12,7 @@
 #include "support/WidgetLookup.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QMenu>
@@ -19,6 +20,8 @@
 #include <QToolBar>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -110,6 +113,9 @@ TEST(EveryMenuShown, EachEntryOpensItsWindowForTheTopAdministrator)
         expectedKeys.sort();
         // The keys without a command, "XzxhEEE" and "SHIJIANS", stay hidden.
         EXPECT_EQ(shownKeys, expectedKeys);
+        // Each shown key has its picture, so the band reads as one row of keys.
+        for (const QString& key : shownKeys)
+            EXPECT_FALSE(ToolbarButton(window, 2, key)->icon().isNull()) << key.toStdString();
         EXPECT_FALSE(Toolbar(window, 1)->isVisible());
     }
 }
@@ -249,5 +255,33 @@ TEST(EveryMenuShown, TheSettingIsReadAtStartAndAnUnknownValueIsNamed)
         MainWindow* window = fixture.ShowMain(QStringLiteral("최고관리자"));
         EXPECT_EQ(ReachableItems(window).contains("XLSZ"), c.all);
         EXPECT_EQ(ShownKeys(window).contains("RYSZ"), c.all);
+    }
+}
+
+// A file that is there but cannot be read is named with the path the program
+// read, and the delivered menus are shown; a missing file (the default) says
+// nothing, as the cases above show.
+TEST(EveryMenuShown, AnInstallationFileThatCannotBeReadIsNamed)
+{
+    enum class Unreadable { Folder, NoPermission };
+    for (const Unreadable how : {Unreadable::Folder, Unreadable::NoPermission}) {
+        SCOPED_TRACE(how == Unreadable::Folder ? "a folder in its place" : "no read permission");
+        if (how == Unreadable::NoPermission && ::geteuid() == 0)
+            continue; // the superuser reads any file; the folder stops it too
+        ShellFixture fixture;
+        const QString path = platform::InstallationFilePath();
+        if (how == Unreadable::Folder) {
+            ASSERT_TRUE(QDir().mkpath(path));
+        } else {
+            WriteMenusSetting(QStringLiteral("shown=all"));
+            ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::WriteOwner));
+        }
+        program::ReadShownMenusAtStart();
+        EXPECT_FALSE(program::EveryMenuShown());
+        const auto& shown = fixture.env.messages().shown();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_TRUE(shown[0].text.contains(path)) << shown[0].text.toStdString();
+        EXPECT_EQ(shown[0].title, platform::InfoTitle);
+        EXPECT_EQ(shown[0].icon, platform::MsgIcon::Warning);
     }
 }

@@ -324,7 +324,9 @@ int ArchiveBuilder::EventEntries(QByteArray& events, QStringList& leftOut) const
     while (rows.step()) {
         const QString number = rows.text(0).trimmed();
         const int value = IsNumber(number, 3) ? number.toInt() : 0;
-        if (value < 1 || value > MostItemsPerArchive) {
+        if (value < 1)
+            throw Refusal {QStringLiteral("사건 번호 \"%1\"은(는) 1에서 255 사이의 숫자가 아닙니다.").arg(number)};
+        if (value > MostItemsPerArchive) {
             leftOut << number;
             continue;
         }

@@ -85,10 +85,10 @@ QString EventsLeftOutQuestion(const ArchivePackets& archive);
 // which entry it could not take: names must fit their fields in code-page
 // bytes (checkpoint names alone are cut, at a character boundary), numbers
 // their digits, counts their fields, every card code must be six hex digits
-// and every stop's place must have a card. Events whose numbers the reader
-// cannot take are left out and named (EventsLeftOut). An archive without a
-// plan with stops, without a person or without an event to send is not
-// built either.
+// and every stop's place must have a card; an event number must be 1 to 999.
+// Events numbered above 255, which the reader cannot take, are left out and
+// named (EventsLeftOut). An archive without a plan with stops, without a
+// person or without an event to send is not built either.
 class ArchiveBuilder {
 public:
     ArchiveBuilder(std::shared_ptr<platform::Database> db, QString series, platform::CodePage codePage);
