@@ -1,6 +1,7 @@
 #include "checks/ResultGridModel.h"
 
 #include "platform/GridSort.h"
+#include "platform/StoredTime.h"
 
 #include <QDateTime>
 
@@ -40,7 +41,7 @@ QString FormCell(const QString& stored, CellForm form)
         return stored;
     switch (form) {
     case CellForm::DateTime:
-        return time->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return time->toString(platform::StoredTimeFormat);
     case CellForm::Date:
         return time->toString(QStringLiteral("yyyy-MM-dd"));
     case CellForm::DayKey:

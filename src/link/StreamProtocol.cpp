@@ -3,6 +3,7 @@
 #include "link/DownloadNotices.h"
 #include "link/RecordLine.h"
 #include "link/ReplyView.h"
+#include "platform/StoredTime.h"
 
 #include <algorithm>
 
@@ -64,7 +65,7 @@ QString StreamRecordLine(const QByteArray& record, const QDateTime& now)
     // A valid date is written in full ("2024-10-05", not "2024-10-5"); any
     // other stays as built.
     const auto moment = RecordMoment(month, day, hour, minute, now);
-    const QString date = moment ? moment->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+    const QString date = moment ? moment->toString(platform::StoredTimeFormat)
                                 : RecordDateText(month, day, hour, minute, now);
     return date + QStringLiteral(" 0000") + card;
 }

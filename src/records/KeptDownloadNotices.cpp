@@ -1,6 +1,7 @@
 #include "records/KeptDownloadNotices.h"
 
 #include "platform/MessageBox.h"
+#include "platform/StoredTime.h"
 
 #include <QStringList>
 
@@ -10,7 +11,6 @@ namespace records {
 
 namespace {
 
-const QString TimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 QString ReasonText(UnreadableKeptFile::Reason reason)
 {
@@ -63,7 +63,7 @@ QString StoreKeptQuestion(const std::vector<KeptDownload>& downloads)
     QStringList listed;
     for (const KeptDownload& download : downloads)
         listed << QStringLiteral("%1 다운로드, 리더기 %2, 기록 %3건")
-                      .arg(download.downloadedAt.toString(TimeFormat), download.readerNumber)
+                      .arg(download.downloadedAt.toString(platform::StoredTimeFormat), download.readerNumber)
                       .arg(download.lines.size());
     return QStringLiteral("저장하지 못하고 보관한 다운로드가 있습니다.\n%1\n지금 저장하시겠습니까?\n"
                           "그동안 같은 기록을 다시 다운로드했다면 그 기록은 두 번 저장됩니다.\n"

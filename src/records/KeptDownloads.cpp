@@ -2,6 +2,7 @@
 
 #include "link/DownloadNotices.h"
 #include "platform/DiskSync.h"
+#include "platform/StoredTime.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -25,7 +26,6 @@ const QString NameSuffix = QStringLiteral(".txt");
 const QByteArray FirstLineOfFirstForm = "guardtour kept download 1";
 const QByteArray FirstLine = "guardtour kept download 2";
 const QByteArray LastLine = "end";
-const QString TimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 // The largest file read: a full download with room to spare. Anything
 // larger is not one of ours.
@@ -59,7 +59,7 @@ QByteArray FileText(const KeptDownload& download)
     text += "series " + OneLine(download.series) + '\n';
     if (download.naming)
         text += "events " + NamingWord(*download.naming) + '\n';
-    text += "downloaded " + download.downloadedAt.toString(TimeFormat).toUtf8() + '\n';
+    text += "downloaded " + download.downloadedAt.toString(platform::StoredTimeFormat).toUtf8() + '\n';
     text += "records " + QByteArray::number(download.lines.size()) + '\n';
     for (const QString& line : download.lines)
         text += OneLine(line) + '\n';
@@ -128,7 +128,7 @@ std::optional<KeptDownload> ParseFile(const QByteArray& bytes)
     }
     download.readerNumber = head.value(QStringLiteral("reader"));
     download.series = head.value(QStringLiteral("series")).trimmed();
-    download.downloadedAt = QDateTime::fromString(head.value(QStringLiteral("downloaded")), TimeFormat);
+    download.downloadedAt = QDateTime::fromString(head.value(QStringLiteral("downloaded")), platform::StoredTimeFormat);
     bool counted = false;
     const int count = head.value(QStringLiteral("records")).toInt(&counted);
     if (download.series.isEmpty() || !download.downloadedAt.isValid() || !counted || count < 1

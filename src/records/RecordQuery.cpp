@@ -1,5 +1,6 @@
 #include "records/RecordQuery.h"
 
+#include "platform/StoredTime.h"
 #include "program/ProgramState.h"
 
 #include <QHash>
@@ -10,8 +11,6 @@
 namespace records {
 
 namespace {
-
-const QString SecondFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 struct SelectedColumn {
     const char* column;
@@ -74,8 +73,8 @@ RecordSelection SearchSelection(const RecordFilters& filters, const QString& ser
     QStringList conditions;
     if (filters.time) {
         conditions << QStringLiteral("sblb = ? AND xjsj BETWEEN ? AND ?");
-        selection.params << series.trimmed() << filters.time->from.toString(SecondFormat)
-                         << filters.time->to.toString(SecondFormat);
+        selection.params << series.trimmed() << filters.time->from.toString(platform::StoredTimeFormat)
+                         << filters.time->to.toString(platform::StoredTimeFormat);
     }
     const std::pair<const std::optional<QString>*, const char*> lists[] = {
         {&filters.place, "dd"}, {&filters.person, "ry"}, {&filters.event, "sj"}, {&filters.attribute, "bhsx"}};

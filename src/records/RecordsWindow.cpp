@@ -12,6 +12,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ReportPrinter.h"
 #include "platform/SerialDevice.h"
+#include "platform/StoredTime.h"
 #include "platform/Twips.h"
 #include "platform/WindowToolbar.h"
 #include "program/ExportToExcel.h"
@@ -189,7 +190,7 @@ void RecordsWindow::BuildControls()
     };
     const auto picker = [&](const char* name, const QRect& place) {
         QDateTimeEdit* edit =
-            platform::NewDateTimeBox(QString::fromLatin1(name), QStringLiteral("yyyy-MM-dd HH:mm:ss"), filters);
+            platform::NewDateTimeBox(QString::fromLatin1(name), platform::StoredTimeFormat, filters);
         edit->setGeometry(place);
         return edit;
     };

@@ -1,5 +1,6 @@
 #include "records/TourRecordStore.h"
 
+#include "platform/StoredTime.h"
 #include "program/MainSettingsRow.h"
 #include "program/ProgramState.h"
 #include "registration/RegistrationRules.h"
@@ -106,7 +107,7 @@ QString FrameTime(const QString& digits)
     const QDate date(2000 + parts[0], parts[1], parts[2]);
     if (parts[0] < 0 || !date.isValid() || parts[3] < 0 || parts[3] > 23 || parts[4] < 0 || parts[4] > 59)
         return ZeroDateTime;
-    return QDateTime(date, QTime(parts[3], parts[4])).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return QDateTime(date, QTime(parts[3], parts[4])).toString(platform::StoredTimeFormat);
 }
 
 // Key → value of the first row (in the order the query gives) for each key,
