@@ -289,6 +289,17 @@ QString Statement::text(const QString& columnName) const
     return value(columnName).toString();
 }
 
+QByteArrayView Statement::utf8(int column) const
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    return QByteArrayView(text, text ? sqlite3_column_bytes(m_stmt, column) : 0);
+}
+
+qint64 Statement::int64(int column) const
+{
+    return sqlite3_column_int64(m_stmt, column);
+}
+
 QVariantList Statement::values() const
 {
     const int columns = columnCount();

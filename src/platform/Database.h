@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -70,6 +71,11 @@ public:
     QVariantList values() const;
     QString text(int column) const;
     QString text(const QString& columnName) const;
+    // The value as the UTF-8 bytes SQLite holds for it (a number as its
+    // text), empty for NULL, without a copy: valid until the next step.
+    // For scans that look at most rows only to pass them by.
+    QByteArrayView utf8(int column) const;
+    qint64 int64(int column) const;
     bool isNull(int column) const;
 
 private:
