@@ -29,11 +29,21 @@ AssessmentOutcome PlanAssessment::Run(const std::vector<AssessedPlan>& plans, co
 
     const FoundRecords found = finder(visits);
     outcome.rows.reserve(visits.size());
+    // The stops of a line share its window on each day: written once for them.
+    QString window;
+    const ExpectedVisit* windowOf = nullptr;
     for (std::size_t i = 0; i < visits.size(); ++i) {
         const ExpectedVisit& visit = visits[i];
-        const QString planned = visit.planned.isValid()
-            ? CheckTimeText(visit.planned)
-            : CheckTimeText(visit.windowStart) + WindowJoin + CheckTimeText(visit.windowEnd);
+        QString planned;
+        if (visit.planned.isValid()) {
+            planned = CheckTimeText(visit.planned);
+        } else {
+            if (!windowOf || visit.windowStart != windowOf->windowStart || visit.windowEnd != windowOf->windowEnd) {
+                window = CheckTimeText(visit.windowStart) + WindowJoin + CheckTimeText(visit.windowEnd);
+                windowOf = &visit;
+            }
+            planned = window;
+        }
         const QString plan = visit.plan.value_or(QString()).trimmed();
         if (const auto& record = found[i])
             outcome.rows.push_back({record->bh, plan, visit.route.trimmed(), visit.place.trimmed(), record->ry,
