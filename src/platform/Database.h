@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 struct sqlite3;
@@ -44,7 +45,8 @@ class Database;
 
 // One prepared statement. Values are bound by position (1-based, as SQLite
 // counts); QVariant null binds NULL, numbers bind as integers or reals, all
-// else as text.
+// else as text. A text is handed over from a buffer the statement keeps for
+// each position, so that binding row after row allocates nothing.
 class Statement {
 public:
     Statement(std::shared_ptr<Database> db, const QString& sql);
@@ -80,9 +82,12 @@ public:
 
 private:
     int indexOf(const QString& columnName) const;
+    int bindText(int index, QStringView text);
 
     std::shared_ptr<Database> m_db;
     sqlite3_stmt* m_stmt = nullptr;
+    // The UTF-8 of the text bound at each position, until it is bound anew.
+    std::vector<std::string> m_texts;
 };
 
 // The encrypted database file. Held by shared_ptr: a connection that has been
