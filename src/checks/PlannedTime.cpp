@@ -86,13 +86,13 @@ QString CheckTimeText(const QDateTime& time)
     if (!date.isValid() || !clock.isValid() || date.year() < 1000 || date.year() > 9999)
         return time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     QString text(19, Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    QChar* out = text.data();
     const auto put = [&out](int value, int digits) {
         for (int i = digits - 1; i >= 0; --i, value /= 10)
-            out[i] = char16_t(u'0' + value % 10);
+            out[i] = QChar(u'0' + value % 10);
         out += digits;
     };
-    const auto mark = [&out](char16_t c) { *out++ = c; };
+    const auto mark = [&out](char16_t c) { *out++ = QChar(c); };
     put(date.year(), 4);
     mark(u'-');
     put(date.month(), 2);
