@@ -13,21 +13,21 @@ constexpr int MaxRowsPerStatement = 100;
 // A large run's pages would spill from the default page cache to the
 // encrypted file before the commit, some of them twice (emptied, then
 // filled). The cache grows only as far as it is used.
-const QString RunCacheSize = QStringLiteral("-65536");
+constexpr int RunCacheKiB = 65536;
 
 // Sets the connection's page cache for the lifetime of a store and gives it
 // back its size after.
 class LargerPageCache {
 public:
     explicit LargerPageCache(std::shared_ptr<platform::Database> db)
-        : m_db(std::move(db)), m_size(m_db->scalar(QStringLiteral("PRAGMA cache_size")).toString())
+        : m_db(std::move(db)), m_size(m_db->scalar(QStringLiteral("PRAGMA cache_size")).toLongLong())
     {
-        m_db->exec(QStringLiteral("PRAGMA cache_size = %1").arg(RunCacheSize));
+        m_db->exec(QStringLiteral("PRAGMA cache_size = %1").arg(-RunCacheKiB));
     }
     ~LargerPageCache()
     {
         try {
-            m_db->exec(QStringLiteral("PRAGMA cache_size = %1").arg(m_size.toLongLong()));
+            m_db->exec(QStringLiteral("PRAGMA cache_size = %1").arg(m_size));
         } catch (const platform::DbError&) {
             // The larger cache stays; nothing is lost by it.
         }
@@ -37,7 +37,7 @@ public:
 
 private:
     std::shared_ptr<platform::Database> m_db;
-    QString m_size;
+    qint64 m_size; // as the pragma gives it: pages, or KiB when negative
 };
 
 // INSERT of `rows` rows at once: one statement per row would cost a pass
