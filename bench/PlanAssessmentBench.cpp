@@ -1,7 +1,8 @@
 // The display reader's plan assessment, ordered and unordered, of 99 plans x
 // 5 lines x 20 stops over 31 days against 1,000,000 display-reader records,
-// next to one scan of the records in the assessment's range in the same run.
-// Prints the times and their ratios.
+// next to one scan of the records in the assessment's range in the same run,
+// three runs of each. Prints the times, where they go, and the ratios of the
+// medians.
 #include "RecordScan.h"
 #include "display/assessment/PlanAssessment.h"
 #include "program/ProgramState.h"
@@ -12,7 +13,9 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -94,19 +97,56 @@ void Fill(const std::shared_ptr<platform::Database>& db)
     tx.commit();
 }
 
-double Assess(const std::shared_ptr<platform::Database>& db, PlanAssessment::Kind kind, const char* what)
+constexpr int Runs = 3;
+
+const char* const PhaseNames[checks::CheckPhaseCount] = {"reading plans and stops", "expanding the visits",
+                                                         "finding the records", "making the result rows",
+                                                         "writing them"};
+
+// One run's milliseconds: in all and step by step.
+struct Timing {
+    double ms = 0;
+    checks::PhaseTimes phases;
+};
+
+Timing Assess(const std::shared_ptr<platform::Database>& db, PlanAssessment::Kind kind, const char* what)
 {
+    Timing timing;
     QElapsedTimer t;
     t.start();
-    const AssessmentRun run =
-        RunPlanAssessment(db, {kind, AllPlans, QDate(2024, 5, 1), QDate(2024, 5, Days), 30, program::Series::Thorn});
-    const double ms = t.nsecsElapsed() / 1e6;
+    const AssessmentRun run = RunPlanAssessment(
+        db, {kind, AllPlans, QDate(2024, 5, 1), QDate(2024, 5, Days), 30, program::Series::Thorn}, {},
+        &timing.phases);
+    timing.ms = t.nsecsElapsed() / 1e6;
     const qlonglong results = db->scalar(QStringLiteral("SELECT count(*) FROM gtjhkh")).toLongLong();
     const qlonglong onTime =
         db->scalar(QStringLiteral("SELECT count(*) FROM gtjhkh WHERE khzt = ?"), {OnTime}).toLongLong();
-    std::printf("%s assessment: %lld result rows (%lld on time) in %.0f ms, end %d\n", what, results, onTime, ms,
-                int(run.end));
-    return ms;
+    std::printf("%s assessment: %lld result rows (%lld on time) in %.0f ms, end %d\n", what, results, onTime,
+                timing.ms, int(run.end));
+    return timing;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The medians of the runs, in all and phase by phase; returns the one in all.
+double PrintMedians(const std::vector<Timing>& runs, const char* what)
+{
+    std::vector<double> all;
+    for (const Timing& run : runs)
+        all.push_back(run.ms);
+    const double median = Median(all);
+    std::printf("%s assessment, median of %zu runs: %.0f ms\n", what, runs.size(), median);
+    for (int phase = 0; phase < checks::CheckPhaseCount; ++phase) {
+        std::vector<double> times;
+        for (const Timing& run : runs)
+            times.push_back(run.phases.nanoseconds[std::size_t(phase)] / 1e6);
+        std::printf("  %-24s %6.0f ms\n", PhaseNames[phase], Median(times));
+    }
+    return median;
 }
 
 } // namespace
@@ -119,13 +159,22 @@ int main(int argc, char** argv)
     const auto db = env.open();
     bench::TimedFill([&db] { Fill(db); }, Records);
 
-    const double scanMs = bench::ScanRecords(
-        db, program::Series::Thorn,
-        {QStringLiteral("id"), QStringLiteral("dd"), QStringLiteral("xjsj"), QStringLiteral("jhmc")});
+    // Round by round, so that a busy spell of the machine falls on all three.
+    std::vector<double> scans;
+    std::vector<Timing> ordered, unordered;
+    for (int round = 0; round < Runs; ++round) {
+        scans.push_back(bench::ScanRecords(
+            db, program::Series::Thorn,
+            {QStringLiteral("id"), QStringLiteral("dd"), QStringLiteral("xjsj"), QStringLiteral("jhmc")}));
+        ordered.push_back(Assess(db, PlanAssessment::Kind::Ordered, "ordered"));
+        unordered.push_back(Assess(db, PlanAssessment::Kind::Unordered, "unordered"));
+    }
 
-    const double orderedMs = Assess(db, PlanAssessment::Kind::Ordered, "ordered");
-    const double unorderedMs = Assess(db, PlanAssessment::Kind::Unordered, "unordered");
-    std::printf("ordered / scan: %.2f, unordered / scan: %.2f (goal: at most 5.00)\n", orderedMs / scanMs,
+    const double scanMs = Median(scans);
+    std::printf("scan, median of %d runs: %.0f ms\n", Runs, scanMs);
+    const double orderedMs = PrintMedians(ordered, "ordered");
+    const double unorderedMs = PrintMedians(unordered, "unordered");
+    std::printf("ordered / scan: %.2f, unordered / scan: %.2f (medians; goal: at most 4.00)\n", orderedMs / scanMs,
                 unorderedMs / scanMs);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

@@ -9,13 +9,21 @@ RouteStopReader::RouteStopReader(std::shared_ptr<platform::Database> db, QString
 
 const std::vector<CheckStop>& RouteStopReader::StopsOf(const QString& route)
 {
-    const auto known = m_read.constFind(route);
-    if (known != m_read.constEnd())
-        return *known;
-    std::vector<CheckStop> stops;
-    for (const plans::RouteStopRow& stop : m_routes.Stops(route))
-        stops.push_back({stop.place, {stop.order.toLongLong(), TravelMinutes(stop.minutes)}});
-    return *m_read.insert(route, std::move(stops));
+    if (!m_read) {
+        // One read of the series' stops: a read per route name would pass
+        // over every stop of the series once for each.
+        QHash<QString, std::vector<CheckStop>> read;
+        const QHash<QString, std::vector<plans::RouteStopRow>> rows = m_routes.StopsByRoute();
+        for (auto route = rows.constBegin(); route != rows.constEnd(); ++route) {
+            std::vector<CheckStop>& stops = read[route.key()];
+            for (const plans::RouteStopRow& stop : route.value())
+                stops.push_back({stop.place, {stop.order.toLongLong(), TravelMinutes(stop.minutes)}});
+        }
+        m_read = std::move(read);
+    }
+    static const std::vector<CheckStop> none;
+    const auto known = m_read->constFind(route);
+    return known != m_read->constEnd() ? *known : none;
 }
 
 QStringList SeriesNames(const std::shared_ptr<platform::Database>& db, const QString& table, const QString& column,

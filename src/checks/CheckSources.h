@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 // What the checks read of the plans and routes.
@@ -18,7 +19,8 @@ struct CheckStop {
     StopTiming timing;
 };
 
-// The stops of routes in one series, read once per route name and run.
+// The stops of routes in one series, read all at once when the first is
+// asked for, once per run.
 class RouteStopReader {
 public:
     RouteStopReader(std::shared_ptr<platform::Database> db, QString series);
@@ -29,7 +31,7 @@ public:
 
 private:
     plans::RouteStore m_routes;
-    QHash<QString, std::vector<CheckStop>> m_read;
+    std::optional<QHash<QString, std::vector<CheckStop>>> m_read;
 };
 
 // A column of a series-bound table (`table`, `column` from the caller's

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "checks/TourRecordIndex.h"
 #include "platform/Database.h"
 
 #include <QDateTime>

@@ -79,7 +79,32 @@ std::optional<QTime> ReadTimeOfDay(const QString& text)
 
 QString CheckTimeText(const QDateTime& time)
 {
-    return time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    // Every result row carries a time or two: written digit by digit, not
+    // through the general date format. Odd years take the general way.
+    const QDate date = time.date();
+    const QTime clock = time.time();
+    if (!date.isValid() || !clock.isValid() || date.year() < 1000 || date.year() > 9999)
+        return time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QString text(19, Qt::Uninitialized);
+    QChar* out = text.data();
+    const auto put = [&out](int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10)
+            out[i] = QChar(u'0' + value % 10);
+        out += digits;
+    };
+    const auto mark = [&out](char16_t c) { *out++ = QChar(c); };
+    put(date.year(), 4);
+    mark(u'-');
+    put(date.month(), 2);
+    mark(u'-');
+    put(date.day(), 2);
+    mark(u' ');
+    put(clock.hour(), 2);
+    mark(u':');
+    put(clock.minute(), 2);
+    mark(u':');
+    put(clock.second(), 2);
+    return text;
 }
 
 QDateTime CheckDateTime(const QDate& day, const QTime& time)

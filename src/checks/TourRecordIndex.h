@@ -1,53 +1,61 @@
 #pragma once
 
+#include "checks/CheckVisits.h"
 #include "platform/Database.h"
 
-#include <QHash>
 #include <QString>
 
 #include <functional>
-#include <utility>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace checks {
 
-// The tour records of one series within a span of time, by place, for the
-// checks to look up visit after visit: one scan of the records instead of
-// one query per expected visit. Records without a readable time are left out.
+// The tour records of one series that can count for a set of expected
+// visits, for the checks to look up visit after visit: one scan of the
+// records instead of one query per visit. A record is kept only when it
+// lies at a visit's place (and carries the visit's plan name, `jhmc` as
+// stored, where the visits name one) within a window at that place; records
+// without a readable time are left out. Most records of a large table are
+// passed by, so they are judged on their stored bytes, and only the records
+// a visit finds are made into texts.
 class TourRecordIndex {
 public:
+    TourRecordIndex() = default;
+
+    // Reads the records of `series` over the span of all windows. `pump` is
+    // called now and then while the rows are read. Throws platform::DbError.
+    static TourRecordIndex Load(const std::shared_ptr<platform::Database>& db, const QString& series,
+                                const std::vector<ExpectedVisit>& visits, const std::function<void()>& pump = {});
+
+    // The record that counts for visit `visit` (its position in the visits
+    // loaded for): the earliest within its window, both ends included, and
+    // of equal times the first stored. -1 when there is none.
+    qsizetype First(std::size_t visit) const;
+    // What a result row copies of record `record`, trimmed.
+    FoundRecord Copy(qsizetype record) const;
+
+private:
     struct Record {
         qint64 seconds = 0; // on the checks' time line (ReadCheckSeconds)
         qint64 id = 0;
-        QString ry;   // trimmed
-        QString xjsj; // trimmed
-        QString bh;   // trimmed: the number of the display reader that made it
-        QString sj;   // trimmed: the event
+        int place = 0;
+        int plan = 0;
+        std::size_t texts = 0; // where its ry, bh, sj and xjsj start in m_texts
     };
-    // How records are looked up: by place, or by place and the display
-    // reader's plan name (`jhmc`, as stored), as its assessment does.
-    enum class Key { Place, PlaceAndPlan };
-    // Whether a record at a place and time can count for anything.
-    using Wanted = std::function<bool(const QString& place, qint64 seconds)>;
+    struct VisitKey {
+        int place = 0; // -1: a visit no record can count for
+        int plan = 0;
+        qint64 from = 0;
+        qint64 to = 0;
+    };
 
-    TourRecordIndex() = default;
-
-    // Reads the records of `series` whose time lies in [from, to] (texts
-    // "yyyy-MM-dd HH:mm:ss") and that `wanted` keeps. `pump` is called now
-    // and then while the rows are read. Throws platform::DbError.
-    static TourRecordIndex Load(const std::shared_ptr<platform::Database>& db, const QString& series,
-                                const QString& from, const QString& to, const Wanted& wanted,
-                                const std::function<void()>& pump = {}, Key key = Key::Place);
-
-    // The record at `place` of `plan` (an empty plan on an index keyed by
-    // place) within [from, to], both included: the earliest, and of equal
-    // times the first stored. Null when there is none.
-    const Record* First(const QString& place, const QString& plan, qint64 from, qint64 to) const;
-
-private:
-    // By place and plan name; the plan name is empty on an index keyed by place.
-    QHash<std::pair<QString, QString>, std::vector<Record>> m_byPlace;
+    std::vector<VisitKey> m_visits;
+    // Sorted by place, plan, time and id.
+    std::vector<Record> m_records;
+    // The kept records' texts as stored, each after its length (-1: NULL).
+    std::string m_texts;
 };
 
 } // namespace checks

@@ -9,6 +9,12 @@ namespace {
 // The plan tables name their route in xlmc and carry no series.
 const char* const PlanTables[] = {"gtyxjhsz", "gtwxjhsz", "gtdtjhsz"};
 
+// A stop read from its columns dd, dxydsj and sx from `first` on.
+RouteStopRow StopRowOf(const platform::Statement& st, int first)
+{
+    return {st.text(first).trimmed(), st.value(first + 1), st.value(first + 2)};
+}
+
 } // namespace
 
 const QString RouteStore::NewRouteName = QStringLiteral("입력하세요");
@@ -51,8 +57,21 @@ std::vector<RouteStopRow> RouteStore::Stops(const QString& route) const
         QStringLiteral("SELECT dd, dxydsj, sx FROM gtxlsz WHERE xlmc = ? AND sblb = ? ORDER BY sx, id"));
     st.bind(1, route).bind(2, m_series);
     while (st.step())
-        stops.push_back({st.text(0).trimmed(), st.value(1), st.value(2)});
+        stops.push_back(StopRowOf(st, 0));
     return stops;
+}
+
+QHash<QString, std::vector<RouteStopRow>> RouteStore::StopsByRoute() const
+{
+    // Only a text names a route: a name compared with one matches no NULL
+    // and no blob.
+    QHash<QString, std::vector<RouteStopRow>> byRoute;
+    platform::Statement st = m_db->prepare(QStringLiteral(
+        "SELECT xlmc, dd, dxydsj, sx FROM gtxlsz WHERE sblb = ? AND typeof(xlmc) = 'text' ORDER BY sx, id"));
+    st.bind(1, m_series);
+    while (st.step())
+        byRoute[st.text(0)].push_back(StopRowOf(st, 1));
+    return byRoute;
 }
 
 platform::SqlQuery RouteStore::RouteListQuery() const

@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -53,6 +54,9 @@ public:
     bool HasStops(const QString& route) const;
     // The route's stops in the series, in order.
     std::vector<RouteStopRow> Stops(const QString& route) const;
+    // The stops of every route of the series in one read, by the route name
+    // as stored, each route's as Stops gives them.
+    QHash<QString, std::vector<RouteStopRow>> StopsByRoute() const;
 
     // The list of the route-name grid: "노선명칭" and the id, in stored order.
     platform::SqlQuery RouteListQuery() const;

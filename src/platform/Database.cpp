@@ -144,6 +144,7 @@ Statement::Statement(std::shared_ptr<Database> db, const QString& sql) : m_db(st
         m_stmt = nullptr;
         throw DbError(QStringLiteral("%1 [%2]").arg(message, sql), rc);
     }
+    m_texts.resize(std::size_t(sqlite3_bind_parameter_count(m_stmt)));
 }
 
 Statement::~Statement()
@@ -153,7 +154,7 @@ Statement::~Statement()
 }
 
 Statement::Statement(Statement&& other) noexcept
-    : m_db(std::move(other.m_db)), m_stmt(other.m_stmt)
+    : m_db(std::move(other.m_db)), m_stmt(other.m_stmt), m_texts(std::move(other.m_texts))
 {
     other.m_stmt = nullptr;
 }
@@ -180,6 +181,9 @@ Statement& Statement::bind(int index, const QVariant& value)
         case QMetaType::Float:
             rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
             break;
+        case QMetaType::QString:
+            rc = bindText(index, *static_cast<const QString*>(value.constData()));
+            break;
         case QMetaType::QByteArray: {
             const QByteArray bytes = value.toByteArray();
             rc = sqlite3_bind_blob(m_stmt, index, bytes.constData(), bytes.size(), SQLITE_TRANSIENT);
@@ -195,6 +199,33 @@ Statement& Statement::bind(int index, const QVariant& value)
     if (rc != SQLITE_OK)
         throw DbError(m_db->lastErrorText(), rc);
     return *this;
+}
+
+int Statement::bindText(int index, QStringView text)
+{
+    if (index < 1 || index > int(m_texts.size()))
+        return sqlite3_bind_text(m_stmt, index, "", 0, SQLITE_TRANSIENT); // refused as out of range
+    std::string& utf8 = m_texts[std::size_t(index - 1)];
+    utf8.clear();
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80) {
+            utf8.push_back(char(u));
+        } else if (u < 0x800) {
+            utf8.push_back(char(0xC0 | (u >> 6)));
+            utf8.push_back(char(0x80 | (u & 0x3F)));
+        } else if (QChar::isSurrogate(u)) {
+            // Pairs, and halves without their other, as Qt writes them.
+            const QByteArray own = text.toUtf8();
+            utf8.assign(own.constData(), std::size_t(own.size()));
+            break;
+        } else {
+            utf8.push_back(char(0xE0 | (u >> 12)));
+            utf8.push_back(char(0x80 | ((u >> 6) & 0x3F)));
+            utf8.push_back(char(0x80 | (u & 0x3F)));
+        }
+    }
+    return sqlite3_bind_text(m_stmt, index, utf8.data(), int(utf8.size()), SQLITE_STATIC);
 }
 
 Statement& Statement::bindAll(const QVariantList& values)
@@ -287,6 +318,17 @@ QString Statement::text(int column) const
 QString Statement::text(const QString& columnName) const
 {
     return value(columnName).toString();
+}
+
+QByteArrayView Statement::utf8(int column) const
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    return QByteArrayView(text, text ? sqlite3_column_bytes(m_stmt, column) : 0);
+}
+
+qint64 Statement::int64(int column) const
+{
+    return sqlite3_column_int64(m_stmt, column);
 }
 
 QVariantList Statement::values() const

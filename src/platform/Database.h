@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -7,6 +8,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 struct sqlite3;
@@ -43,7 +45,8 @@ class Database;
 
 // One prepared statement. Values are bound by position (1-based, as SQLite
 // counts); QVariant null binds NULL, numbers bind as integers or reals, all
-// else as text.
+// else as text. A text is handed over from a buffer the statement keeps for
+// each position, so that binding row after row allocates nothing.
 class Statement {
 public:
     Statement(std::shared_ptr<Database> db, const QString& sql);
@@ -70,13 +73,21 @@ public:
     QVariantList values() const;
     QString text(int column) const;
     QString text(const QString& columnName) const;
+    // The value as the UTF-8 bytes SQLite holds for it (a number as its
+    // text), empty for NULL, without a copy: valid until the next step.
+    // For scans that look at most rows only to pass them by.
+    QByteArrayView utf8(int column) const;
+    qint64 int64(int column) const;
     bool isNull(int column) const;
 
 private:
     int indexOf(const QString& columnName) const;
+    int bindText(int index, QStringView text);
 
     std::shared_ptr<Database> m_db;
     sqlite3_stmt* m_stmt = nullptr;
+    // The UTF-8 of the text bound at each position, until it is bound anew.
+    std::vector<std::string> m_texts;
 };
 
 // The encrypted database file. Held by shared_ptr: a connection that has been

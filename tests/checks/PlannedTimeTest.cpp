@@ -122,6 +122,13 @@ TEST(PlannedTime, StoredValuesAreReadAsTheChecksNeedThem)
         EXPECT_FALSE(ReadTimeOfDay(QString::fromUtf8(bad)).has_value()) << bad;
 
     EXPECT_EQ(ReadCheckSeconds(u"2024-05-17 07:30:00"), CheckSeconds(CheckDateTime({2024, 5, 17}, {7, 30})));
+    for (const auto& [time, text] : std::vector<std::pair<QDateTime, QString>>{
+             {CheckDateTime({2024, 1, 2}, {3, 4, 5}), "2024-01-02 03:04:05"},
+             {CheckDateTime({1000, 1, 1}, {0, 0}), "1000-01-01 00:00:00"},
+             {CheckDateTime({9999, 12, 31}, {23, 59, 59}), "9999-12-31 23:59:59"},
+             {CheckDateTime({999, 12, 31}, {23, 59, 59}), "0999-12-31 23:59:59"},
+             {QDateTime(), ""}})
+        EXPECT_EQ(CheckTimeText(time), text);
     for (const char16_t* bad : {u"", u"2024-02-30 07:30:00", u"2024-5-17 07:30:00", u"2024-05-17 24:00:00"})
         EXPECT_FALSE(ReadCheckSeconds(bad).has_value());
 }

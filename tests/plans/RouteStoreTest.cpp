@@ -294,4 +294,22 @@ TEST(RouteStore, ListsTheSeriesRoutesCheckpointsAndStops)
     EXPECT_EQ(names, (QStringList{"A|gate", "B|roof", "B|gate", "B|yard", Quoted + "|gate", LookAlike + "|gate"}));
     EXPECT_EQ(platform::ReadAll(f.db, all).columns,
               (QStringList{"노선명칭", "장소", "다음순찰장소까지 시간", "순서", "id"}));
+
+    // Every route's stops in one read, as Stops gives them; a name is a text
+    // as stored, and a NULL names no route.
+    f.db->exec("INSERT INTO gtxlsz (xlmc, dd, sx, sblb) VALUES (NULL, 'yard', 1, '0'), (' B', 'yard', 1, '0')");
+    const auto byRoute = f.store.StopsByRoute();
+    QStringList routes = byRoute.keys();
+    routes.sort();
+    EXPECT_EQ(routes, (QStringList{" B", "A", "B", Quoted, LookAlike}));
+    for (const QString& route : routes) {
+        const auto one = f.store.Stops(route);
+        ASSERT_EQ(byRoute[route].size(), one.size()) << route.toStdString();
+        for (std::size_t k = 0; k < one.size(); ++k) {
+            EXPECT_EQ(byRoute[route][k].place, one[k].place);
+            EXPECT_EQ(byRoute[route][k].minutes, one[k].minutes);
+            EXPECT_EQ(byRoute[route][k].order, one[k].order);
+        }
+    }
+    EXPECT_EQ(byRoute["B"].size(), 3u);
 }

@@ -60,6 +60,25 @@ TEST(Database, ValuesAreBoundNotSpliced)
     EXPECT_EQ(db->scalar("SELECT bh FROM gtbhsz WHERE sblb = ?", {"0"}).toString(), hostile);
 }
 
+TEST(Database, TextsAreBoundAsTheirUtf8AndEachBindingKeepsItsOwn)
+{
+    TestEnvironment env;
+    auto db = env.open();
+    // One statement bound again and again, longer and shorter texts in turn.
+    platform::Statement st = db->prepare("SELECT ?, hex(?), ?");
+    const QString loneHalf = QString(QChar(0xD83D)) + QStringLiteral("x");
+    for (const QString& text : {QStringLiteral("gate"), QStringLiteral("été 정문 \u20AC"), QString(),
+                                QStringLiteral("\U0001F600 ok"), loneHalf, QStringLiteral("a")}) {
+        st.reset();
+        st.bind(1, text).bind(2, text).bind(3, QStringLiteral("after"));
+        ASSERT_TRUE(st.step());
+        EXPECT_EQ(st.utf8(1), text.toUtf8().toHex().toUpper()) << text.toStdString();
+        if (text != loneHalf)
+            EXPECT_EQ(st.text(0), text);
+        EXPECT_EQ(st.text(2), "after");
+    }
+}
+
 TEST(Database, ColumnAliasesAndTransactions)
 {
     TestEnvironment env;

@@ -29,11 +29,21 @@ AssessmentOutcome PlanAssessment::Run(const std::vector<AssessedPlan>& plans, co
 
     const FoundRecords found = finder(visits);
     outcome.rows.reserve(visits.size());
+    // The stops of a line share its window on each day: written once for them.
+    QString window;
+    const ExpectedVisit* windowOf = nullptr;
     for (std::size_t i = 0; i < visits.size(); ++i) {
         const ExpectedVisit& visit = visits[i];
-        const QString planned = visit.planned.isValid()
-            ? CheckTimeText(visit.planned)
-            : CheckTimeText(visit.windowStart) + WindowJoin + CheckTimeText(visit.windowEnd);
+        QString planned;
+        if (visit.planned.isValid()) {
+            planned = CheckTimeText(visit.planned);
+        } else {
+            if (!windowOf || visit.windowStart != windowOf->windowStart || visit.windowEnd != windowOf->windowEnd) {
+                window = CheckTimeText(visit.windowStart) + WindowJoin + CheckTimeText(visit.windowEnd);
+                windowOf = &visit;
+            }
+            planned = window;
+        }
         const QString plan = visit.plan.value_or(QString()).trimmed();
         if (const auto& record = found[i])
             outcome.rows.push_back({record->bh, plan, visit.route.trimmed(), visit.place.trimmed(), record->ry,
@@ -105,21 +115,34 @@ std::vector<AssessedPlan> ReadAssessedPlans(const std::shared_ptr<platform::Data
 }
 
 AssessmentRun RunPlanAssessment(const std::shared_ptr<platform::Database>& db, const AssessmentSettings& settings,
-                                const std::function<void()>& pump)
+                                const std::function<void()>& pump, PhaseTimes* phases)
 {
+    PhaseClock clock(phases);
     AssessmentRun run;
     const CheckRun stored = RunAndStoreCheck(db, ResultTable, PlanAssessment::ResultColumns(), [&] {
+        clock.Enter(CheckPhase::ReadPlans);
+        const std::vector<AssessedPlan> plans = ReadAssessedPlans(db, settings.planChoice);
         RouteStopReader stops(db, settings.series);
+        clock.Enter(CheckPhase::Expand);
         AssessmentOutcome outcome =
             PlanAssessment(settings.kind, settings.firstDay, settings.lastDay, settings.toleranceMinutes)
                 .Run(
-                    ReadAssessedPlans(db, settings.planChoice),
-                    [&stops](const QString& route) -> const std::vector<CheckStop>& { return stops.StopsOf(route); },
+                    plans,
+                    [&](const QString& route) -> const std::vector<CheckStop>& {
+                        clock.Enter(CheckPhase::ReadPlans);
+                        const std::vector<CheckStop>& read = stops.StopsOf(route);
+                        clock.Enter(CheckPhase::Expand);
+                        return read;
+                    },
                     [&](const std::vector<ExpectedVisit>& visits) {
-                        return FindVisitRecords(db, settings.series, visits, pump);
+                        clock.Enter(CheckPhase::FindRecords);
+                        FoundRecords found = FindVisitRecords(db, settings.series, visits, pump);
+                        clock.Enter(CheckPhase::MakeRows);
+                        return found;
                     },
                     pump);
         run = {outcome.end, outcome.skippedLines};
+        clock.Enter(CheckPhase::Store);
         return CheckOutcome{CheckEnd::Completed, outcome.skippedLines, std::move(outcome.rows)};
     });
     if (stored.end == CheckEnd::Failed)

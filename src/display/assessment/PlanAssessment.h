@@ -2,6 +2,7 @@
 
 #include "checks/CheckRun.h"
 #include "checks/CheckVisits.h"
+#include "checks/PhaseClock.h"
 #include "display/plans/DisplayPlanStore.h"
 #include "platform/Database.h"
 
@@ -108,8 +109,9 @@ std::vector<AssessedPlan> ReadAssessedPlans(const std::shared_ptr<platform::Data
 // Reads the plans, the stops and the records of the series, runs the
 // assessment and stores its rows in gtjhkh in one transaction, replacing the
 // last run's. When the database fails the run ends as Failed and the table
-// is emptied where it still can be.
+// is emptied where it still can be. `phases`, when given, gets the time of
+// each step added to it.
 AssessmentRun RunPlanAssessment(const std::shared_ptr<platform::Database>& db, const AssessmentSettings& settings,
-                                const std::function<void()>& pump = {});
+                                const std::function<void()>& pump = {}, checks::PhaseTimes* phases = nullptr);
 
 } // namespace displayassessment
