@@ -1,7 +1,7 @@
 #include "checks/PlannedTime.h"
 
 #include "platform/EditableTableModel.h"
-
+#include "platform/StoredTime.h"
 
 #include <cmath>
 
@@ -84,7 +84,7 @@ QString CheckTimeText(const QDateTime& time)
     const QDate date = time.date();
     const QTime clock = time.time();
     if (!date.isValid() || !clock.isValid() || date.year() < 1000 || date.year() > 9999)
-        return time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return time.toString(platform::StoredTimeFormat);
     QString text(19, Qt::Uninitialized);
     QChar* out = text.data();
     const auto put = [&out](int value, int digits) {
