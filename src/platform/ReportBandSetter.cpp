@@ -140,6 +140,16 @@ QString ReportBandSetter::textOf(const ReportItem& item, int row) const
     return value.isNull() ? QString() : value.toString();
 }
 
+const ReportText& ReportBandSetter::setIn(const ReportBand& band, const ReportItem& item, const QString& text) const
+{
+    const std::pair<const ReportItem*, QString> key(&item, text);
+    auto set = m_set.constFind(key);
+    if (set == m_set.constEnd())
+        set = m_set.insert(key, SetReportText(text, item.font.value_or(m_layout.defaultFont), SetWidth(band, item),
+                                              m_device));
+    return *set;
+}
+
 // A text that needs more height than its field pushes down everything that
 // starts at or below the field's designed bottom, and what reaches across that
 // bottom (a box, a vertical line) grows with it, so that a block of fields
@@ -152,8 +162,7 @@ LaidOutBand ReportBandSetter::layOut(const ReportBand& band, int row) const
         LaidOutItem laid{&item, QRectF(item.left, item.top, item.width, item.height), {}, {}};
         if (IsText(item)) {
             laid.text = textOf(item, row);
-            laid.set = SetReportText(laid.text, item.font.value_or(m_layout.defaultFont), SetWidth(band, item),
-                                     m_device);
+            laid.set = setIn(band, item, laid.text);
         }
         out.items.push_back(std::move(laid));
     }

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QRectF>
 
+#include <utility>
 #include <vector>
 
 class QPaintDevice;
@@ -80,12 +81,17 @@ public:
 
 private:
     QString textOf(const ReportItem& item, int row) const;
+    // The text set in its field of the band, as SetReportText sets it: a
+    // value is set once per field, however often its rows are laid out
+    // (to break the pages, then to paint) or repeat it.
+    const ReportText& setIn(const ReportBand& band, const ReportItem& item, const QString& text) const;
 
     const ReportLayout& m_layout;
     const QueryRows& m_rows;
     const QPaintDevice& m_device;
     QString m_dateText;
     QHash<QString, int> m_columnOf;
+    mutable QHash<std::pair<const ReportItem*, QString>, ReportText> m_set;
 };
 
 } // namespace platform
