@@ -196,11 +196,7 @@ void RoutesWindow::FitLeftColumn()
         return;
     const int room = m_columns->width() - m_columns->handleWidth();
     const int share = room * LeftColumnWidth / (LeftColumnWidth + StopGridWidth);
-    const QMargins frame = m_chooserFrame->contentsMargins();
-    const QMargins inside = m_chooserFrame->layout()->contentsMargins();
-    const int names = std::max(m_checkpointFit->WholeWidth(), m_chooserFit->WholeWidth()) + frame.left()
-        + frame.right() + inside.left() + inside.right();
-    const int left = std::clamp(names, share, std::max(share, int(room * MostShare)));
+    const int left = std::clamp(m_namesWidth, share, std::max(share, int(room * MostShare)));
     if (m_columns->sizes().value(0) != left)
         m_columns->setSizes({left, room - left});
 }
@@ -275,6 +271,11 @@ void RoutesWindow::LoadRoutesAndCheckpoints()
                               platform::MsgIcon::Warning);
     }
     m_routeChooser->setCurrentIndex(-1);
+    // Measured once per load; resizing only shares out the room.
+    const QMargins frame = m_chooserFrame->contentsMargins();
+    const QMargins inside = m_chooserFrame->layout()->contentsMargins();
+    m_namesWidth = std::max(m_checkpointFit->WholeWidth(), m_chooserFit->WholeWidth()) + frame.left() + frame.right()
+        + inside.left() + inside.right();
     FitLeftColumn();
     LoadStopGrid();
 }

@@ -88,6 +88,8 @@ private:
     platform::ListFit* m_chooserFit = nullptr;
     platform::ListFit* m_checkpointFit = nullptr;
     bool m_columnDragged = false;
+    // The left column's width that shows the loaded names whole.
+    int m_namesWidth = 0;
     // A rename found its route deleted: the lists are read again after the notice.
     bool m_routeGone = false;
 };
