@@ -7,7 +7,7 @@ PACKAGES=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libqt6opengl6-dev qt6-serialport-dev qt6-charts-dev
   libsqlcipher-dev libssl-dev libxlsxwriter-dev libsodium-dev
-  fonts-wqy-microhei xdg-utils
+  fonts-wqy-microhei xdg-utils qt6-translations-l10n
 )
 TEST_PACKAGES=(libgtest-dev libgmock-dev clang libclang-rt-14-dev socat poppler-utils unzip)
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, prepares the program folder and starts the
-# program. The program folder is $GUARDTOUR_HOME, or ~/.local/share/guardtour.
+# program. The program folder is $GUARDTOUR_HOME, or $XDG_DATA_HOME/guardtour
+# (~/.local/share/guardtour when XDG_DATA_HOME is unset).
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 ensure_packages "${PACKAGES[@]}"

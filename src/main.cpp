@@ -1,4 +1,5 @@
 #include "platform/Installation.h"
+#include "platform/QtTranslations.h"
 #include "platform/SingleInstance.h"
 #include "program/ProgramState.h"
 #include "program/WindowOpener.h"
@@ -22,6 +23,8 @@ int main(int argc, char** argv)
     // The program ends through its own exit paths (the login's cancel, the
     // exit question), not when the login window gives way to the main window.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Before the first box: the lock's own notices close with 확인 too.
+    platform::LoadQtKoreanTranslations();
 
     std::optional<platform::SingleInstance> instance(std::in_place, platform::DatabaseFile());
     if (!CheckSingleInstance(*instance))
