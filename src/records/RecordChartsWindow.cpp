@@ -123,6 +123,10 @@ void RecordChartsWindow::BuildControls()
     m_view->setObjectName(QStringLiteral("MSChart1"));
     m_view->setGeometry(Px(105, 1155, 10755, 6735));
     m_view->setRenderHint(QPainter::Antialiasing);
+    // A line's item tells the view the room of its stroke only, not of its
+    // point markers (a line of one point tells none): repainting just what
+    // changed items tell left old markers on the screen and cut new ones.
+    m_view->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     m_view->hide();
     // The labels are wrapped to the room of a bar, known once the chart is laid out.
     connect(m_chart, &QChart::plotAreaChanged, this, [this](const QRectF& plot) {
@@ -269,7 +273,10 @@ void RecordChartsWindow::FitValueAxis()
     const auto* line = m_line ? qobject_cast<QLineSeries*>(m_chart->series().value(0)) : nullptr;
     const ValueScale scale = line ? LineAxisScale(m_highest, m_valuesHeight, line->markerSize() + line->pen().widthF())
                                   : ValueAxisScale(m_highest);
-    m_values->setRange(scale.bottom, static_cast<qreal>(scale.top));
+    // The top tick's gridline is the plot's upper border. The chart places it
+    // by arithmetic that can land a rounding error above the plot, and then
+    // hides it as outside: the axis ends a hair above it.
+    m_values->setRange(scale.bottom, static_cast<qreal>(scale.top) + static_cast<qreal>(scale.step) * 1e-9);
     m_values->setTickInterval(static_cast<qreal>(scale.step));
 }
 

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 #include <QValueAxis>
@@ -343,7 +344,7 @@ TEST(ChartsWindow, WholeLabelsRoundStepsAndAMarkerOnEveryPoint)
     const auto* values = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).value(0));
     ASSERT_TRUE(values);
     EXPECT_EQ(values->tickInterval(), 100);
-    EXPECT_EQ(values->max(), 700);
+    EXPECT_NEAR(values->max(), 700, 1e-3);
 
     // Once the chart is laid out, every line of every label fits the room of a bar.
     const QFontMetrics metrics(categories->labelsFont());
@@ -386,5 +387,130 @@ TEST(ChartsWindow, WholeLabelsRoundStepsAndAMarkerOnEveryPoint)
         const auto* axis = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).value(0));
         ASSERT_TRUE(axis);
         EXPECT_TRUE(QTest::qWaitFor(markerInside, 10000)) << line->at(0).y() << " in " << axis->min() << " to " << axis->max();
+    }
+}
+
+namespace {
+
+// A chart as the user asks for it: the type, the chart key, the day range
+// and how many pages forward.
+struct ChartChoice {
+    bool line = false;
+    const char* key = "a";
+    QDate first {2024, 5, 11};
+    QDate last {2024, 5, 17};
+    int pagesForward = 0;
+};
+
+// Brings a window from what it shows to `to` as the user would: the type
+// box when only the type differs, else the dates, the key and the pages.
+void Choose(RecordChartsWindow& window, const std::optional<ChartChoice>& from, const ChartChoice& to)
+{
+    if (!from || from->line != to.line)
+        window.findChild<QComboBox*>(QStringLiteral("Combo1"))->setCurrentIndex(to.line ? 1 : 0);
+    if (from && qstrcmp(from->key, to.key) == 0 && from->first == to.first && from->last == to.last &&
+        from->pagesForward == to.pagesForward)
+        return;
+    window.findChild<QDateEdit*>(QStringLiteral("DTPicker1"))->setDate(to.first);
+    window.findChild<QDateEdit*>(QStringLiteral("DTPicker2"))->setDate(to.last);
+    QTest::mouseClick(window.findChild<QToolButton*>(QString::fromLatin1(to.key)), Qt::LeftButton);
+    for (int i = 0; i < to.pagesForward; ++i)
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("Command6")), Qt::LeftButton);
+}
+
+// What the screen shows of the chart. Under the offscreen platform the
+// screen's copy of a window is its backing store, which keeps whatever was
+// painted last; QWidget::grab paints everything afresh and would hide a part
+// left stale.
+QImage ShownChart(RecordChartsWindow& window)
+{
+    const auto* view = window.findChild<QChartView*>(QStringLiteral("MSChart1"));
+    const QPoint at = view->mapTo(&window, QPoint(0, 0));
+    return window.screen()->grabWindow(window.winId(), at.x(), at.y(), view->width(), view->height()).toImage();
+}
+
+// The chart once it no longer changes: laying out the chart and fitting its
+// axes take a few turns of the event loop.
+QImage SettledChart(RecordChartsWindow& window)
+{
+    QImage shown = ShownChart(window);
+    for (int still = 0, turns = 0; still < 3 && turns < 100; ++turns) {
+        QTest::qWait(30);
+        QImage now = ShownChart(window);
+        still = now == shown ? still + 1 : 0;
+        shown = std::move(now);
+    }
+    return shown;
+}
+
+// The pixels two pictures differ in, and the smallest rectangle round them.
+std::pair<int, QRect> Differences(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return {-1, {}};
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    QRect around;
+    for (int row = 0; row < x.height(); ++row)
+        for (int column = 0; column < x.width(); ++column)
+            if (x.pixel(column, row) != y.pixel(column, row)) {
+                ++count;
+                around |= QRect(column, row, 1, 1);
+            }
+    return {count, around};
+}
+
+} // namespace
+
+// Each change of chart shows the new chart and nothing of the old one, as a
+// window that has drawn nothing else shows it: pixel for pixel, since both
+// draw the same scene at the same size with the same fonts.
+TEST(ChartsWindow, EachChangeShowsTheNewChartAsAFreshWindowDrawsIt)
+{
+    ChartsWindow w;
+    // Counts per day from 2024-5-11: a week whose line runs from edge to
+    // edge, none on the 16th and, with the fixture's nine, 65 on the 17th.
+    const std::pair<int, int> days[] = {{11, 3}, {12, 12}, {13, 0}, {14, 30}, {15, 7}, {16, 0}, {17, 56}};
+    for (const auto& [day, count] : days)
+        w.db->exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                                  "INSERT INTO gtmain (nh, ry, dd, xjsj, bhsx, sblb) SELECT '0', 'p' || (i % 5 + 1), "
+                                  "'정문', ?, '본관', '0' FROM n WHERE ? > 0"),
+                   {count, QStringLiteral("2024-05-%1 10:00:00").arg(day), count});
+    const QDate day17(2024, 5, 17), day16(2024, 5, 16);
+    const ChartChoice weekLine {.line = true, .key = "d"};
+    const ChartChoice oneDayLine65 {.line = true, .key = "d", .first = day17, .last = day17};
+    const ChartChoice oneDayLine0 {.line = true, .key = "d", .first = day16, .last = day16};
+    const ChartChoice personBars {.line = false, .key = "a"};
+    const ChartChoice personLine {.line = true, .key = "a"};
+    const ChartChoice weekBars {.line = false, .key = "d"};
+    const struct {
+        const char* change;
+        ChartChoice from, to;
+    } cases[] = {
+        {"line to one-day line", weekLine, oneDayLine65},
+        {"one-day line at 65 to one at 0", oneDayLine65, oneDayLine0},
+        {"one-day line at 0 to one at 65", oneDayLine0, oneDayLine65},
+        {"bars to line", personBars, personLine},
+        {"line to bars", weekLine, weekBars},
+        {"person to day", personLine, oneDayLine65},
+        {"day to person", oneDayLine0, personLine},
+        {"line's next page", personLine, ChartChoice {.line = true, .key = "a", .pagesForward = 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        Choose(*w.window, std::nullopt, c.from);
+        SettledChart(*w.window);
+        Choose(*w.window, c.from, c.to);
+        const QImage changed = SettledChart(*w.window);
+
+        RecordChartsWindow fresh;
+        fresh.show();
+        Choose(fresh, std::nullopt, c.to);
+        const QImage expected = SettledChart(fresh);
+        ASSERT_FALSE(expected.isNull());
+        const auto [count, around] = Differences(changed, expected);
+        EXPECT_EQ(count, 0) << "pixels differ within " << around.x() << "," << around.y() << " "
+                            << around.width() << "x" << around.height();
     }
 }
