@@ -1,6 +1,6 @@
 #include "shell/DatabaseInitialiser.h"
+#include "program/DatabaseSetup.h"
 #include "program/ProgramState.h"
-#include "shell/DatabaseSetup.h"
 #include "shell/InitialiseWindow.h"
 #include "support/TestEnvironment.h"
 
