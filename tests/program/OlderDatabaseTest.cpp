@@ -11,6 +11,7 @@
 #include "support/QtPrinters.h"
 #include "support/TableRows.h"
 #include "support/TestEnvironment.h"
+#include "support/UnwritableFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,11 +19,6 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -55,48 +51,6 @@ void MakeOlder(const TestEnvironment& env)
     db->exec(QStringLiteral("DROP INDEX ix_gtmain_dd"));
     db->exec(QStringLiteral("INSERT INTO gtnhdd (nh, dd, sblb) VALUES ('00000000A001', '정문', '0')"));
 }
-
-// Makes a file that the program cannot write: by its mode, or, for the
-// superuser, whom no mode stops, by the immutable attribute. Undone when it goes.
-class UnwritableFile {
-public:
-    explicit UnwritableFile(const QString& path)
-        : m_path(QFile::encodeName(path))
-    {
-        if (::geteuid() != 0) {
-            m_made = QFile::setPermissions(path, QFileDevice::ReadOwner);
-            return;
-        }
-        m_made = SetImmutable(true);
-        m_immutable = m_made;
-    }
-    ~UnwritableFile()
-    {
-        if (m_immutable)
-            SetImmutable(false);
-    }
-    bool made() const { return m_made; }
-
-private:
-    bool SetImmutable(bool on) const
-    {
-        const int fd = ::open(m_path.constData(), O_RDONLY);
-        if (fd < 0)
-            return false;
-        int flags = 0;
-        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        if (done) {
-            flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        ::close(fd);
-        return done;
-    }
-
-    QByteArray m_path;
-    bool m_made = false;
-    bool m_immutable = false;
-};
 
 // Opens as the program does, three times, as the login, the main window and
 // a window after a restore would; returns the notices.
@@ -151,8 +105,8 @@ TEST(OlderDatabase, AnOlderDatabaseThatCannotBeWrittenIsOpenedWithANoticeNamingT
     MakeOlder(env);
     const UnwritableFile unwritable(env.databasePath());
     if (!unwritable.made())
-        GTEST_SKIP() << "the database file could not be made unwritable here (no immutable attribute on this file "
-                        "system for the superuser)";
+        GTEST_SKIP() << "the database file could not be made unwritable here (the superuser on a file system "
+                        "without the immutable attribute)";
 
     const QStringList notices = OpenAsTheProgramDoes(env);
     const QString folder = env.programFolder();
