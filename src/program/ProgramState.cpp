@@ -122,7 +122,7 @@ void ReadShownMenusAtStart()
     if (platform::InstallationFileUnreadable()) {
         Program().Menus = platform::ShownMenus::Delivered;
         platform::ShowMessage(nullptr,
-                              QStringLiteral("설치 설정 파일 %1 을(를) 읽을 수 없어 배달된 메뉴로 시작합니다. "
+                              QStringLiteral("설치 설정 파일 %1 을(를) 읽을 수 없어 기본 메뉴로 시작합니다. "
                                              "파일을 프로그램 사용자가 읽을 수 있게 고친 뒤 다시 시작하세요.")
                                   .arg(platform::InstallationFilePath()),
                               platform::InfoTitle, platform::MsgIcon::Warning);
@@ -132,9 +132,9 @@ void ReadShownMenusAtStart()
     Program().Menus = platform::ReadShownMenus(&unknown);
     if (!unknown.isNull())
         platform::ShowMessage(nullptr,
-                              QStringLiteral("%1 의 [menus] shown 설정 \"%2\" 을(를) 알 수 없어 배달된 메뉴로 "
-                                             "시작합니다. 숨겨진 메뉴까지 모두 보이려면 shown=all, 배달된 "
-                                             "그대로는 shown=delivered 로 고치세요.")
+                              QStringLiteral("%1 의 [menus] shown 설정 \"%2\" 을(를) 알 수 없어 기본 메뉴로 "
+                                             "시작합니다. 숨겨진 메뉴까지 모두 보이려면 shown=all, 기본 "
+                                             "메뉴만 보이려면 shown=delivered 로 고치세요.")
                                   .arg(platform::InstallationFilePath(), unknown),
                               platform::InfoTitle, platform::MsgIcon::Warning);
 }
