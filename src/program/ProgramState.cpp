@@ -46,15 +46,17 @@ namespace {
 
 QString SchemaNotAddedText(const QString& database, const QStringList& missing, bool otherShape)
 {
+    // The command stands on a line of its own, to be read and typed whole.
     const QString text =
         otherShape ? QStringLiteral("데이터베이스 %1 에 이 프로그램이 쓰는 %2 이(가) 없는데, 이 파일의 표가 이 프로그램의 "
                                     "것과 달라 추가하지 않았습니다. 이대로는 다운로드한 기록을 저장하지 못할 수 있습니다.\n"
-                                    "프로그램을 끝내고 'guardtour-db create %3' 을(를) 실행하면 무엇이 다른지 알려 줍니다. "
-                                    "프로그램 폴더: %3")
+                                    "프로그램을 끝내고 프로그램 폴더 %3 에 대해 다음을 실행하면 무엇이 다른지 알려 줍니다.\n"
+                                    "guardtour-db create '%3'")
                    : QStringLiteral("데이터베이스 %1 에 이 프로그램이 쓰는 %2 이(가) 없는데, 이 파일에 쓸 수 없어 추가하지 "
                                     "못했습니다. 이대로는 다운로드한 기록을 저장하지 못할 수 있습니다.\n"
-                                    "프로그램을 끝내고, 이 파일에 쓸 수 있는 사용자로 'guardtour-db create %3' 을(를) "
-                                    "실행해 프로그램 폴더 %3 의 데이터베이스를 갖춘 뒤 다시 시작하세요.");
+                                    "프로그램을 끝내고, 이 파일에 쓸 수 있는 사용자로 프로그램 폴더 %3 에 대해 다음을 "
+                                    "실행한 뒤 다시 시작하세요.\n"
+                                    "guardtour-db create '%3'");
     return text.arg(QDir::toNativeSeparators(database), missing.join(QStringLiteral(", ")),
                     QDir::toNativeSeparators(platform::ProgramFolder()));
 }
