@@ -1,6 +1,7 @@
 -- Every table of the guard-tour database. The database tool runs this file on a
--- new database and on an existing one; every statement is idempotent, so running
--- it again only adds what is missing.
+-- new database and on an existing one, and the program on an older database it
+-- opens; every statement is idempotent, so running it again only adds what is
+-- missing. Tables and indexes are only ever added here, never changed.
 
 -- Settings: one row, and one password row per role.
 CREATE TABLE IF NOT EXISTS gtsys (

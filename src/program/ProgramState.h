@@ -56,14 +56,19 @@ struct ProgramState {
     // Which built menu entries the windows show: read once at start from the
     // installation file (ReadShownMenusAtStart), the delivered ones until then.
     platform::ShownMenus Menus = platform::ShownMenus::Delivered;
+    // Whether this run has told that the database lacks tables it could not
+    // be given: said once, not at every window's opening.
+    bool SchemaNoticeShown = false;
 };
 
 ProgramState& Program();
 
 // Opens the database of the program folder with the installation's password,
-// unless a connection is already open. When it cannot be opened, shows
-// "DB접속 실패" and ends the program; returns false only when a test has
-// replaced the ending.
+// unless a connection is already open, and adds what the schema has and the
+// database lacks (an older database); when that cannot be done, a notice
+// names what is missing and the tool's command, once a run, and the program
+// goes on. When it cannot be opened, shows "DB접속 실패" and ends the
+// program; returns false only when a test has replaced the ending.
 bool OpenDatabase();
 // Closes and releases the connection; nothing happens when none is open.
 void CloseDatabase();

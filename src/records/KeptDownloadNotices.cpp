@@ -58,6 +58,19 @@ void NotifyKeptFileLeft(QWidget* parent, const QStringList& files)
     platform::ShowMessage(parent, KeptFileLeftText(files), platform::InfoTitle, platform::MsgIcon::Warning);
 }
 
+QString StoredKeptFileLeftText(const QStringList& files)
+{
+    return QStringLiteral("이미 저장한 다운로드의 보관 파일이 다시 발견되어 지우려 했으나 지우지 못했습니다.\n%1\n"
+                          "이 파일의 기록은 앞서 다운로드할 때나 이 창을 열었을 때 저장했으므로 다시 저장되지 않으며, "
+                          "이 창을 다시 열 때 파일을 다시 지웁니다.")
+        .arg(files.join(QLatin1Char('\n')));
+}
+
+void NotifyStoredKeptFileLeft(QWidget* parent, const QStringList& files)
+{
+    platform::ShowMessage(parent, StoredKeptFileLeftText(files), platform::InfoTitle, platform::MsgIcon::Warning);
+}
+
 QString StoreKeptQuestion(const std::vector<KeptDownload>& downloads)
 {
     QStringList listed;

@@ -2,7 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/DiskSync.h"
-#include "shell/DatabaseSetup.h"
+#include "program/DatabaseSetup.h"
 
 #include <QDir>
 #include <QFile>

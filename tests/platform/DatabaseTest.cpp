@@ -1,8 +1,8 @@
 #include "platform/Database.h"
 #include "platform/Installation.h"
 #include "platform/PasswordHash.h"
+#include "program/DatabaseSetup.h"
 #include "program/ProgramState.h"
-#include "shell/DatabaseSetup.h"
 #include "support/PasswordHashes.h"
 #include "support/TestEnvironment.h"
 

@@ -1,8 +1,8 @@
 #include "platform/Installation.h"
 #include "platform/PasswordHash.h"
 #include "platform/SingleInstance.h"
+#include "program/DatabaseSetup.h"
 #include "program/Roles.h"
-#include "shell/DatabaseSetup.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>

@@ -250,6 +250,10 @@ TEST(EveryMenuShown, TheSettingIsReadAtStartAndAnUnknownValueIsNamed)
         if (c.notice) {
             EXPECT_TRUE(shown[0].text.contains(c.written->trimmed())) << shown[0].text.toStdString();
             EXPECT_TRUE(shown[0].text.contains(platform::InstallationFilePath()));
+            EXPECT_TRUE(shown[0].text.endsWith(QStringLiteral(
+                "을(를) 알 수 없어 기본 메뉴로 시작합니다. 숨겨진 메뉴까지 모두 보이려면 shown=all, 기본 메뉴만 "
+                "보이려면 shown=delivered 로 고치세요.")))
+                << shown[0].text.toStdString();
             EXPECT_EQ(shown[0].title, platform::InfoTitle);
         }
         MainWindow* window = fixture.ShowMain(QStringLiteral("최고관리자"));

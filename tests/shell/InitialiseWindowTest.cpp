@@ -1,6 +1,6 @@
 #include "shell/DatabaseInitialiser.h"
+#include "program/DatabaseSetup.h"
 #include "program/ProgramState.h"
-#include "shell/DatabaseSetup.h"
 #include "shell/InitialiseWindow.h"
 #include "support/TestEnvironment.h"
 
@@ -152,7 +152,9 @@ TEST(Initialisation, AFailedDeletionRollsEverythingBack)
 {
     TestEnvironment env;
     Fill(env.open());
-    env.open()->exec("DROP TABLE gtjhkh");
+    // A deletion the database refuses, late in the order (the window's
+    // opening would add back a table that is missing).
+    env.open()->exec("CREATE TRIGGER refused BEFORE DELETE ON gtjhkh BEGIN SELECT RAISE(ABORT, 'refused'); END");
     const auto before = Counts(env.open());
     InitialiseWindow window(nullptr);
     QTest::mouseClick(Button(window, "Command3"), Qt::LeftButton);

@@ -3,8 +3,8 @@
 #include "link/Delay.h"
 #include "platform/Clock.h"
 #include "platform/Installation.h"
+#include "program/DatabaseSetup.h"
 #include "program/ProgramState.h"
-#include "shell/DatabaseSetup.h"
 
 #include <QDir>
 #include <QFileInfo>

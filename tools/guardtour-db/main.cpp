@@ -18,7 +18,7 @@
 
 #include "platform/Installation.h"
 #include "platform/SingleInstance.h"
-#include "shell/DatabaseSetup.h"
+#include "program/DatabaseSetup.h"
 #include "shell/ProgramAssets.h"
 #include "shell/SeriesChoice.h"
 

@@ -9,8 +9,9 @@
 #include <memory>
 #include <vector>
 
-// Creates and upgrades the program's database. The program itself creates no
-// table: the database tool does, from the one schema of every table.
+// Creates and upgrades the program's database from the one schema of every
+// table: the database tool makes and completes a database, and the program
+// adds, when it opens one, what an older database lacks.
 namespace DatabaseSetup {
 
 // The schema text (every table the program uses).
@@ -39,6 +40,17 @@ const std::map<QString, std::vector<Column>>& SchemaShape();
 // Empty when there is nothing.
 QStringList ShapeProblems(const std::shared_ptr<platform::Database>& db);
 
+// What db lacks of the schema, read without writing: the tables it does not
+// have, the columns its tables lack ("table.column") and the indexes, by
+// name. Empty when it has everything.
+QStringList MissingFromSchema(const std::shared_ptr<platform::Database>& db);
+
+// Adds, in one transaction, what db lacks of the schema: tables, columns and
+// indexes, which are only ever added, never changed; rows are not touched.
+// Writes nothing when nothing is missing. Refuses (DbError) a database whose
+// shape is not the program's, and throws DbError when it cannot write.
+void AddMissingSchema(const std::shared_ptr<platform::Database>& db);
+
 // Makes db, a new database, from the schema and fills it, in one transaction,
 // with the rows of the program's tables in the database at sourcePath (opened
 // with key): the columns the schema knows, with their ids and row order, and
@@ -62,7 +74,7 @@ RoleLogins CheckRoleLogins(const std::shared_ptr<platform::Database>& db);
 // one a killed run left without its rows) the delivered rows: the settings
 // row and the ten keyed event rows of "Fern시리즈". Every database gets the
 // role rows it lacks, with the empty password (each hashed with its own
-// salt); otherwise only missing tables and columns are added. Refuses (DbError)
+// salt); otherwise only what AddMissingSchema adds is added. Refuses (DbError)
 // a database whose shape is not the program's. Returns true when the
 // delivered rows were written.
 bool CreateOrUpgrade(const QString& path, const QByteArray& key);

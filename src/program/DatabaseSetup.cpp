@@ -1,4 +1,4 @@
-#include "shell/DatabaseSetup.h"
+#include "program/DatabaseSetup.h"
 
 #include "platform/PasswordHash.h"
 #include "program/Roles.h"
@@ -19,14 +19,30 @@ QString SchemaText()
     return QString::fromUtf8(file.readAll());
 }
 
-QStringList SchemaTables()
+namespace {
+
+// The names that pattern's first group takes in the schema, in its order.
+QStringList SchemaNames(const QRegularExpression& pattern)
 {
-    static const QRegularExpression table(QStringLiteral("CREATE TABLE IF NOT EXISTS (\\w+)"));
     QStringList names;
-    auto it = table.globalMatch(SchemaText());
+    auto it = pattern.globalMatch(SchemaText());
     while (it.hasNext())
         names << it.next().captured(1);
     return names;
+}
+
+QStringList SchemaIndexes()
+{
+    static const QRegularExpression index(QStringLiteral("CREATE (?:UNIQUE )?INDEX IF NOT EXISTS (\\w+)"));
+    return SchemaNames(index);
+}
+
+} // namespace
+
+QStringList SchemaTables()
+{
+    static const QRegularExpression table(QStringLiteral("CREATE TABLE IF NOT EXISTS (\\w+)"));
+    return SchemaNames(table);
 }
 
 namespace {
@@ -80,6 +96,16 @@ void AddMissingColumns(platform::Database& db)
     }
 }
 
+void RefuseOtherShape(const std::shared_ptr<platform::Database>& db)
+{
+    const QStringList problems = ShapeProblems(db);
+    if (!problems.isEmpty())
+        throw platform::DbError(QStringLiteral("%1 is not a database of this program: %2")
+                                    .arg(db->path(), problems.join(QStringLiteral("; "))));
+}
+
+// The one upgrade, inside the caller's transaction, of the tool and of the
+// program's opening alike.
 void UpgradeSchema(platform::Database& db)
 {
     // Columns first: the script's indexes may name columns an older table lacks.
@@ -154,6 +180,38 @@ QStringList ShapeProblems(const std::shared_ptr<platform::Database>& db)
     return problems;
 }
 
+QStringList MissingFromSchema(const std::shared_ptr<platform::Database>& db)
+{
+    QStringList missing;
+    for (const QString& table : SchemaTables()) {
+        const std::vector<Column> present = ColumnsOf(*db, table);
+        if (present.empty()) {
+            missing << table;
+            continue;
+        }
+        for (const Column& column : SchemaShape().at(table.toLower()))
+            if (!Find(present, column.name))
+                missing << QStringLiteral("%1.%2").arg(table, column.name);
+    }
+    for (const QString& index : SchemaIndexes())
+        if (db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ? COLLATE NOCASE"),
+                       {index})
+                .toInt()
+            == 0)
+            missing << index;
+    return missing;
+}
+
+void AddMissingSchema(const std::shared_ptr<platform::Database>& db)
+{
+    if (MissingFromSchema(db).isEmpty())
+        return;
+    RefuseOtherShape(db);
+    platform::Transaction transaction(db);
+    UpgradeSchema(*db);
+    transaction.commit();
+}
+
 void RebuildFrom(const std::shared_ptr<platform::Database>& db, const QString& sourcePath, const QByteArray& key)
 {
     db->execScript(SchemaText());
@@ -214,9 +272,7 @@ RoleLogins CheckRoleLogins(const std::shared_ptr<platform::Database>& db)
 bool CreateOrUpgrade(const QString& path, const QByteArray& key)
 {
     auto db = QFileInfo::exists(path) ? platform::Database::open(path, key) : platform::Database::create(path, key);
-    const QStringList problems = ShapeProblems(db);
-    if (!problems.isEmpty())
-        throw platform::DbError(QStringLiteral("%1 is not a database of this program: %2").arg(path, problems.join(QStringLiteral("; "))));
+    RefuseOtherShape(db);
     platform::Transaction transaction(db);
     UpgradeSchema(*db);
     // The program never deletes the settings row: a database without it never
