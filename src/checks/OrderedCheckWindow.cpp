@@ -186,6 +186,7 @@ void OrderedCheckWindow::RunPlanCheck()
     if (run.end == CheckEnd::Completed) {
         program::Program().OrderedCheckFilter = {};
         program::Program().OrderedCheckOrder = {QStringLiteral("jhsj")};
+        program::Program().OrderedCheckSortColumn = -1;
     }
     ReloadGrid();
 }
@@ -194,6 +195,7 @@ void OrderedCheckWindow::BuildFilterClause()
 {
     program::Program().OrderedCheckFilter = m_filters->Conditions(PlannedTimeColumn);
     program::Program().OrderedCheckOrder = {QStringLiteral("jhsj")};
+    program::Program().OrderedCheckSortColumn = -1;
 }
 
 void OrderedCheckWindow::ApplyFilter()
@@ -204,24 +206,26 @@ void OrderedCheckWindow::ApplyFilter()
 
 void OrderedCheckWindow::ReloadGrid()
 {
-    LoadResultGrid(GridQuery(KeptWhere(), program::Program().OrderedCheckOrder));
+    LoadResultGrid(GridQuery(KeptWhere(), program::Program().OrderedCheckOrder),
+                   program::Program().OrderedCheckSortColumn);
 }
 
 void OrderedCheckWindow::OnColumnSorted(int column)
 {
-    if (column < int(spec().columns.size()))
-        program::Program().OrderedCheckOrder = OrderByColumn(spec().columns[column].column);
+    program::Program().OrderedCheckSortColumn = column;
 }
 
 void OrderedCheckWindow::PrintReport()
 {
-    PrintRows(CheckReports::OrderedCheckReport(),
-              ResultSelect(Table, PrintColumns(), KeptWhere(), program::Program().OrderedCheckOrder));
+    PrintRows(CheckReports::OrderedCheckReport(), {PrintColumns(), KeptWhere(), program::Program().OrderedCheckOrder,
+                                                   program::Program().OrderedCheckSortColumn});
 }
 
 void OrderedCheckWindow::Export()
 {
-    ExportRows(ResultSelect(Table, ExportColumns(), KeptWhere(), program::Program().OrderedCheckOrder), 0);
+    ExportRows({ExportColumns(), KeptWhere(), program::Program().OrderedCheckOrder,
+                program::Program().OrderedCheckSortColumn},
+               0);
 }
 
 } // namespace checks

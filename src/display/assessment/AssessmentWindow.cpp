@@ -63,10 +63,8 @@ ResultWindowSpec Spec()
                  column("慤숭코휭", "sj", CellForm::AsStored, false, true),
                  column("jhsj", "jhsj", CellForm::TimeKey, false, false),
                  column("xjsj", "xjsj", CellForm::TimeKey, false, false)};
-    for (int key : {9, 10}) {
+    for (int key : {9, 10})
         s.columns[key].widthTwips = 0;
-        s.columns[key].namesSortColumn = false;
-    }
     s.columns[5].sortKey = 9;
     s.columns[6].sortKey = 10;
     for (const ResultGridColumn& c : s.columns) {
@@ -173,10 +171,10 @@ void AssessmentWindow::OnButton(int position)
         ReloadGrid();
         break;
     case 3:
-        PrintRows(AssessmentReport(), ResultSelect(ResultTable, PrintColumns(), m_filter, m_order));
+        PrintRows(AssessmentReport(), PrintedRows());
         break;
     case 4:
-        ExportRows(ResultSelect(ResultTable, PrintColumns(), m_filter, m_order), 0);
+        ExportRows(PrintedRows(), 0);
         break;
     case 5:
         DeleteAllRows();
@@ -189,12 +187,12 @@ void AssessmentWindow::OnButton(int position)
     }
 }
 
-std::vector<ResultColumnAlias> AssessmentWindow::PrintColumns() const
+ResultRows AssessmentWindow::PrintedRows() const
 {
-    std::vector<ResultColumnAlias> columns;
+    ResultRows rows{{}, m_filter, m_order, m_sortColumn};
     for (int c = 0; c < ResultColumnCount; ++c)
-        columns.push_back({spec().columns[c].column, spec().columns[c].caption});
-    return columns;
+        rows.columns.push_back({spec().columns[c].column, spec().columns[c].caption});
+    return rows;
 }
 
 void AssessmentWindow::RunPlanCheck()
@@ -229,6 +227,7 @@ void AssessmentWindow::RunPlanCheck()
         // The list shows every row of the run, in the order written.
         m_filter = {};
         m_order = {};
+        m_sortColumn = -1;
         break;
     }
     if (run.skippedLines > 0)
@@ -240,17 +239,18 @@ void AssessmentWindow::BuildFilterClause()
 {
     m_filter = WhereClause(m_filters->Conditions(PlannedStart));
     m_order = OrderByColumn(QStringLiteral("jhsj"));
+    m_sortColumn = -1;
 }
 
 void AssessmentWindow::ReloadGrid()
 {
-    LoadResultGrid(GridQuery(m_filter, m_order));
+    LoadResultGrid(GridQuery(m_filter, m_order), m_sortColumn);
 }
 
 void AssessmentWindow::OnColumnSorted(int column)
 {
     if (column < ResultColumnCount)
-        m_order = OrderByColumn(spec().columns[column].column);
+        m_sortColumn = column;
 }
 
 void AssessmentWindow::DeleteAllRows()
