@@ -97,6 +97,8 @@ OrderedCheckWindow::OrderedCheckWindow(QWidget* parent) : ResultWindow(Spec(), p
     BuildParameters();
     BuildFilters();
     LoadFilterLists();
+    // The window opens as much wider as its filter lists need to show their names whole.
+    OpenWider(m_filters->WidthShort());
     ShowKeptFilter();
     ReloadGrid();
     DisableForGeneralAdmin({1});
@@ -133,6 +135,7 @@ void OrderedCheckWindow::BuildFilters()
     spec.toDay = {4200, 780, 1500, 315};
     spec.toTime = {5760, 780, 1200, 315};
     m_filters = new ResultFilters(spec, this);
+    Grows(m_filters, Wider);
 }
 
 void OrderedCheckWindow::LoadFilterLists()

@@ -88,6 +88,8 @@ AssessmentWindow::AssessmentWindow(QWidget* parent) : ResultWindow(Spec(), paren
     BuildParameters();
     BuildFilters();
     LoadFilterLists();
+    // The window opens as much wider as its filter lists need to show their names whole.
+    OpenWider(m_filters->WidthShort());
     ReloadGrid();
     DisableForGeneralAdmin({1, 5});
 }
@@ -136,6 +138,7 @@ void AssessmentWindow::BuildFilters()
     spec.toDay = {4800, 720, 1335, 375};
     spec.toTime = {6120, 720, 1335, 375};
     m_filters = new ResultFilters(spec, this);
+    Grows(m_filters, Wider);
 }
 
 void AssessmentWindow::LoadFilterLists()
