@@ -109,6 +109,8 @@ void OrderedCheckWindow::BuildParameters()
     auto* frame = new QGroupBox(this);
     frame->setObjectName(QStringLiteral("Frame1"));
     frame->setGeometry(Px(QRect(0, 420, GridWidth, 600)));
+    // As wide as the filter frame below it.
+    Grows(frame, Wider);
     Label(QStringLiteral("시작시간"), {120, 240, 840, 255}, frame);
     m_firstDay = DatePicker(QStringLiteral("ksjh"), {960, 180, 1500, 315}, frame);
     Label(QStringLiteral("마감시간"), {2640, 240, 840, 255}, frame);

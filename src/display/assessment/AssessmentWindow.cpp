@@ -99,6 +99,8 @@ void AssessmentWindow::BuildParameters()
     auto* frame = new QGroupBox(QStringLiteral("셕뺍옘뵙\uE047零"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
     frame->setGeometry(Px(QRect(0, 420, GridWidth, 735)));
+    // As wide as the filter frame below it.
+    Grows(frame, Wider);
     Label(QStringLiteral("역迦珂쇌"), {600, 305, 900, 255}, frame);
     m_firstDay = DatePicker(QStringLiteral("ksjh"), {1560, 240, 1335, 310}, frame);
     Label(QStringLiteral("써監珂쇌"), {3120, 305, 840, 255}, frame);
