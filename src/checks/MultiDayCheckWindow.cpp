@@ -46,8 +46,6 @@ ResultWindowSpec Spec()
     }
     for (int c = 3; c < 6; ++c)
         s.columns[c].tooltip = true;
-    for (int c = 6; c < 9; ++c)
-        s.columns[c].namesSortColumn = false;
     s.columns[6].widthTwips = s.columns[7].widthTwips = 0;
     s.columns[1].sortKey = 6;
     s.columns[2].sortKey = 7;
@@ -95,10 +93,10 @@ void MultiDayCheckWindow::OnButton(int position)
         });
         break;
     case 2:
-        PrintRows(CheckReports::MultiDayCheckReport(), ResultSelect(Table, PrintColumns(), {}, m_order));
+        PrintRows(CheckReports::MultiDayCheckReport(), {PrintColumns(), {}, {}, m_sortColumn});
         break;
     case 3:
-        ExportRows(ResultSelect(Table, PrintColumns(), {}, m_order), 1);
+        ExportRows({PrintColumns(), {}, {}, m_sortColumn}, 1);
         break;
     case 4:
         ClearResultsAndClose();
@@ -110,12 +108,7 @@ void MultiDayCheckWindow::OnButton(int position)
 
 void MultiDayCheckWindow::OnColumnSorted(int column)
 {
-    if (spec().columns[column].namesSortColumn)
-        program::Program().MultiDayCheckSortColumn = spec().columns[column].column;
-    // Every double-click orders print and export by the name kept, also one
-    // from an earlier opening; before any name was kept they stay unordered.
-    if (!program::Program().MultiDayCheckSortColumn.isEmpty())
-        m_order = OrderByColumn(program::Program().MultiDayCheckSortColumn);
+    m_sortColumn = column;
 }
 
 } // namespace checks

@@ -18,8 +18,9 @@ protected:
 private:
     void ReloadGrid();
 
-    // OrderClause: empty at every opening; the named sort column and id after a double-click.
-    QStringList m_order;
+    // The grid column of the last double-click, by which print and export
+    // sort as the grid does; none at every opening (no order asked for).
+    int m_sortColumn = -1;
 };
 
 } // namespace checks

@@ -97,6 +97,8 @@ OrderedCheckWindow::OrderedCheckWindow(QWidget* parent) : ResultWindow(Spec(), p
     BuildParameters();
     BuildFilters();
     LoadFilterLists();
+    // The window opens as much wider as its filter lists need to show their names whole.
+    OpenWider(m_filters->WidthShort());
     ShowKeptFilter();
     ReloadGrid();
     DisableForGeneralAdmin({1});
@@ -107,6 +109,8 @@ void OrderedCheckWindow::BuildParameters()
     auto* frame = new QGroupBox(this);
     frame->setObjectName(QStringLiteral("Frame1"));
     frame->setGeometry(Px(QRect(0, 420, GridWidth, 600)));
+    // As wide as the filter frame below it.
+    Grows(frame, Wider);
     Label(QStringLiteral("시작시간"), {120, 240, 840, 255}, frame);
     m_firstDay = DatePicker(QStringLiteral("ksjh"), {960, 180, 1500, 315}, frame);
     Label(QStringLiteral("마감시간"), {2640, 240, 840, 255}, frame);
@@ -133,6 +137,7 @@ void OrderedCheckWindow::BuildFilters()
     spec.toDay = {4200, 780, 1500, 315};
     spec.toTime = {5760, 780, 1200, 315};
     m_filters = new ResultFilters(spec, this);
+    Grows(m_filters, Wider);
 }
 
 void OrderedCheckWindow::LoadFilterLists()
@@ -186,6 +191,7 @@ void OrderedCheckWindow::RunPlanCheck()
     if (run.end == CheckEnd::Completed) {
         program::Program().OrderedCheckFilter = {};
         program::Program().OrderedCheckOrder = {QStringLiteral("jhsj")};
+        program::Program().OrderedCheckSortColumn = -1;
     }
     ReloadGrid();
 }
@@ -194,6 +200,7 @@ void OrderedCheckWindow::BuildFilterClause()
 {
     program::Program().OrderedCheckFilter = m_filters->Conditions(PlannedTimeColumn);
     program::Program().OrderedCheckOrder = {QStringLiteral("jhsj")};
+    program::Program().OrderedCheckSortColumn = -1;
 }
 
 void OrderedCheckWindow::ApplyFilter()
@@ -204,24 +211,26 @@ void OrderedCheckWindow::ApplyFilter()
 
 void OrderedCheckWindow::ReloadGrid()
 {
-    LoadResultGrid(GridQuery(KeptWhere(), program::Program().OrderedCheckOrder));
+    LoadResultGrid(GridQuery(KeptWhere(), program::Program().OrderedCheckOrder),
+                   program::Program().OrderedCheckSortColumn);
 }
 
 void OrderedCheckWindow::OnColumnSorted(int column)
 {
-    if (column < int(spec().columns.size()))
-        program::Program().OrderedCheckOrder = OrderByColumn(spec().columns[column].column);
+    program::Program().OrderedCheckSortColumn = column;
 }
 
 void OrderedCheckWindow::PrintReport()
 {
-    PrintRows(CheckReports::OrderedCheckReport(),
-              ResultSelect(Table, PrintColumns(), KeptWhere(), program::Program().OrderedCheckOrder));
+    PrintRows(CheckReports::OrderedCheckReport(), {PrintColumns(), KeptWhere(), program::Program().OrderedCheckOrder,
+                                                   program::Program().OrderedCheckSortColumn});
 }
 
 void OrderedCheckWindow::Export()
 {
-    ExportRows(ResultSelect(Table, ExportColumns(), KeptWhere(), program::Program().OrderedCheckOrder), 0);
+    ExportRows({ExportColumns(), KeptWhere(), program::Program().OrderedCheckOrder,
+                program::Program().OrderedCheckSortColumn},
+               0);
 }
 
 } // namespace checks

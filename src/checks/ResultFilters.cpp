@@ -3,6 +3,7 @@
 #include "checks/CheckSources.h"
 #include "checks/PlannedTime.h"
 #include "checks/ResultControls.h"
+#include "platform/ListFit.h"
 #include "platform/Twips.h"
 
 #include <QCheckBox>
@@ -10,11 +11,17 @@
 #include <QDateEdit>
 #include <QTimeEdit>
 
+#include <algorithm>
+#include <numeric>
+
 namespace checks {
 
 using platform::Px;
 
 namespace {
+
+// Where the lists no longer fit as designed, the gaps between them close up to this.
+constexpr int ReflowGapTwips = 300;
 
 // A filter's tick box and its pick list, which is usable while the box is ticked.
 QCheckBox* FilterBox(const QString& name, const QString& caption, const QPoint& at, int height, QWidget* parent)
@@ -50,6 +57,13 @@ ResultFilters::ResultFilters(const ResultFilterSpec& spec, QWidget* parent) : QG
     m_byPlace = listFilter("dd", spec.place, m_places);
     m_byPerson = listFilter("ry", spec.person, m_persons);
     m_byState = listFilter("zt", spec.state, m_states);
+    new platform::ListFit(m_states);
+    const std::pair<QCheckBox*, QComboBox*> row[] = {{m_byRoute, m_routes}, {m_byPlace, m_places}, {m_byPerson, m_persons}};
+    for (const auto& [box, list] : row)
+        m_row.push_back({box, list, new platform::ListFit(list), box->x(), list->x() - box->x(), 0, list->width()});
+    for (std::size_t i = 0; i + 1 < m_row.size(); ++i)
+        m_row[i].gapAfter = m_row[i + 1].box->x() - m_row[i].list->geometry().right() - 1;
+    m_rowLeft = m_byRoute->x();
 
     m_byTime = FilterBox(QStringLiteral("sj"), spec.timeCaption, spec.timeBox, spec.boxHeightTwips, this);
     m_fromDay = DatePicker(QStringLiteral("ksrq"), spec.fromDay, this);
@@ -81,6 +95,90 @@ void ResultFilters::LoadLists(const std::shared_ptr<platform::Database>& db, con
     }
     m_states->addItems(states);
     m_states->setCurrentIndex(states.isEmpty() ? -1 : 0);
+    FitLists();
+}
+
+std::vector<int> ResultFilters::WholeWidths() const
+{
+    std::vector<int> widths;
+    for (const RowList& item : m_row)
+        widths.push_back(std::max(item.designed, item.fit->WholeWidth()));
+    return widths;
+}
+
+bool ResultFilters::FitsAsDesigned(const std::vector<int>& whole) const
+{
+    for (std::size_t i = 0; i < m_row.size(); ++i)
+        if (whole[i] > m_row[i].designed)
+            return false;
+    return true;
+}
+
+int ResultFilters::RoomForLists() const
+{
+    int taken = 2 * m_rowLeft;
+    for (const RowList& item : m_row)
+        taken += item.boxToList + std::min(item.gapAfter, Px(ReflowGapTwips));
+    return width() - taken;
+}
+
+int ResultFilters::WidthShort() const
+{
+    const std::vector<int> whole = WholeWidths();
+    if (FitsAsDesigned(whole))
+        return 0;
+    return std::max(0, std::accumulate(whole.begin(), whole.end(), 0) - RoomForLists());
+}
+
+void ResultFilters::FitLists()
+{
+    if (m_row.empty())
+        return;
+    const std::vector<int> whole = WholeWidths();
+    if (FitsAsDesigned(whole)) {
+        for (std::size_t i = 0; i < m_row.size(); ++i) {
+            const RowList& item = m_row[i];
+            item.box->move(item.designedBox, item.box->y());
+            item.list->setGeometry(item.designedBox + item.boxToList, item.list->y(), item.designed, item.list->height());
+        }
+        return;
+    }
+    // Too narrow for every name: the widest lists give way to one width, none
+    // below its designed width.
+    std::vector<int> widths = whole;
+    const int room = RoomForLists();
+    auto total = [&](int level) {
+        int sum = 0;
+        for (std::size_t i = 0; i < m_row.size(); ++i)
+            sum += std::max(m_row[i].designed, std::min(whole[i], level));
+        return sum;
+    };
+    if (total(*std::max_element(whole.begin(), whole.end())) > room) {
+        int low = 0;
+        int high = *std::max_element(whole.begin(), whole.end());
+        while (low < high) {
+            const int level = (low + high + 1) / 2;
+            if (total(level) <= room)
+                low = level;
+            else
+                high = level - 1;
+        }
+        for (std::size_t i = 0; i < m_row.size(); ++i)
+            widths[i] = std::max(m_row[i].designed, std::min(whole[i], low));
+    }
+    int x = m_rowLeft;
+    for (std::size_t i = 0; i < m_row.size(); ++i) {
+        const RowList& item = m_row[i];
+        item.box->move(x, item.box->y());
+        item.list->setGeometry(x + item.boxToList, item.list->y(), widths[i], item.list->height());
+        x = item.list->geometry().right() + 1 + std::min(item.gapAfter, Px(ReflowGapTwips));
+    }
+}
+
+void ResultFilters::resizeEvent(QResizeEvent* event)
+{
+    QGroupBox::resizeEvent(event);
+    FitLists();
 }
 
 void ResultFilters::SetTimeRange(const QDate& fromDay, const QDate& toDay, const QTime& timeOfDay)

@@ -16,6 +16,10 @@ class QComboBox;
 class QDateEdit;
 class QTimeEdit;
 
+namespace platform {
+class ListFit;
+}
+
 namespace checks {
 
 // Where the filters of a result window sit (twips) and what they say.
@@ -47,7 +51,9 @@ struct ResultFilterSpec {
 
 // The filter frame "Frame2" of a result window: route (xl), place (dd),
 // person (ry), planned time (sj) and state (zt), each a tick box that makes
-// its list or pickers usable.
+// its list or pickers usable. The route, place and person lists are as wide
+// as their names need, sharing the frame's width: a name still wider shows
+// whole in a tooltip.
 class ResultFilters : public QGroupBox {
     Q_OBJECT
 public:
@@ -71,7 +77,33 @@ public:
     // gone since) cannot be shown and leaves its filter unticked.
     void Show(const std::vector<ResultCondition>& conditions, const QString& timeColumn);
 
+    // How much wider the frame would have to be to show every name whole.
+    int WidthShort() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // The lists beside one another in the frame's first row, and how they stand.
+    struct RowList {
+        QCheckBox* box;
+        QComboBox* list;
+        platform::ListFit* fit;
+        int designedBox; // the box's designed left edge
+        int boxToList;   // from the box's left edge to the list's
+        int gapAfter;    // from the list's right edge to the next box
+        int designed;    // the list's designed width
+    };
+    // The lists' widths that show their names whole, and the frame's room
+    // beside their boxes and gaps.
+    std::vector<int> WholeWidths() const;
+    bool FitsAsDesigned(const std::vector<int>& whole) const;
+    int RoomForLists() const;
+    // Places the row's boxes and lists: designed while the names fit,
+    // otherwise each list as wide as its names need, the widest giving way
+    // where the frame is too narrow for all.
+    void FitLists();
+
     struct ListFilter {
         QCheckBox* box;
         QComboBox* list;
@@ -93,6 +125,8 @@ private:
     QTimeEdit* m_fromTime = nullptr;
     QDateEdit* m_toDay = nullptr;
     QTimeEdit* m_toTime = nullptr;
+    std::vector<RowList> m_row;
+    int m_rowLeft = 0; // the first box's left edge, also the room kept at the right
 };
 
 } // namespace checks

@@ -1,5 +1,7 @@
 #include "checks/ResultQuery.h"
 
+#include "platform/GridSort.h"
+
 namespace checks {
 
 platform::SqlQuery WhereClause(const std::vector<ResultCondition>& conditions)
@@ -32,6 +34,32 @@ platform::SqlQuery ResultSelect(const QString& table, const std::vector<ResultCo
 QStringList OrderByColumn(const QString& column)
 {
     return {column, QStringLiteral("id")};
+}
+
+platform::QueryRows ReadInGridOrder(const std::shared_ptr<platform::Database>& db, const QString& table,
+                                    const std::vector<ResultColumnAlias>& columns, const platform::SqlQuery& where,
+                                    const QStringList& order, const GridSortKey& key)
+{
+    // The id and the key come last and go again once the rows are sorted.
+    std::vector<ResultColumnAlias> read = columns;
+    read.push_back({QStringLiteral("id"), QString()});
+    read.push_back({key.column, QString()});
+    platform::QueryRows rows = platform::ReadAll(db, ResultSelect(table, read, where, order));
+    rows.columns.resize(rows.columns.size() - 2);
+    QStringList keys;
+    std::vector<qint64> ids;
+    keys.reserve(qsizetype(rows.rows.size()));
+    ids.reserve(rows.rows.size());
+    for (QVariantList& row : rows.rows) {
+        keys << FormCell(row.takeLast().toString(), key.form);
+        ids.push_back(row.takeLast().toLongLong());
+    }
+    std::vector<QVariantList> sorted;
+    sorted.reserve(rows.rows.size());
+    for (const std::size_t i : platform::AscendingOrder(keys, ids))
+        sorted.push_back(std::move(rows.rows[i]));
+    rows.rows = std::move(sorted);
+    return rows;
 }
 
 } // namespace checks

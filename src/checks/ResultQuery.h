@@ -1,5 +1,6 @@
 #pragma once
 
+#include "checks/ResultGridModel.h"
 #include "platform/Database.h"
 
 #include <QString>
@@ -31,5 +32,19 @@ platform::SqlQuery ResultSelect(const QString& table, const std::vector<ResultCo
 
 // The order of a double-clicked column: that column, then `id`.
 QStringList OrderByColumn(const QString& column);
+
+// What a result grid sorts by: a result column shown in a form.
+struct GridSortKey {
+    QString column;
+    CellForm form = CellForm::AsStored;
+};
+
+// The rows of ResultSelect(table, columns, where, order), then put in the
+// order a grid sorts its rows by `key` (the column's texts in that form, as
+// the grid shows them, ties by `id`), so that print and export come in the
+// grid's order whatever column it was sorted by.
+platform::QueryRows ReadInGridOrder(const std::shared_ptr<platform::Database>& db, const QString& table,
+                                    const std::vector<ResultColumnAlias>& columns, const platform::SqlQuery& where,
+                                    const QStringList& order, const GridSortKey& key);
 
 } // namespace checks

@@ -104,7 +104,7 @@ platform::SqlQuery ResultWindow::GridQuery(const platform::SqlQuery& where, cons
     return ResultSelect(m_spec.table, columns, where, order);
 }
 
-void ResultWindow::LoadResultGrid(const platform::SqlQuery& gridQuery)
+void ResultWindow::LoadResultGrid(const platform::SqlQuery& gridQuery, int sortColumn)
 {
     platform::QueryRows read;
     try {
@@ -144,6 +144,8 @@ void ResultWindow::LoadResultGrid(const platform::SqlQuery& gridQuery)
         rows.push_back(std::move(row));
     }
     m_model->ShowRows(read.columns.mid(0, shown), std::move(rows));
+    if (sortColumn >= 0 && sortColumn < int(m_spec.columns.size()))
+        m_model->SortBy(SortKeyOf(sortColumn));
     ApplyMerges();
     std::vector<int> widths;
     for (const ResultGridColumn& c : m_spec.columns)
@@ -208,21 +210,42 @@ void ResultWindow::SortByColumn(int column)
         return;
     // The current row stays where it was (the first after a heading's double-click without one).
     const int row = std::max(0, m_grid->currentIndex().row());
-    const int key = m_spec.columns[column].sortKey >= 0 ? m_spec.columns[column].sortKey : column;
-    m_model->SortBy(key);
+    m_model->SortBy(SortKeyOf(column));
     ApplyMerges();
     m_grid->setCurrentIndex(m_model->index(row, column));
     OnColumnSorted(column);
 }
 
-void ResultWindow::PrintRows(const platform::ReportLayout& layout, const platform::SqlQuery& query)
+int ResultWindow::SortKeyOf(int column) const
 {
-    platform::ShowReport(this, layout, program::Program().DbConnection, query);
+    return m_spec.columns[column].sortKey >= 0 ? m_spec.columns[column].sortKey : column;
 }
 
-void ResultWindow::ExportRows(const platform::SqlQuery& query, int dateColumns)
+std::optional<platform::QueryRows> ResultWindow::ReadRows(const ResultRows& rows) const
 {
-    program::ExportToExcel(query, dateColumns, this);
+    const auto& db = program::Program().DbConnection;
+    if (!db)
+        return std::nullopt;
+    try {
+        if (rows.sortColumn < 0 || rows.sortColumn >= int(m_spec.columns.size()))
+            return platform::ReadAll(db, ResultSelect(m_spec.table, rows.columns, rows.where, rows.order));
+        const ResultGridColumn& key = m_spec.columns[SortKeyOf(rows.sortColumn)];
+        return ReadInGridOrder(db, m_spec.table, rows.columns, rows.where, rows.order, {key.column, key.form});
+    } catch (const platform::DbError&) {
+        return std::nullopt;
+    }
+}
+
+void ResultWindow::PrintRows(const platform::ReportLayout& layout, const ResultRows& rows)
+{
+    if (const std::optional<platform::QueryRows> read = ReadRows(rows))
+        platform::ShowReport(this, layout, *read);
+}
+
+void ResultWindow::ExportRows(const ResultRows& rows, int dateColumns)
+{
+    if (const std::optional<platform::QueryRows> read = ReadRows(rows))
+        program::ExportToExcel(*read, dateColumns, this);
 }
 
 void ResultWindow::RunBusy(const std::function<void()>& work)

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -33,8 +34,6 @@ struct ResultGridColumn {
     bool merges = false;   // equal neighbours show one cell (within the merged block to the left)
     bool coloured = false; // the state colour
     bool tooltip = false;  // a click shows the record tooltip
-    // A double-click names `column` as the sort column of print and export.
-    bool namesSortColumn = true;
     int sortKey = -1; // a double-click sorts by this grid column instead
 };
 
@@ -61,6 +60,16 @@ struct ResultWindowSpec {
     QRect busyTwips;
     QString busyText;
     QString busyLabelName = QStringLiteral("Label4");
+};
+
+// What print or export delivers: `columns` of the rows `where` selects, in
+// `order`, or, when `sortColumn` is a grid column, in the order a double-click
+// on that column gives the grid.
+struct ResultRows {
+    std::vector<ResultColumnAlias> columns;
+    platform::SqlQuery where;
+    QStringList order;
+    int sortColumn = -1;
 };
 
 // The base of the check and assessment result windows: a toolbar whose
@@ -93,11 +102,12 @@ protected:
 
     // The grid query: the grid columns under their captions and `id`.
     platform::SqlQuery GridQuery(const platform::SqlQuery& where, const QStringList& order) const;
-    // Lists the rows of a grid query (its last column the id).
-    void LoadResultGrid(const platform::SqlQuery& gridQuery);
-    // Print preview of the rows of a query; nothing when it cannot be read.
-    void PrintRows(const platform::ReportLayout& layout, const platform::SqlQuery& query);
-    void ExportRows(const platform::SqlQuery& query, int dateColumns);
+    // Lists the rows of a grid query (its last column the id), sorted as a
+    // double-click on grid column `sortColumn` sorts them (none: as read).
+    void LoadResultGrid(const platform::SqlQuery& gridQuery, int sortColumn = -1);
+    // Print preview and export of rows; nothing when they cannot be read.
+    void PrintRows(const platform::ReportLayout& layout, const ResultRows& rows);
+    void ExportRows(const ResultRows& rows, int dateColumns);
     // Runs work with the busy panel shown and the keys and grid disabled.
     void RunBusy(const std::function<void()>& work);
     // Empties the result table and closes the window.
@@ -107,6 +117,9 @@ protected:
     static void LetEventsThrough();
 
 private:
+    std::optional<platform::QueryRows> ReadRows(const ResultRows& rows) const;
+    // The grid column whose texts a double-click on `column` sorts by.
+    int SortKeyOf(int column) const;
     void ShowTooltip(const QModelIndex& index);
     void SortByColumn(int column);
     void ApplyMerges();

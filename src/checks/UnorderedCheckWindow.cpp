@@ -49,7 +49,6 @@ ResultWindowSpec Spec()
         s.columns[c].merges = true;
     for (int c = 3; c < 7; ++c)
         s.columns[c].coloured = true;
-    s.columns[3].namesSortColumn = s.columns[5].namesSortColumn = false;
     s.columns[4].tooltip = s.columns[6].tooltip = true;
     s.stateColumn = 6;
     s.tooltipTotal = QStringLiteral("총 기록수");
@@ -88,12 +87,6 @@ UnorderedCheckWindow::UnorderedCheckWindow(QWidget* parent) : ResultWindow(Spec(
     DisableForGeneralAdmin({1});
 }
 
-QStringList UnorderedCheckWindow::OrderClause() const
-{
-    const QString& column = program::Program().UnorderedCheckSortColumn;
-    return column.isEmpty() ? QStringList() : OrderByColumn(column);
-}
-
 void UnorderedCheckWindow::ReloadGrid()
 {
     LoadResultGrid(GridQuery({}, {QStringLiteral("xlmc"), QStringLiteral("kssj"), QStringLiteral("id")}));
@@ -112,10 +105,10 @@ void UnorderedCheckWindow::OnButton(int position)
         });
         break;
     case 2:
-        PrintRows(CheckReports::UnorderedCheckReport(), ResultSelect(Table, PrintColumns(), {}, OrderClause()));
+        PrintRows(CheckReports::UnorderedCheckReport(), PrintedRows());
         break;
     case 3:
-        ExportRows(ResultSelect(Table, PrintColumns(), {}, OrderClause()), 0);
+        ExportRows(PrintedRows(), 0);
         break;
     case 4:
         ClearResultsAndClose();
@@ -125,11 +118,15 @@ void UnorderedCheckWindow::OnButton(int position)
     }
 }
 
+ResultRows UnorderedCheckWindow::PrintedRows() const
+{
+    // Before any double-click in the table's own order.
+    return {PrintColumns(), {}, {}, program::Program().UnorderedCheckSortColumn};
+}
+
 void UnorderedCheckWindow::OnColumnSorted(int column)
 {
-    // A column that names no result column leaves print and export as they were.
-    if (spec().columns[column].namesSortColumn)
-        program::Program().UnorderedCheckSortColumn = spec().columns[column].column;
+    program::Program().UnorderedCheckSortColumn = column;
 }
 
 } // namespace checks

@@ -19,8 +19,9 @@ protected:
 
 private:
     void ReloadGrid();
-    // OrderClause: the last named sort column, then id; none before any.
-    QStringList OrderClause() const;
+    // The rows of print and export, in the order of the last double-click,
+    // also one of an earlier opening.
+    ResultRows PrintedRows() const;
 
     QDateEdit* m_firstDay = nullptr; // kssjstr
     QDateEdit* m_lastDay = nullptr;  // jssjstr

@@ -3,6 +3,7 @@
 #include "plans/PlanGrid.h"
 #include "plans/PlanTables.h"
 #include "platform/Clock.h"
+#include "platform/ListFit.h"
 #include "platform/MessageBox.h"
 #include "platform/Twips.h"
 #include "platform/WindowToolbar.h"
@@ -68,6 +69,7 @@ MultiDayPlansWindow::MultiDayPlansWindow(QWidget* parent) : platform::GrowingDia
     m_routes->setGeometry(Px(QRect(240, 1500, 2400, 315)));
     connect(m_months, &QComboBox::activated, this, [this] { ShowDays(); });
     connect(m_routes, &QComboBox::activated, this, [this] { LoadGrid(); });
+    m_routesFit = new platform::ListFit(m_routes);
 
     m_grid = new PlanGrid(this);
     m_grid->setGeometry(Px(QRect(3240, 3000, GridWidth, 4440)));
@@ -76,6 +78,7 @@ MultiDayPlansWindow::MultiDayPlansWindow(QWidget* parent) : platform::GrowingDia
     Grows(m_grid, TakesRoom);
 
     LoadRoutesAndMonths();
+    FitRouteList();
     LoadGrid();
     if (program::Program().UserRole.trimmed() == program::Roles::General)
         for (const char* key : {"a", "b", "c"})
@@ -105,6 +108,17 @@ void MultiDayPlansWindow::LoadRoutesAndMonths()
         m_months->addItem(QStringLiteral(" %1월").arg(month));
     m_months->setCurrentIndex(0);
     ShowDays();
+}
+
+void MultiDayPlansWindow::FitRouteList()
+{
+    const int wider = OpenWider(m_routesFit->WholeWidth() - m_routes->width());
+    if (wider == 0)
+        return;
+    QWidget* frame = m_routes->parentWidget();
+    frame->resize(frame->width() + wider, frame->height());
+    m_routes->resize(m_routes->width() + wider, m_routes->height());
+    m_grid->setGeometry(m_grid->geometry().adjusted(wider, 0, 0, 0));
 }
 
 void MultiDayPlansWindow::ShowDays()

@@ -9,6 +9,10 @@ class QListWidget;
 class QToolBar;
 class QToolButton;
 
+namespace platform {
+class ListFit;
+}
+
 namespace plans {
 
 class PlanGrid;
@@ -27,6 +31,9 @@ public:
 
 private:
     void LoadRoutesAndMonths();
+    // The route list shows its names whole: the window opens as much wider
+    // (as its screen allows), its frame widening and the grid moving over.
+    void FitRouteList();
     void ShowDays();
     void LoadGrid();
     void AddPlan();
@@ -38,6 +45,7 @@ private:
     QListWidget* m_days = nullptr;   // List1
     QComboBox* m_months = nullptr;   // Combo1
     QComboBox* m_routes = nullptr;   // Combo2
+    platform::ListFit* m_routesFit = nullptr;
     PlanGrid* m_grid = nullptr;      // DataGrid1
 };
 

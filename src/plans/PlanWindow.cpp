@@ -2,6 +2,7 @@
 
 #include "plans/PlanGrid.h"
 #include "platform/DateTimeBox.h"
+#include "platform/ListFit.h"
 #include "platform/MessageBox.h"
 #include "platform/ReportPrinter.h"
 #include "platform/Twips.h"
@@ -31,6 +32,7 @@ PlanWindow::PlanWindow(PlanKind kind, QWidget* parent)
     program::OpenDatabase();
     BuildControls();
     LoadRouteCombo();
+    FitRouteList();
     LoadGrid();
     m_generalAdmin = program::Program().UserRole.trimmed() == program::Roles::General;
     if (m_generalAdmin) {
@@ -64,6 +66,7 @@ void PlanWindow::BuildControls()
     m_routes->setObjectName(QStringLiteral("Combo1"));
     m_routes->setGeometry(Px(m_spec.routeListTwips));
     connect(m_routes, &QComboBox::activated, this, [this] { LoadGrid(); });
+    m_routesFit = new platform::ListFit(m_routes);
     for (const PlanTimeInput& input : m_spec.times) {
         auto* label = new QLabel(input.label, this);
         label->setGeometry(Px(input.labelTwips));
@@ -98,6 +101,20 @@ void PlanWindow::LoadRouteCombo()
     m_routes->clear();
     m_routes->addItems(SeriesRouteNames());
     m_routes->setCurrentIndex(-1);
+}
+
+void PlanWindow::FitRouteList()
+{
+    const int wider = OpenWider(m_routesFit->WholeWidth() - m_routes->width());
+    if (wider == 0)
+        return;
+    const int right = m_routes->geometry().right();
+    m_routes->resize(m_routes->width() + wider, m_routes->height());
+    // Beside the list the grid keeps its designed width; the button moves over.
+    if (m_grid->x() > right)
+        m_grid->setGeometry(m_grid->geometry().adjusted(wider, 0, 0, 0));
+    if (m_add->x() > right)
+        m_add->move(m_add->x() + wider, m_add->y());
 }
 
 void PlanWindow::LoadGrid()

@@ -14,6 +14,10 @@ class QTimeEdit;
 class QToolBar;
 class QToolButton;
 
+namespace platform {
+class ListFit;
+}
+
 namespace plans {
 
 class PlanGrid;
@@ -42,6 +46,9 @@ public:
 private:
     void BuildControls();
     void LoadRouteCombo();
+    // The route list shows its names whole: the window opens as much wider
+    // (as its screen allows), what stands right of the list moving over.
+    void FitRouteList();
     void LoadGrid();
     void ShowAllPlans();
     void ShowList(const QString& route, bool editable);
@@ -60,6 +67,7 @@ private:
 
     QToolBar* m_toolbar = nullptr;
     QComboBox* m_routes = nullptr; // Combo1
+    platform::ListFit* m_routesFit = nullptr;
     std::vector<QTimeEdit*> m_times;
     QPushButton* m_add = nullptr;
     PlanGrid* m_grid = nullptr; // DataGrid1

@@ -291,8 +291,10 @@ void RoutesWindow::LoadStopGrid()
     source.columnChecks.insert(2, platform::NumberColumn(QStringLiteral("다음순찰장소까지 시간에는 숫자를 입력하세요")));
     // The check counts the route from the stop numbered 1: orders start there.
     source.columnChecks.insert(3, platform::WholeNumberColumn(QStringLiteral("순서에는 정수를 입력하세요"), 1));
-    m_stopGrid->ShowList(program::Program().DbConnection, source,
-                         platform::EveryColumn(StopGridWidth / 4 - 100, StopGridWidth));
+    // Every column stays in view, the order too; long names give way.
+    platform::ColumnStarts columns = platform::EveryColumn(StopGridWidth / 4 - 100, StopGridWidth);
+    columns.fitsRoom = true;
+    m_stopGrid->ShowList(program::Program().DbConnection, source, columns);
 }
 
 void RoutesWindow::LoadRouteNameGrid()

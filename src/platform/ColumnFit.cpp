@@ -260,12 +260,73 @@ void ColumnFit::Apply()
     }
     if (m_starts.lastFills && lastShown >= 0 && !userSized(lastShown) && used < room)
         width[size_t(lastShown)] += room - used;
+    if (m_starts.fitsRoom && used > room)
+        GiveWay(width, room);
 
     m_applying = true;
     for (int column = 0; column < columns; ++column)
         if (width[size_t(column)] > 0 && m_view->columnWidth(column) != width[size_t(column)])
             m_view->setColumnWidth(column, width[size_t(column)]);
     m_applying = false;
+}
+
+void ColumnFit::GiveWay(std::vector<int>& width, int room) const
+{
+    // Each column the user has not sized needs its widest text and keeps at
+    // least its heading; the widest come down to one width that fills the
+    // room, and what is left goes back towards the widths they had.
+    QHeaderView* header = m_view->horizontalHeader();
+    const int columns = int(width.size());
+    std::vector<int> need(size_t(columns), 0);
+    std::vector<int> floor(size_t(columns), 0);
+    int fixed = 0;
+    int widest = 0;
+    for (int column = 0; column < columns; ++column) {
+        if (width[size_t(column)] <= 0)
+            continue;
+        if (userSized(column)) {
+            fixed += width[size_t(column)];
+            continue;
+        }
+        floor[size_t(column)] = header->sectionSizeHint(column);
+        need[size_t(column)] = std::max(m_content[size_t(column)], floor[size_t(column)]);
+        widest = std::max(widest, need[size_t(column)]);
+    }
+    auto fitted = [&](int column, int level) {
+        return std::max(floor[size_t(column)], std::min(need[size_t(column)], level));
+    };
+    auto total = [&](int level) {
+        int sum = fixed;
+        for (int column = 0; column < columns; ++column)
+            if (need[size_t(column)] > 0)
+                sum += fitted(column, level);
+        return sum;
+    };
+    int low = 0;
+    int high = widest;
+    while (low < high) {
+        const int level = (low + high + 1) / 2;
+        if (total(level) <= room)
+            low = level;
+        else
+            high = level - 1;
+    }
+    int left = room - total(low);
+    int cut = 0;
+    std::vector<int> fit(size_t(columns), 0);
+    for (int column = 0; column < columns; ++column)
+        if (need[size_t(column)] > 0) {
+            fit[size_t(column)] = fitted(column, low);
+            cut += width[size_t(column)] - fit[size_t(column)];
+        }
+    for (int column = 0; column < columns; ++column) {
+        if (need[size_t(column)] <= 0)
+            continue;
+        const int back = cut > 0 && left > 0
+            ? int(double(left) * (width[size_t(column)] - fit[size_t(column)]) / cut)
+            : 0;
+        width[size_t(column)] = fit[size_t(column)] + back;
+    }
 }
 
 bool ColumnFit::ShowWholeText(QEvent* event)

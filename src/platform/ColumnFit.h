@@ -32,6 +32,10 @@ struct ColumnStarts {
     int designRoomTwips = 0;
     // The last shown column reaches the grid's right edge.
     bool lastFills = false;
+    // Every column stays in view: where the texts need more than the grid's
+    // room, the widest columns give way to one width, their cut texts shown
+    // whole in the tooltip.
+    bool fitsRoom = false;
 };
 
 // The advance of the widest of `texts` in the font of `metrics`, as the grids
@@ -82,6 +86,8 @@ private:
     void Measure(int firstRow, int lastRow, int firstColumn, int lastColumn);
     void MeasureColumn(int column, int firstRow, int lastRow);
     void Apply();
+    // Narrows the widest of these column widths until they fit `room`.
+    void GiveWay(std::vector<int>& width, int room) const;
     bool ShowWholeText(QEvent* event);
 
     QTableView* m_view;

@@ -1,6 +1,9 @@
 #include "platform/GrowingDialog.h"
 
 #include <QResizeEvent>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -13,6 +16,26 @@ GrowingDialog::GrowingDialog(QWidget* parent)
 void GrowingDialog::Grows(QWidget* widget, Share share)
 {
     m_growers.push_back({widget, share, {}});
+}
+
+int GrowingDialog::OpenWider(int pixels)
+{
+    if (m_designed.isValid() || pixels <= 0)
+        return 0;
+    const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
+    const int room = screen ? screen->availableGeometry().width() - frameGeometry().width() : pixels;
+    const int wider = std::clamp(room, 0, pixels);
+    if (wider == 0)
+        return 0;
+    resize(width() + wider, height());
+    for (const Grower& grower : m_growers) {
+        if (!grower.widget)
+            continue;
+        const QRect at = grower.widget->geometry();
+        grower.widget->setGeometry(at.x() + qRound(grower.share.x * wider), at.y(),
+                                   at.width() + qRound(grower.share.width * wider), at.height());
+    }
+    return wider;
 }
 
 void GrowingDialog::LimitSize()

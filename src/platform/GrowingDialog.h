@@ -37,6 +37,12 @@ public:
     // grows by `share` of the window's extra room.
     void Grows(QWidget* widget, Share share);
 
+    // Before the window first shows: it opens up to `pixels` wider than
+    // designed, no wider than its screen leaves room for, its controls placed
+    // as in a window enlarged so; that width is then its design. Returns the
+    // pixels it grew by.
+    int OpenWider(int pixels);
+
 protected:
     void LimitSize() override;
     void resizeEvent(QResizeEvent* event) override;

@@ -42,14 +42,16 @@ struct ProgramState {
     // The ordered check window's FilterClause, which outlives the window: its
     // conditions (fixed column names with their values, bound when the
     // clause is built), which the filter boxes show when the window opens
-    // again, and its order (column names; none: no order).
+    // again, and its order: column names (none: no order), or the grid
+    // column of the last double-click (-1: none), by which the grid, print
+    // and export sort their rows as the grid does.
     std::vector<platform::ColumnCondition> OrderedCheckFilter;
     QStringList OrderedCheckOrder;
-    // The result column named by the last double-click in the unordered and
-    // the multi-day check windows (SortColumnName), kept likewise; the
-    // unordered window's print and export follow it, then the id.
-    QString UnorderedCheckSortColumn;
-    QString MultiDayCheckSortColumn;
+    int OrderedCheckSortColumn = -1;
+    // The grid column of the last double-click in the unordered check
+    // window, kept likewise: its print and export sort by it as the grid
+    // does (-1: none, the table's own order).
+    int UnorderedCheckSortColumn = -1;
     // The main window's serial port, on which every polled download runs,
     // whichever window starts it.
     std::shared_ptr<platform::SerialPort> MainPort;

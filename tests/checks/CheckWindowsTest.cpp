@@ -22,8 +22,7 @@ struct WindowsFixture : ResultWindowFixture {
     WindowsFixture()
     {
         program::Program().UserRole = program::Roles::Top;
-        program::Program().UnorderedCheckSortColumn.clear();
-        program::Program().MultiDayCheckSortColumn.clear();
+        program::Program().UnorderedCheckSortColumn = -1;
     }
 };
 
@@ -78,7 +77,7 @@ TEST(CheckWindows, EmptyResultsShowTheHeadersAndTheRoleRule)
     EXPECT_EQ(f.env.messages().texts(), QStringList{"기록없음!"});
 }
 
-TEST(CheckWindows, UnorderedResultsMergeByRouteAndWindowAndPrintInTheLastNamedOrder)
+TEST(CheckWindows, UnorderedResultsMergeByRouteAndWindowAndPrintInTheLastSortedOrder)
 {
     WindowsFixture f;
     f.Stops("A노선", {{"정문", 8}, {"창고", 8}, {"후문", 8}});
@@ -104,14 +103,17 @@ TEST(CheckWindows, UnorderedResultsMergeByRouteAndWindowAndPrintInTheLastNamedOr
         EXPECT_EQ(Click(grid, 2, 4), QStringLiteral("현재 기록3   총 기록수6"));
         EXPECT_TRUE(Click(grid, 2, 3).isEmpty());
 
-        // Before any named column print asks for no order; 인원 names none.
-        DoubleClick(grid, 0, 3);
-        EXPECT_EQ(Column(grid, 3).mid(0, 4), (QStringList{"", "", "", ""}));
+        // Before any double-click print asks for no order; then it follows the grid.
         Press(w, 2);
         EXPECT_EQ(f.printedLayout, QStringLiteral("DReWxjhss"));
         EXPECT_EQ(f.printed.columns,
                   (QStringList{"시작시간", "마감일자", "노선명칭", "장소", "상태", "도착시간", "인원"}));
         EXPECT_EQ(f.Printed("장소"), (QStringList{"정문", "창고", "후문", "정문", "창고", "후문"}));
+        DoubleClick(grid, 0, 3);
+        EXPECT_EQ(Column(grid, 3), (QStringList{"", "", "", "", "경비1", "경비2"}));
+        Press(w, 2);
+        EXPECT_EQ(f.Printed("장소"), (QStringList{"정문", "후문", "창고", "후문", "정문", "창고"}));
+        EXPECT_EQ(f.Printed("장소"), Column(grid, 4));
         DoubleClick(grid, 0, 4);
         EXPECT_EQ(Column(grid, 4), (QStringList{"정문", "정문", "창고", "창고", "후문", "후문"}));
         Press(w, 3);
@@ -165,8 +167,6 @@ TEST(CheckWindows, MultiDayResultsSortByTheHiddenDayKeysAndPrintInThatOrder)
     EXPECT_EQ(f.Printed("시작시간"), (QStringList{"2024-10-02", "2024-10-02", "2024-09-30", "2024-09-30"}));
     DoubleClick(grid, 0, 1);
     EXPECT_EQ(Column(grid, 1), (QStringList{"2024-09-30", "2024-09-30", "2024-10-02", "2024-10-02"}));
-    // The person column names none: print stays ordered by the first day, then id.
-    DoubleClick(grid, 0, 8);
     Press(w, 2);
     EXPECT_EQ(f.Printed("시작시간"), (QStringList{"2024-09-30", "2024-09-30", "2024-10-02", "2024-10-02"}));
     EXPECT_EQ(f.Printed("장소"), (QStringList{"정문", "창고", "정문", "창고"}));
@@ -181,27 +181,31 @@ TEST(CheckWindows, MultiDayResultsSortByTheHiddenDayKeysAndPrintInThatOrder)
     EXPECT_EQ(book.columnKinds('A'), QStringList(4, QStringLiteral("text")));
 }
 
-// A double-click on 인원, which names no column, orders print and export by
-// the name kept from an earlier opening; with none kept they stay unordered.
-TEST(CheckWindows, MultiDayPrintFollowsTheNameKeptFromAnEarlierOpening)
+// Print and export follow the grid's sort of this opening only: the next
+// opening asks for no order until its grid is sorted, by the person too.
+TEST(CheckWindows, MultiDayPrintStartsUnorderedAtEveryOpening)
 {
     WindowsFixture f;
     f.Stops("A", {{"정문", 8}, {"창고", 8}});
     f.db->exec("INSERT INTO gtdtjhsz (xlmc, ksrq, jsrq) VALUES ('A', '2024-10-2', '2024-10-5'), ('A', '2024-9-30', '2024-10-1')");
-    const auto runAndSortByPerson = [&](MultiDayCheckWindow& w) {
-        w.show();
-        Press(w, 1);
-        DoubleClick(*w.grid(), 0, 8);
-        Press(w, 2);
-        return f.Printed("장소");
-    };
+    f.Record("창고", "2024-10-03 09:00:00", "경비1");
     {
         MultiDayCheckWindow w;
-        EXPECT_EQ(runAndSortByPerson(w), (QStringList{"정문", "창고", "정문", "창고"}));
+        w.show();
+        Press(w, 1);
         DoubleClick(*w.grid(), 0, 3);
+        Press(w, 2);
+        EXPECT_EQ(f.Printed("장소"), (QStringList{"정문", "정문", "창고", "창고"}));
         Press(w, 4);
     }
     MultiDayCheckWindow again;
-    EXPECT_EQ(runAndSortByPerson(again), (QStringList{"정문", "정문", "창고", "창고"}));
-    EXPECT_EQ(f.Printed("시작시간"), (QStringList{"2024-10-02", "2024-09-30", "2024-10-02", "2024-09-30"}));
+    again.show();
+    Press(again, 1);
+    Press(again, 2);
+    EXPECT_EQ(f.Printed("장소"), (QStringList{"정문", "창고", "정문", "창고"}));
+    DoubleClick(*again.grid(), 0, 8);
+    EXPECT_EQ(Column(*again.grid(), 8), (QStringList{"", "", "", "경비1"}));
+    Press(again, 2);
+    EXPECT_EQ(f.Printed("시작시간"), (QStringList{"2024-10-02", "2024-09-30", "2024-09-30", "2024-10-02"}));
+    EXPECT_EQ(f.Printed("인원"), Column(*again.grid(), 8));
 }

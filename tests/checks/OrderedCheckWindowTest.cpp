@@ -30,6 +30,7 @@ struct OrderedWindowFixture : ResultWindowFixture {
     {
         program::Program().OrderedCheckFilter = {};
         program::Program().OrderedCheckOrder = {};
+        program::Program().OrderedCheckSortColumn = -1;
         Stops("정문순찰", {{"정문", 10}, {"창고", 5}});
         Stops("후문순찰", {{"후문", 10}, {"정문", 5}});
         db->exec("INSERT INTO gtyxjhsz (kssj, xlmc) VALUES ('08:00:00', '정문순찰'), ('09:00:00', '후문순찰')");

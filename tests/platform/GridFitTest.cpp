@@ -136,6 +136,50 @@ TEST(GridColumns, ShareTheRoomOfTheGridTheyWereDesignedFor)
     EXPECT_NEAR(view.columnWidth(0), view.columnWidth(3), 1);
 }
 
+TEST(GridColumns, KeptInViewTheWidestGiveWayAndHeadingsStayWhole)
+{
+    // Two long names, a long heading over short numbers and a short column,
+    // in a grid too narrow for the names: every column stays in view.
+    QStandardItemModel model;
+    model.setHorizontalHeaderLabels({QStringLiteral("노선명칭"), QStringLiteral("장소"),
+                                     QStringLiteral("다음순찰장소까지 시간"), QStringLiteral("순서")});
+    model.appendRow({new QStandardItem(LongName + LongName), new QStandardItem(LongName + LongName),
+                     new QStandardItem(QStringLiteral("8")), new QStandardItem(QStringLiteral("1"))});
+    GridView view;
+    view.setModel(&model);
+    view.resize(420, 200);
+    ColumnStarts starts;
+    starts.othersTwips = 1500;
+    starts.fitsRoom = true;
+    view.SetColumnStarts(starts);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const auto inView = [&] {
+        int sum = 0;
+        for (int c = 0; c < 4; ++c)
+            sum += view.columnWidth(c);
+        return sum <= view.viewport()->width() && view.horizontalScrollBar()->maximum() == 0;
+    };
+    EXPECT_TRUE(inView());
+    for (int c = 0; c < 4; ++c)
+        EXPECT_GE(view.columnWidth(c), view.horizontalHeader()->sectionSizeHint(c)) << c;
+    EXPECT_EQ(view.columnWidth(0), view.columnWidth(1));
+    EXPECT_FALSE(ShowsWhole(view, 0, 0));
+    EXPECT_TRUE(ShowsWhole(view, 0, 3));
+
+    // A width the user gives a column stays; the others give way around it.
+    DragColumnEdge(view, 3, 40);
+    const int dragged = view.columnWidth(3);
+    view.SetColumnStarts(view.columns().starts());
+    EXPECT_EQ(view.columnWidth(3), dragged);
+    EXPECT_TRUE(inView());
+
+    // Room for every text: each shows whole.
+    view.resize(1400, 200);
+    EXPECT_TRUE(ShowsWhole(view, 0, 0));
+    EXPECT_TRUE(ShowsWhole(view, 0, 1));
+}
+
 TEST(GridColumns, TheLastColumnCanReachTheRightEdge)
 {
     Grid g;

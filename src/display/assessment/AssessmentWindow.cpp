@@ -63,10 +63,8 @@ ResultWindowSpec Spec()
                  column("慤숭코휭", "sj", CellForm::AsStored, false, true),
                  column("jhsj", "jhsj", CellForm::TimeKey, false, false),
                  column("xjsj", "xjsj", CellForm::TimeKey, false, false)};
-    for (int key : {9, 10}) {
+    for (int key : {9, 10})
         s.columns[key].widthTwips = 0;
-        s.columns[key].namesSortColumn = false;
-    }
     s.columns[5].sortKey = 9;
     s.columns[6].sortKey = 10;
     for (const ResultGridColumn& c : s.columns) {
@@ -90,6 +88,8 @@ AssessmentWindow::AssessmentWindow(QWidget* parent) : ResultWindow(Spec(), paren
     BuildParameters();
     BuildFilters();
     LoadFilterLists();
+    // The window opens as much wider as its filter lists need to show their names whole.
+    OpenWider(m_filters->WidthShort());
     ReloadGrid();
     DisableForGeneralAdmin({1, 5});
 }
@@ -99,6 +99,8 @@ void AssessmentWindow::BuildParameters()
     auto* frame = new QGroupBox(QStringLiteral("셕뺍옘뵙\uE047零"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
     frame->setGeometry(Px(QRect(0, 420, GridWidth, 735)));
+    // As wide as the filter frame below it.
+    Grows(frame, Wider);
     Label(QStringLiteral("역迦珂쇌"), {600, 305, 900, 255}, frame);
     m_firstDay = DatePicker(QStringLiteral("ksjh"), {1560, 240, 1335, 310}, frame);
     Label(QStringLiteral("써監珂쇌"), {3120, 305, 840, 255}, frame);
@@ -138,6 +140,7 @@ void AssessmentWindow::BuildFilters()
     spec.toDay = {4800, 720, 1335, 375};
     spec.toTime = {6120, 720, 1335, 375};
     m_filters = new ResultFilters(spec, this);
+    Grows(m_filters, Wider);
 }
 
 void AssessmentWindow::LoadFilterLists()
@@ -173,10 +176,10 @@ void AssessmentWindow::OnButton(int position)
         ReloadGrid();
         break;
     case 3:
-        PrintRows(AssessmentReport(), ResultSelect(ResultTable, PrintColumns(), m_filter, m_order));
+        PrintRows(AssessmentReport(), PrintedRows());
         break;
     case 4:
-        ExportRows(ResultSelect(ResultTable, PrintColumns(), m_filter, m_order), 0);
+        ExportRows(PrintedRows(), 0);
         break;
     case 5:
         DeleteAllRows();
@@ -189,12 +192,12 @@ void AssessmentWindow::OnButton(int position)
     }
 }
 
-std::vector<ResultColumnAlias> AssessmentWindow::PrintColumns() const
+ResultRows AssessmentWindow::PrintedRows() const
 {
-    std::vector<ResultColumnAlias> columns;
+    ResultRows rows{{}, m_filter, m_order, m_sortColumn};
     for (int c = 0; c < ResultColumnCount; ++c)
-        columns.push_back({spec().columns[c].column, spec().columns[c].caption});
-    return columns;
+        rows.columns.push_back({spec().columns[c].column, spec().columns[c].caption});
+    return rows;
 }
 
 void AssessmentWindow::RunPlanCheck()
@@ -229,6 +232,7 @@ void AssessmentWindow::RunPlanCheck()
         // The list shows every row of the run, in the order written.
         m_filter = {};
         m_order = {};
+        m_sortColumn = -1;
         break;
     }
     if (run.skippedLines > 0)
@@ -240,17 +244,18 @@ void AssessmentWindow::BuildFilterClause()
 {
     m_filter = WhereClause(m_filters->Conditions(PlannedStart));
     m_order = OrderByColumn(QStringLiteral("jhsj"));
+    m_sortColumn = -1;
 }
 
 void AssessmentWindow::ReloadGrid()
 {
-    LoadResultGrid(GridQuery(m_filter, m_order));
+    LoadResultGrid(GridQuery(m_filter, m_order), m_sortColumn);
 }
 
 void AssessmentWindow::OnColumnSorted(int column)
 {
     if (column < ResultColumnCount)
-        m_order = OrderByColumn(spec().columns[column].column);
+        m_sortColumn = column;
 }
 
 void AssessmentWindow::DeleteAllRows()

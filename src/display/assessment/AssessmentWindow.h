@@ -34,8 +34,9 @@ private:
     void BuildFilterClause();
     void ReloadGrid();
     void DeleteAllRows();
-    // The nine result columns under their captions, as print and export list them.
-    std::vector<checks::ResultColumnAlias> PrintColumns() const;
+    // The nine result columns under their captions, as print and export
+    // list them, of the rows listed, in their order.
+    checks::ResultRows PrintedRows() const;
 
     QDateEdit* m_firstDay = nullptr;  // ksjh
     QDateEdit* m_lastDay = nullptr;   // jsjh
@@ -46,9 +47,12 @@ private:
     checks::ResultFilters* m_filters = nullptr; // Frame2
 
     // FilterClause: the conditions and the order of the rows listed,
-    // printed, exported and deleted; empty at every opening.
+    // printed, exported and deleted; empty at every opening. A double-click
+    // replaces the order by its grid column's, by which the grid, print and
+    // export sort their rows as the grid does.
     platform::SqlQuery m_filter;
     QStringList m_order;
+    int m_sortColumn = -1;
 };
 
 } // namespace displayassessment
