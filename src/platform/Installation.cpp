@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +29,27 @@ QString EnsureDir(const QString& path)
 {
     QDir().mkpath(path);
     return path;
+}
+
+// As ssh asks of its keys: the user's own, or root's.
+bool OwnedByRunningUser(const struct stat& info)
+{
+    return info.st_uid == ::geteuid() || info.st_uid == 0;
+}
+
+QString RunningUserName()
+{
+    const struct passwd* user = ::getpwuid(::geteuid());
+    return user ? QString::fromLocal8Bit(user->pw_name) : QString::number(::geteuid());
+}
+
+// what: "프로그램 폴더" or "데이터베이스 키 파일".
+QString NotOwnedProblem(const QString& what, const QString& path)
+{
+    const QString user = RunningUserName();
+    return QStringLiteral("%1 %2 이(가) 프로그램을 실행하는 사용자 %3 의 것이 아닙니다. "
+                          "chown %3 %4 로 소유자를 바꾼 뒤 다시 시작하세요.")
+        .arg(what, path, user, ShellQuoted(path));
 }
 
 } // namespace
@@ -65,11 +87,28 @@ QString DatabaseFile()
 QString ProgramFolderProblem(const QString& folder)
 {
     struct stat info {};
-    if (::stat(QFile::encodeName(folder).constData(), &info) != 0 || (info.st_mode & (S_IWGRP | S_IWOTH)) == 0)
+    if (::stat(QFile::encodeName(folder).constData(), &info) != 0)
+        return {};
+    return ProgramFolderProblem(folder, info);
+}
+
+QString ProgramFolderProblem(const QString& folder, const struct stat& info)
+{
+    const QString shown = QDir::toNativeSeparators(folder);
+    if (!OwnedByRunningUser(info))
+        return NotOwnedProblem(QStringLiteral("프로그램 폴더"), shown);
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) == 0)
         return {};
     return QStringLiteral("프로그램 폴더 %1 에 소유자 말고도 쓸 수 있습니다. "
-                          "'chmod go-w %1' 로 소유자만 쓰게 한 뒤 다시 시작하세요.")
-        .arg(QDir::toNativeSeparators(folder));
+                          "chmod go-w %2 로 소유자만 쓰게 한 뒤 다시 시작하세요.")
+        .arg(shown, ShellQuoted(shown));
+}
+
+QString ShellQuoted(const QString& path)
+{
+    QString inner = path;
+    inner.replace(QLatin1Char('\''), QLatin1String("'\\''"));
+    return QLatin1Char('\'') + inner + QLatin1Char('\'');
 }
 
 QString ConfigFolder()
@@ -97,12 +136,17 @@ std::optional<QByteArray> ReadDatabaseKey(QString* problem)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(QStringLiteral("데이터베이스 키 파일 %1 이(가) 없거나 읽을 수 없습니다.").arg(path));
-    // Anyone who can read the key can read every backup as well.
+    // Anyone who can read the key can read every backup as well, and its
+    // owner can make it so.
     struct stat info {};
-    if (::fstat(file.handle(), &info) != 0 || (info.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+    if (::fstat(file.handle(), &info) != 0)
+        return fail(QStringLiteral("데이터베이스 키 파일 %1 이(가) 없거나 읽을 수 없습니다.").arg(path));
+    if (!OwnedByRunningUser(info))
+        return fail(NotOwnedProblem(QStringLiteral("데이터베이스 키 파일"), path));
+    if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0)
         return fail(QStringLiteral("데이터베이스 키 파일 %1 을(를) 소유자 말고도 읽거나 쓸 수 있습니다. "
-                                   "'chmod 600 %1' 로 소유자만 읽고 쓰게 한 뒤 다시 시작하세요.")
-                        .arg(path));
+                                   "chmod 600 %2 로 소유자만 읽고 쓰게 한 뒤 다시 시작하세요.")
+                        .arg(path, ShellQuoted(path)));
     const QByteArray key = file.readAll().trimmed();
     if (key.size() < MinimumKeyLength)
         return fail(QStringLiteral("데이터베이스 키 파일 %1 의 키가 %2바이트보다 짧습니다.").arg(path).arg(MinimumKeyLength));

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+#include <sys/stat.h>
+
 // Where the installation keeps its files. Everything reads the environment at
 // each call, so a test can point a process at its own folders.
 namespace platform {
@@ -22,10 +24,17 @@ QString ProgramFile(const QString& name);
 // The database file of the program folder.
 QString DatabaseFile();
 
-// Empty when only its owner may write folder (or it does not exist);
-// otherwise the refusal, with the mend. Whoever else may write the program
-// folder may remove a running copy's lock or put another MAIN.MDB in place.
+// Empty when folder belongs to the user who runs the program (or to root)
+// and only its owner may write it (or it does not exist); otherwise the
+// refusal, with the mend. Whoever else may write the program folder may put
+// another MAIN.MDB in place or move it from under a running copy.
 QString ProgramFolderProblem(const QString& folder);
+// The same judged on what fstat gave for the folder already open.
+QString ProgramFolderProblem(const QString& folder, const struct stat& info);
+
+// A path as a shell takes it whole, blanks and quotes and all: the mends the
+// notices name are meant to be pasted.
+QString ShellQuoted(const QString& path);
 
 // The user's configuration folder of this program (created when missing).
 QString ConfigFolder();
@@ -38,9 +47,10 @@ QString KeyFilePath();
 constexpr int MinimumKeyLength = 32;
 
 // The database password, or nothing when the key file is missing, unreadable,
-// open to group or others (as ssh treats a private key), or holds fewer than
-// MinimumKeyLength bytes. problem, when given, gets the reason in words that
-// tell the administrator how to mend it.
+// not the running user's (nor root's) or open to group or others (as ssh
+// treats a private key), or holds fewer than MinimumKeyLength bytes. problem,
+// when given, gets the reason in words that tell the administrator how to
+// mend it.
 std::optional<QByteArray> ReadDatabaseKey(QString* problem = nullptr);
 
 // Reads the key file, creating it with a new random password when there is

@@ -31,9 +31,14 @@ bool CheckSingleInstance(platform::SingleInstance& instance)
                                  "이 폴더에 쓸 수 있는지 확인하세요.")
                       .arg(QDir::toNativeSeparators(folder));
         break;
+    case Outcome::Unlockable:
+        refusal = QStringLiteral("프로그램 폴더 %1 을(를) 잠글 수 없어 프로그램을 시작하지 않습니다. "
+                                 "파일 잠금을 쓸 수 있는 디스크에 있는 폴더인지 확인하세요.")
+                      .arg(QDir::toNativeSeparators(folder));
+        break;
     case Outcome::Undecided:
-        refusal = QStringLiteral("잠금 파일 %1 이(가) 실행 중인 프로그램의 것인지 알 수 없어 프로그램을 시작하지 "
-                                 "않습니다. 실행 중인 프로그램이 없으면 이 파일을 지우고 다시 시작하세요.")
+        refusal = QStringLiteral("잠금 파일 %1 자리에 있는 것을 지울 수 없어 프로그램을 시작하지 않습니다. "
+                                 "실행 중인 프로그램은 없으니 이것을 지우고 다시 시작하세요.")
                       .arg(QDir::toNativeSeparators(instance.lockPath()));
         break;
     }

@@ -8,6 +8,7 @@ class SingleInstance;
 // same database. Returns true when this copy may go on: it holds the lock, or
 // there is no program folder (the login then reports the missing database).
 // Otherwise shows "프로그램 운행중" (or why this copy cannot be guarded: a
-// program folder others may write, a lock file that cannot be made or judged,
-// each named) and ends the program, before any window or database.
+// program folder of another user or that others may write, or that cannot be
+// locked, a lock file that cannot be made or removed, each named) and ends the
+// program, before any window or database.
 bool CheckSingleInstance(platform::SingleInstance& instance);

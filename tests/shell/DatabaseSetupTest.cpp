@@ -3,6 +3,7 @@
 #include "platform/SingleInstance.h"
 #include "program/DatabaseSetup.h"
 #include "program/Roles.h"
+#include "support/LockLeftovers.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -157,66 +158,54 @@ TEST(DatabaseTool, SeriesStoresTheFourSeriesAndZeroAndNothingElse)
     }
 }
 
-TEST(DatabaseTool, SeriesIsRefusedWhileTheProgramRunsOrWithoutASettingsRow)
+TEST(DatabaseTool, SeriesIsRefusedWhileTheProgramRunsWhateverIsDoneToItsLockFile)
+{
+    for (const LockLeftover& change : LiveLockChanges()) {
+        SCOPED_TRACE(change.what);
+        TestEnvironment env;
+        {
+            // The program's own lock, as a running copy holds it.
+            platform::SingleInstance running(env.databasePath());
+            ASSERT_EQ(running.acquire(), platform::SingleInstance::Outcome::Held);
+            const QString elsewhere = QDir(env.configFolder()).filePath("elsewhere");
+            ASSERT_TRUE(change.leave(running.lockPath(), elsewhere, env.databasePath()));
+            const FileState database = FileState::Of(env.databasePath());
+            const ToolRun run = RunTool({"series", env.programFolder(), "Thorn시리즈"});
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_TRUE(run.errors.contains("프로그램 운행중")) << run.errors.toStdString();
+            EXPECT_EQ(FileState::Of(env.databasePath()), database);
+        }
+        // Once it has ended, whatever it left is taken over.
+        const ToolRun run = RunTool({"series", env.programFolder(), "Thorn시리즈"});
+        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        EXPECT_EQ(StoredSeries(env), QStringLiteral("Thorn시리즈"));
+    }
+}
+
+TEST(DatabaseTool, SeriesIsRefusedWithoutASettingsRow)
 {
     TestEnvironment env;
-    const QString folder = env.programFolder();
-    {
-        // The program's own lock, as a running copy holds it.
-        platform::SingleInstance running(env.databasePath());
-        ASSERT_EQ(running.acquire(), platform::SingleInstance::Outcome::Held);
-        const ToolRun run = RunTool({"series", folder, "Thorn시리즈"});
-        EXPECT_EQ(run.exitCode, 1);
-        EXPECT_TRUE(run.errors.contains("프로그램 운행중")) << run.errors.toStdString();
-        EXPECT_NE(StoredSeries(env), QStringLiteral("Thorn시리즈"));
-    }
-    EXPECT_EQ(RunTool({"series", folder, "Thorn시리즈"}).exitCode, 0);
-    EXPECT_EQ(StoredSeries(env), QStringLiteral("Thorn시리즈"));
-
     env.open()->exec("DELETE FROM gtsys");
-    const ToolRun run = RunTool({"series", folder, "Gorse시리즈"});
+    const ToolRun run = RunTool({"series", env.programFolder(), "Gorse시리즈"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.errors.contains("no settings row")) << run.errors.toStdString();
 }
 
 TEST(DatabaseTool, SeriesTakesOverALockFileNoCopyHolds)
 {
-    // What a power cut or a hand may leave; a symlink is removed, never
-    // written through.
-    struct Case {
-        const char* what;
-        std::function<bool(const QString& lock, const QString& elsewhere)> leave;
-    };
-    const auto write = [](const QString& path, const QByteArray& bytes) {
-        QFile file(path);
-        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-    };
-    const Case cases[] = {
-        {"an empty file", [&](const QString& lock, const QString&) { return write(lock, {}); }},
-        {"other text", [&](const QString& lock, const QString&) { return write(lock, "not a lock\n"); }},
-        {"a dangling symlink", [](const QString& lock, const QString& elsewhere) { return QFile::link(elsewhere, lock); }},
-        {"a symlink to a file",
-         [&](const QString& lock, const QString& elsewhere) {
-             return write(elsewhere, "the user's own file\n") && QFile::link(elsewhere, lock);
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+    for (const LockLeftover& leftover : LockLeftovers()) {
+        SCOPED_TRACE(leftover.what);
         TestEnvironment env;
         const QString lock = env.databasePath() + ".lock";
         const QString elsewhere = QDir(env.configFolder()).filePath("elsewhere");
-        ASSERT_TRUE(c.leave(lock, elsewhere));
-        const bool targetExisted = QFileInfo::exists(elsewhere);
+        ASSERT_TRUE(leftover.leave(lock, elsewhere, env.databasePath()));
+        const FileState target = FileState::Of(elsewhere);
         const ToolRun run = RunTool({"series", env.programFolder(), "Thorn시리즈"});
         EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        // The database still opens and holds what the tool stored.
         EXPECT_EQ(StoredSeries(env), QStringLiteral("Thorn시리즈"));
-        EXPECT_FALSE(QFileInfo(lock).exists() || QFileInfo(lock).isSymLink());
-        EXPECT_EQ(QFileInfo::exists(elsewhere), targetExisted);
-        if (targetExisted) {
-            QFile target(elsewhere);
-            ASSERT_TRUE(target.open(QIODevice::ReadOnly));
-            EXPECT_EQ(target.readAll(), "the user's own file\n");
-        }
+        EXPECT_FALSE(SomethingAt(lock));
+        EXPECT_EQ(FileState::Of(elsewhere), target);
     }
 }
 
@@ -229,7 +218,7 @@ TEST(DatabaseTool, AProgramFolderOthersMayWriteIsRefusedAndANewOneIsOwnerOnly)
                                              | P::WriteGroup | P::ExeGroup | P::ReadOther | P::ExeOther;
     const QString delivered = StoredSeries(env);
     ASSERT_TRUE(QFile::setPermissions(folder, groupWritable));
-    const QByteArray mend = "'chmod go-w " + folder.toUtf8() + "'";
+    const QByteArray mend = "chmod go-w '" + folder.toUtf8() + "' 로";
     for (const QStringList& arguments : {QStringList {"series", folder, "Thorn시리즈"}, QStringList {"create", folder}}) {
         SCOPED_TRACE(arguments.first().toStdString());
         const ToolRun run = RunTool(arguments);
@@ -241,17 +230,19 @@ TEST(DatabaseTool, AProgramFolderOthersMayWriteIsRefusedAndANewOneIsOwnerOnly)
     }
     EXPECT_EQ(StoredSeries(env), delivered);
 
-    // Under a umask that would leave it group-writable, the tool makes a
-    // missing folder owner-only, and the program then accepts it.
+    // Under a umask that would leave them open to all, the tool makes a
+    // missing folder and the missing folders above it owner-only, and the
+    // program then accepts it.
     const QString fresh = QDir(folder).filePath("new/home");
     ASSERT_TRUE(QFile::setPermissions(folder, P::ReadOwner | P::WriteOwner | P::ExeOwner));
-    const mode_t previous = ::umask(002);
+    const mode_t previous = ::umask(000);
     const ToolRun run = RunTool({"create", fresh});
     ::umask(previous);
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    struct stat made {};
-    ASSERT_EQ(::stat(QFile::encodeName(fresh).constData(), &made), 0);
-    EXPECT_EQ(made.st_mode & 07777, 0700u);
+    for (const QString& made : {QDir(folder).filePath("new"), fresh}) {
+        SCOPED_TRACE(made.toStdString());
+        EXPECT_EQ(ModeAt(made) & 07777, 0700u);
+    }
     EXPECT_TRUE(platform::ProgramFolderProblem(fresh).isEmpty());
     EXPECT_TRUE(QFileInfo::exists(QDir(fresh).filePath("MAIN.MDB")));
 }

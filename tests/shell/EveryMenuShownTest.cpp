@@ -8,6 +8,7 @@
 #include "shell/MainWindow.h"
 #include "shell/SettingsWindow.h"
 #include "shell/WindowCatalog.h"
+#include "support/PlainUser.h"
 #include "support/ScriptedSerialPort.h"
 #include "support/WidgetLookup.h"
 
@@ -21,7 +22,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 namespace {
 
@@ -267,25 +267,44 @@ TEST(EveryMenuShown, TheSettingIsReadAtStartAndAnUnknownValueIsNamed)
 // nothing, as the cases above show.
 TEST(EveryMenuShown, AnInstallationFileThatCannotBeReadIsNamed)
 {
-    enum class Unreadable { Folder, NoPermission };
-    for (const Unreadable how : {Unreadable::Folder, Unreadable::NoPermission}) {
-        SCOPED_TRACE(how == Unreadable::Folder ? "a folder in its place" : "no read permission");
-        if (how == Unreadable::NoPermission && ::geteuid() == 0)
-            continue; // the superuser reads any file; the folder stops it too
-        ShellFixture fixture;
-        const QString path = platform::InstallationFilePath();
-        if (how == Unreadable::Folder) {
-            ASSERT_TRUE(QDir().mkpath(path));
-        } else {
-            WriteMenusSetting(QStringLiteral("shown=all"));
-            ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::WriteOwner));
-        }
+    ShellFixture fixture;
+    const QString path = platform::InstallationFilePath();
+    ASSERT_TRUE(QDir().mkpath(path)); // a folder in its place
+    program::ReadShownMenusAtStart();
+    EXPECT_FALSE(program::EveryMenuShown());
+    const auto& shown = fixture.env.messages().shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].text.contains(path)) << shown[0].text.toStdString();
+    EXPECT_EQ(shown[0].title, platform::InfoTitle);
+    EXPECT_EQ(shown[0].icon, platform::MsgIcon::Warning);
+}
+
+TEST(EveryMenuShown, AnInstallationFileItsUserMayNotReadIsNamed)
+{
+    // The superuser reads any file: when the tests run as root, a child that
+    // became "nobody" reads it.
+    const auto user = PlainUser::Find();
+    if (!user)
+        GTEST_SKIP() << "running as root, and there is no user \"nobody\" to read as";
+    ShellFixture fixture;
+    const QString path = platform::InstallationFilePath();
+    WriteMenusSetting(QStringLiteral("shown=all"));
+    ASSERT_TRUE(user->own(path));
+    ASSERT_TRUE(user->reach(path));
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::WriteOwner));
+    const auto read = user->run([&] {
         program::ReadShownMenusAtStart();
-        EXPECT_FALSE(program::EveryMenuShown());
-        const auto& shown = fixture.env.messages().shown();
-        ASSERT_EQ(shown.size(), 1u);
-        EXPECT_TRUE(shown[0].text.contains(path)) << shown[0].text.toStdString();
-        EXPECT_EQ(shown[0].title, platform::InfoTitle);
-        EXPECT_EQ(shown[0].icon, platform::MsgIcon::Warning);
-    }
+        QByteArray result = program::EveryMenuShown() ? "all" : "delivered";
+        for (const platform::MessageRequest& box : fixture.env.messages().shown())
+            result += '\n' + box.text.toUtf8() + ' ' + box.title.value_or(QString()).toUtf8() + ' '
+                      + QByteArray::number(int(box.icon));
+        return result;
+    });
+    ASSERT_TRUE(read) << "the read as the user did not finish";
+    const QList<QByteArray> lines = read->split('\n');
+    ASSERT_EQ(lines.size(), 2) << read->toStdString();
+    EXPECT_EQ(lines[0], "delivered");
+    EXPECT_TRUE(lines[1].contains(path.toUtf8())) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].endsWith(' ' + platform::InfoTitle.toUtf8() + ' ' + QByteArray::number(int(platform::MsgIcon::Warning))))
+        << lines[1].toStdString();
 }

@@ -13,8 +13,9 @@
 //                                Thorn시리즈 or 0; refused while the program
 //                                runs
 //
-// A program folder that the group or others may write is refused; create
-// makes a missing one owner-only.
+// A program folder of another user, or that the group or others may write, is
+// refused; create makes a missing one, and the missing folders above it,
+// owner-only.
 
 #include "platform/Installation.h"
 #include "platform/SingleInstance.h"
@@ -50,14 +51,20 @@ QByteArray KeyOrFail()
 }
 
 // Made owner-only whatever the umask (under 002 it would be group-writable,
-// which the program refuses); an existing folder must be so already.
+// which the program refuses), and so are the missing folders above it; an
+// existing folder must be so already.
 bool MakeProgramFolder(const QString& folder)
 {
-    if (!QFileInfo::exists(folder)
-        && (!QDir().mkpath(QFileInfo(folder).absolutePath())
-            || (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST))) {
-        std::fprintf(stderr, "guardtour-db: cannot make the folder %s: %s\n", qPrintable(folder), std::strerror(errno));
-        return false;
+    if (!QFileInfo::exists(folder)) {
+        const mode_t previous = ::umask(077);
+        const bool made = QDir().mkpath(folder);
+        const int error = errno;
+        ::umask(previous);
+        if (!made) {
+            std::fprintf(stderr, "guardtour-db: cannot make the folder %s: %s\n", qPrintable(folder),
+                         std::strerror(error));
+            return false;
+        }
     }
     const QString problem = platform::ProgramFolderProblem(folder);
     if (!problem.isEmpty())
@@ -89,10 +96,14 @@ int StoreSeries(const QString& folder, const QString& series)
     case platform::SingleInstance::Outcome::Unavailable:
         std::fprintf(stderr, "guardtour-db: cannot make the lock file %s\n", qPrintable(lock.lockPath()));
         return 1;
+    case platform::SingleInstance::Outcome::Unlockable:
+        std::fprintf(stderr, "guardtour-db: cannot lock the program folder %s (a file system without locks?)\n",
+                     qPrintable(folder));
+        return 1;
     case platform::SingleInstance::Outcome::Undecided:
         std::fprintf(stderr,
-                     "guardtour-db: cannot tell whether a running program holds the lock file %s; "
-                     "if none runs, remove that file and run this again\n",
+                     "guardtour-db: what is in the place of the lock file %s cannot be removed; "
+                     "remove it and run this again\n",
                      qPrintable(lock.lockPath()));
         return 1;
     }
