@@ -87,9 +87,16 @@ UnorderedCheckWindow::UnorderedCheckWindow(QWidget* parent) : ResultWindow(Spec(
     DisableForGeneralAdmin({1});
 }
 
+QStringList UnorderedCheckWindow::ListOrder()
+{
+    return {QStringLiteral("xlmc"), QStringLiteral("kssj"), QStringLiteral("id")};
+}
+
 void UnorderedCheckWindow::ReloadGrid()
 {
-    LoadResultGrid(GridQuery({}, {QStringLiteral("xlmc"), QStringLiteral("kssj"), QStringLiteral("id")}));
+    // The sort kept from an earlier double-click orders the grid as it orders
+    // print and export, so the sheet is what the screen shows.
+    LoadResultGrid(GridQuery({}, ListOrder()), program::Program().UnorderedCheckSortColumn);
 }
 
 void UnorderedCheckWindow::OnButton(int position)
@@ -120,8 +127,8 @@ void UnorderedCheckWindow::OnButton(int position)
 
 ResultRows UnorderedCheckWindow::PrintedRows() const
 {
-    // Before any double-click in the table's own order.
-    return {PrintColumns(), {}, {}, program::Program().UnorderedCheckSortColumn};
+    // Before any double-click in the grid's own order: by route and window.
+    return {PrintColumns(), {}, ListOrder(), program::Program().UnorderedCheckSortColumn};
 }
 
 void UnorderedCheckWindow::OnColumnSorted(int column)

@@ -18,6 +18,7 @@ protected:
     void OnColumnSorted(int column) override;
 
 private:
+    static QStringList ListOrder();
     void ReloadGrid();
     // The rows of print and export, in the order of the last double-click,
     // also one of an earlier opening.

@@ -51,14 +51,15 @@ QString SchemaNotAddedText(const QString& database, const QStringList& missing, 
         otherShape ? QStringLiteral("데이터베이스 %1 에 이 프로그램이 쓰는 %2 이(가) 없는데, 이 파일의 표가 이 프로그램의 "
                                     "것과 달라 추가하지 않았습니다. 이대로는 다운로드한 기록을 저장하지 못할 수 있습니다.\n"
                                     "프로그램을 끝내고 프로그램 폴더 %3 에 대해 다음을 실행하면 무엇이 다른지 알려 줍니다.\n"
-                                    "guardtour-db create '%3'")
+                                    "guardtour-db create %4")
                    : QStringLiteral("데이터베이스 %1 에 이 프로그램이 쓰는 %2 이(가) 없는데, 이 파일에 쓸 수 없어 추가하지 "
                                     "못했습니다. 이대로는 다운로드한 기록을 저장하지 못할 수 있습니다.\n"
                                     "프로그램을 끝내고, 이 파일에 쓸 수 있는 사용자로 프로그램 폴더 %3 에 대해 다음을 "
                                     "실행한 뒤 다시 시작하세요.\n"
-                                    "guardtour-db create '%3'");
-    return text.arg(QDir::toNativeSeparators(database), missing.join(QStringLiteral(", ")),
-                    QDir::toNativeSeparators(platform::ProgramFolder()));
+                                    "guardtour-db create %4");
+    const QString folder = QDir::toNativeSeparators(platform::ProgramFolder());
+    return text.arg(QDir::toNativeSeparators(database), missing.join(QStringLiteral(", ")), folder,
+                    platform::ShellQuoted(folder));
 }
 
 // A database made before a table of the schema existed (the program updated

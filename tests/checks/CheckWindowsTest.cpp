@@ -77,7 +77,7 @@ TEST(CheckWindows, EmptyResultsShowTheHeadersAndTheRoleRule)
     EXPECT_EQ(f.env.messages().texts(), QStringList{"기록없음!"});
 }
 
-TEST(CheckWindows, UnorderedResultsMergeByRouteAndWindowAndPrintInTheLastSortedOrder)
+TEST(CheckWindows, UnorderedResultsMergeByRouteAndWindowAndListAndPrintInTheLastSortedOrder)
 {
     WindowsFixture f;
     f.Stops("A노선", {{"정문", 8}, {"창고", 8}, {"후문", 8}});
@@ -103,7 +103,7 @@ TEST(CheckWindows, UnorderedResultsMergeByRouteAndWindowAndPrintInTheLastSortedO
         EXPECT_EQ(Click(grid, 2, 4), QStringLiteral("현재 기록3   총 기록수6"));
         EXPECT_TRUE(Click(grid, 2, 3).isEmpty());
 
-        // Before any double-click print asks for no order; then it follows the grid.
+        // Before any double-click print follows the grid's route and window order; then the sorted grid.
         Press(w, 2);
         EXPECT_EQ(f.printedLayout, QStringLiteral("DReWxjhss"));
         EXPECT_EQ(f.printed.columns,
@@ -129,15 +129,15 @@ TEST(CheckWindows, UnorderedResultsMergeByRouteAndWindowAndPrintInTheLastSortedO
         Press(w, 4);
         EXPECT_TRUE(f.Rows("gtwxjhss", "id").isEmpty());
     }
-    // The order outlives the window: a new run prints by place, then id.
+    // The order outlives the window: a new run lists and prints by place, then id.
     UnorderedCheckWindow again;
     again.show();
     again.findChild<QDateEdit*>("kssjstr")->setDate(QDate(2024, 5, 1));
     again.findChild<QDateEdit*>("jssjstr")->setDate(QDate(2024, 5, 2));
     Press(again, 1);
-    EXPECT_EQ(Column(*again.grid(), 4).at(1), QStringLiteral("창고"));
+    EXPECT_EQ(Column(*again.grid(), 4), (QStringList{"정문", "정문", "창고", "창고", "후문", "후문"}));
     Press(again, 2);
-    EXPECT_EQ(f.Printed("장소"), (QStringList{"정문", "정문", "창고", "창고", "후문", "후문"}));
+    EXPECT_EQ(f.Printed("장소"), Column(*again.grid(), 4));
     EXPECT_EQ(f.Printed("시작시간").at(0), QStringLiteral("2024-05-01 08:00:00"));
 }
 
