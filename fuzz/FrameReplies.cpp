@@ -53,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Check(clock ? clock->size() == 6 : size < 15);
     KindOfReply(view);
     IsReaderAck(whole);
+    IsRefusal(whole);
 
     const QList<QByteArray> replies = Replies(data, size);
     for (const auto keeper : {FrameRecordDownload::Keeper::RecordsWindow, FrameRecordDownload::Keeper::CheckpointWindow}) {
@@ -72,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (keeper == FrameRecordDownload::Keeper::CheckpointWindow)
                 Check(p.text.size() == 6);
             else
-                Check(p.text.size() >= 10 && p.text.size() <= 32);
+                Check(p.text.size() == 32);  // whole records only
         }
     }
 

@@ -52,6 +52,20 @@ QString ReaderNotAnsweringText(const QString& comPort)
         .arg(comPort.trimmed());
 }
 
+QString ReaderRefusedText()
+{
+    return QStringLiteral("리더기가 요청을 거부했습니다.\n리더기의 응답을 사용할 수 없어 아무것도 받지 않았습니다. "
+                          "리더기가 다른 작업 중이 아닌지 확인한 뒤 다시 하세요.");
+}
+
+QString ReaderAnswerShortText(int received, int awaited)
+{
+    return QStringLiteral("리더기의 응답을 사용할 수 없습니다.\n리더기가 %1바이트를 보내야 하는데 %2바이트만 보냈습니다. "
+                          "연결된 리더기가 설정된 설비모델의 리더기인지 확인한 뒤 다시 하세요.")
+        .arg(awaited)
+        .arg(received);
+}
+
 void NotifyPortNotOpened(QWidget* parent, const QString& comPort, const QString& title)
 {
     platform::ShowMessage(parent, PortNotOpenedText(comPort), title, platform::MsgIcon::Warning);
@@ -60,6 +74,16 @@ void NotifyPortNotOpened(QWidget* parent, const QString& comPort, const QString&
 void NotifyReaderNotAnswering(QWidget* parent, const QString& comPort, const QString& title)
 {
     platform::ShowMessage(parent, ReaderNotAnsweringText(comPort), title, platform::MsgIcon::Warning);
+}
+
+void NotifyReaderRefused(QWidget* parent, const QString& title)
+{
+    platform::ShowMessage(parent, ReaderRefusedText(), title, platform::MsgIcon::Warning);
+}
+
+void NotifyReaderAnswerShort(QWidget* parent, int received, int awaited, const QString& title)
+{
+    platform::ShowMessage(parent, ReaderAnswerShortText(received, awaited), title, platform::MsgIcon::Warning);
 }
 
 QString UnknownCodePageText(const QString& codePage)

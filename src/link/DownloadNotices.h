@@ -36,11 +36,18 @@ QString PortNotOpenedText(const QString& comPort);
 // A download whose reader never answered its first request within the
 // transfer's silence limit.
 QString ReaderNotAnsweringText(const QString& comPort);
+// A reader that did answer its first request, but with what cannot be used:
+// one byte refusing it (the display reader), or fewer bytes than the reply
+// awaited. The cable and the port are fine, so they are not named.
+QString ReaderRefusedText();
+QString ReaderAnswerShortText(int received, int awaited);
 // Shown by the stream, frame and reader-number transfers, with the title of
 // their path (InfoTitle, or DisplayNoticeTitle on the display reader's). The
-// polled download has its own "통신실패" for both cases.
+// polled download has its own "통신실패" for all of these.
 void NotifyPortNotOpened(QWidget* parent, const QString& comPort, const QString& title);
 void NotifyReaderNotAnswering(QWidget* parent, const QString& comPort, const QString& title);
+void NotifyReaderRefused(QWidget* parent, const QString& title);
+void NotifyReaderAnswerShort(QWidget* parent, int received, int awaited, const QString& title);
 
 // Texts to and from the display reader are in the installation's code page.
 // When iconv does not know the code page set in installation.conf, the notice

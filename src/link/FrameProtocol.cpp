@@ -65,6 +65,11 @@ bool IsReaderAck(const QByteArray& reply)
     return reply.size() == 1 && reply.at(0) == '\0';
 }
 
+bool IsRefusal(const QByteArray& reply)
+{
+    return reply.size() == 1 && reply.at(0) != '\0';
+}
+
 QByteArray HostAck()
 {
     return QByteArray(1, '\0');

@@ -80,6 +80,10 @@ QByteArray FixedFrame(const QString& hexFrame);
 // makes a refusal.
 bool IsReaderAck(const QByteArray& reply);
 
+// A data request answered with a single byte other than the 0x00 that a data
+// reply begins with: the reader refused the request.
+bool IsRefusal(const QByteArray& reply);
+
 // HostAck: the PC's one byte 0x00 for a data reply. In the record download it
 // also asks for the next block, with that block's length as threshold.
 QByteArray HostAck();

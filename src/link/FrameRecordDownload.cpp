@@ -8,9 +8,6 @@ namespace {
 
 constexpr int RecordsPerBlock = 16;
 constexpr int RecordSize = 16;
-// A block's records are taken while at least this many bytes are left, which
-// leaves its final byte unread.
-constexpr int ShortestRecord = 5;
 // The checkpoint card: bytes 3-5 of a record.
 constexpr int CardStart = 3;
 constexpr int CardSize = 3;
@@ -43,6 +40,7 @@ FrameSend FrameRecordDownload::Start()
     m_blocksReceived = 0;
     m_recordIndex = 0;
     m_positions.clear();
+    m_unusedAnswer.clear();
     return {FixedFrame(CmdReadRecordCount), RecordCountReplyLength};
 }
 
@@ -51,27 +49,27 @@ FrameRecordDownload::Step FrameRecordDownload::Received(const QByteArray& bytes)
     // While the window stores, the reader has nothing to say.
     if (!m_running || m_state == AwaitStoring)
         return {};
-    // The content first, chosen by the reply's first bytes whatever the state;
-    // then the state decides what follows.
+    // The content first, chosen by the reply's first bytes; records only
+    // where a block is awaited. Then the state decides what follows.
     if (KindOfReply(ReplyView(bytes)) == ReplyKind::ReaderNumber) {
         if (m_keeper == Keeper::RecordsWindow)
             TakeReaderNumber(bytes);
-    } else {
+    } else if (m_state == AwaitBlock || m_state == AwaitLastBlock) {
         // A block with a wrong header yields nothing but is counted and
         // acknowledged below like a good one.
-        TakeBlock(bytes, ShortestRecord);
+        TakeBlock(bytes);
     }
     return Advance(bytes);
 }
 
-void FrameRecordDownload::TakeBlock(const QByteArray& bytes, int shortest)
+void FrameRecordDownload::TakeBlock(const QByteArray& bytes)
 {
     switch (KindOfReply(ReplyView(bytes))) {
     case ReplyKind::FirstBlock:
-        TakeRecords(bytes, 9, shortest);
+        TakeRecords(bytes, 9);
         break;
     case ReplyKind::LaterBlock:
-        TakeRecords(bytes, 8, shortest);
+        TakeRecords(bytes, 8);
         break;
     case ReplyKind::ReaderNumber:
     case ReplyKind::Other:
@@ -79,25 +77,24 @@ void FrameRecordDownload::TakeBlock(const QByteArray& bytes, int shortest)
     }
 }
 
-void FrameRecordDownload::TakeRecords(const QByteArray& bytes, int from, int shortest)
+void FrameRecordDownload::TakeRecords(const QByteArray& bytes, int from)
 {
     const ReplyView reply(bytes);
     int at = from;
     // A block holds at most its own share of the announced records; bytes read
     // beyond them (a reader that sends more than it was asked for) are no
-    // record, or they would push every later record out of its position.
+    // record, or they would push every later record out of its position. A
+    // reader sends whole records: fewer than 16 bytes left are the block's
+    // final byte and whatever came with it, never a record.
     int left = qBound(0, m_count - RecordsPerBlock * m_blocksReceived, RecordsPerBlock);
-    while (left-- > 0 && reply.hasRange(at, shortest)) {
+    while (left-- > 0 && reply.hasRange(at, RecordSize)) {
         ++m_recordIndex;
         const QByteArray record = bytes.mid(at, RecordSize);
         at += RecordSize;
         if (m_recordIndex >= m_positions.size())
             continue;  // beyond the announced count: dropped
-        if (m_keeper == Keeper::RecordsWindow) {
-            m_positions[m_recordIndex] = BytesToHex(record);
-        } else if (record.size() >= CardStart + CardSize) {
-            m_positions[m_recordIndex] = BytesToHex(record.mid(CardStart, CardSize));
-        }
+        m_positions[m_recordIndex] = m_keeper == Keeper::RecordsWindow ? BytesToHex(record)
+                                                                       : BytesToHex(record.mid(CardStart, CardSize));
     }
 }
 
@@ -195,17 +192,22 @@ FrameRecordDownload::Step FrameRecordDownload::Abandon(const QByteArray& waiting
         return {};
     if (m_state == AwaitCount) {
         m_running = false;
-        return {{}, Outcome::NoAnswer};
+        if (waiting.isEmpty())
+            return {{}, Outcome::NoAnswer};
+        m_unusedAnswer = waiting;
+        return {{}, IsRefusal(waiting) ? Outcome::Refused : Outcome::ShortAnswer};
     }
     if (m_state == AwaitReaderNumber && KindOfReply(ReplyView(waiting)) == ReplyKind::ReaderNumber)
         TakeReaderNumber(waiting);
     if (m_state == AwaitBlock || m_state == AwaitLastBlock) {
         // A block cut short: its whole records came, and are kept.
-        TakeBlock(waiting, RecordSize);
+        TakeBlock(waiting);
         m_brokenOff = true;
-        // The reader may well be waiting for the end of the upload: the
-        // records window asks for its number all the same.
-        if (m_keeper == Keeper::RecordsWindow)
+        // After the last block a HostAck asks for nothing more: the records
+        // window asks for the number all the same. Within an earlier block
+        // the reader waits for the HostAck that brings its next block, so
+        // nothing is sent but the end of the session.
+        if (m_keeper == Keeper::RecordsWindow && m_state == AwaitLastBlock)
             return AfterLastBlock();
     }
     return End(HandedOver() ? Outcome::Ended : Outcome::Finished);

@@ -23,10 +23,14 @@ namespace readerlink {
 // CmdFinishUpload lets a reader forget its records, so it goes out only once
 // what the window keeps of them is committed.
 // The download itself keeps no time: its transfer gives up on a reader that
-// falls silent (Abandon). A block cut short still leads to the reader-number
-// request in the records window, so that the records keep their reader when
-// the reader still answers; such a broken-off exchange never tells the reader
-// to forget.
+// falls silent (Abandon). Only whole records of a block become records, and
+// while the number is awaited only a reader-number reply is taken. A last
+// block cut short still leads to the reader-number request in the records
+// window, so that the records keep their reader when the reader still
+// answers; within an earlier block nothing more is asked, since a HostAck
+// there would bring the next block and the protocol does not say what a
+// reader waiting for one does with a command. Such a broken-off exchange
+// never tells the reader to forget.
 class FrameRecordDownload {
 public:
     // Who runs it: the records window keeps whole records and reads the
@@ -46,6 +50,8 @@ public:
     enum class Outcome {
         Continue,   // wait for the next receive event
         NoAnswer,   // the reader never answered the count request: nothing was sent, nothing to hand over
+        Refused,    // it answered the count request with a refusal: nothing to hand over
+        ShortAnswer, // its count reply came short of 12 bytes: nothing to hand over
         NoRecords,  // the reader announced no records: nothing to hand over
         Finished,   // the reader fell silent; the end frame is among the sends: hand over
         Store,      // hand over now, then say how it went with Stored()
@@ -77,12 +83,13 @@ public:
     Step Stored(bool committed);
     // The reader has fallen silent; `waiting` is what it sent short of the
     // awaited reply: the whole records of a block cut short are taken, and
-    // the number of a reader-number reply that reaches it. Before any answer
-    // to the count request: NoAnswer. A block cut short in the records
-    // window: the HostAck and the reader-number request follow (Continue).
-    // Otherwise the session is ended (CmdEndCommunication, never
-    // CmdFinishUpload) and what came is handed over, unless it was already
-    // (Ended).
+    // the number of a reader-number reply that reaches it. Before the count
+    // reply: NoAnswer when nothing came, Refused or ShortAnswer when bytes
+    // came that could not be used (UnusedAnswer()). The last block cut short
+    // in the records window: the HostAck and the reader-number request
+    // follow (Continue). Otherwise the session is ended (CmdEndCommunication,
+    // never CmdFinishUpload) and what came is handed over, unless it was
+    // already (Ended).
     Step Abandon(const QByteArray& waiting = {});
 
     Keeper keeper() const { return m_keeper; }
@@ -109,6 +116,9 @@ public:
     // Whether a ReaderNumberReply came (records window): without one the
     // records are handed over with an empty reader number.
     bool ReaderNumberTaken() const { return m_numberTaken; }
+    // What the reader sent in answer to the count request when that could
+    // not be used (Refused, ShortAnswer).
+    const QByteArray& UnusedAnswer() const { return m_unusedAnswer; }
 
     // The positions that hold a record, in order; empty positions are never
     // handed over.
@@ -116,10 +126,9 @@ public:
     int RecordsReceived() const;
 
 private:
-    // Takes a block's records from byte `from` on while `shortest` bytes or
-    // more are left.
-    void TakeRecords(const QByteArray& bytes, int from, int shortest);
-    void TakeBlock(const QByteArray& bytes, int shortest);
+    // Takes a block's whole records from byte `from` on.
+    void TakeRecords(const QByteArray& bytes, int from);
+    void TakeBlock(const QByteArray& bytes);
     Step End(Outcome outcome);
     // The last block is in, or given up on: HostAck, then the records window
     // asks for the reader number and the checkpoint window hands over.
@@ -138,6 +147,7 @@ private:
     int m_blocksReceived = 0;
     int m_recordIndex = 0;
     QStringList m_positions;
+    QByteArray m_unusedAnswer;
 };
 
 } // namespace readerlink

@@ -118,12 +118,20 @@ void FrameRecordTransfer::handle(const FrameRecordDownload::Step& step)
         m_silence.start(TransferSilenceLimit());
         return;
     case FrameRecordDownload::Outcome::NoAnswer:
+    case FrameRecordDownload::Outcome::Refused:
+    case FrameRecordDownload::Outcome::ShortAnswer:
         m_active = false;
         m_port.setReceiveThreshold(0);
         m_port.purgeInput();
         m_port.close();
         emit gaveUp();
-        NotifyReaderNotAnswering(window(), m_comPort, DisplayNoticeTitle);
+        if (step.outcome == FrameRecordDownload::Outcome::Refused)
+            NotifyReaderRefused(window(), DisplayNoticeTitle);
+        else if (step.outcome == FrameRecordDownload::Outcome::ShortAnswer)
+            NotifyReaderAnswerShort(window(), static_cast<int>(m_download.UnusedAnswer().size()),
+                                    RecordCountReplyLength, DisplayNoticeTitle);
+        else
+            NotifyReaderNotAnswering(window(), m_comPort, DisplayNoticeTitle);
         return;
     case FrameRecordDownload::Outcome::NoRecords:
         m_active = false;

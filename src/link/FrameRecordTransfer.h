@@ -38,10 +38,11 @@ void NotifyMissingRecords(QWidget* parent, const FrameRecordDownload& download, 
 // answered, a silence of TransferSilenceLimit() ends the download with the
 // records that came: CmdEndCommunication has gone out before finished(),
 // and the port is closed once the window's slot has returned (in the
-// records window a block cut short is first followed by the reader-number
-// request). A port that cannot be opened, and a reader that does not answer
-// the count request within that time, end the download with gaveUp() and a
-// notice; nothing is handed over.
+// records window the last block cut short is first followed by the
+// reader-number request). A port that cannot be opened, and a reader that does not answer
+// the count request within that time, or answers it with a refusal or a reply
+// too short to use, end the download with gaveUp() and a notice; nothing is
+// handed over.
 class FrameRecordTransfer : public QObject {
     Q_OBJECT
 public:
@@ -70,7 +71,7 @@ signals:
     // The reader holds no records: HostAck sent, the input emptied, the
     // threshold 0 and the port closed. Nothing is handed over.
     void noRecords();
-    // The port did not open, or the reader never answered: the window puts
+    // The port did not open, or the reader gave no usable answer: the window puts
     // its busy panel away; the notice follows.
     void gaveUp();
     // The download has ended: hand over.

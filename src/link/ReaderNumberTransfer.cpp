@@ -53,9 +53,18 @@ void ReaderNumberTransfer::onSilence()
 {
     if (!m_active)
         return;
+    // What came short of the reply tells a reader that answered from one
+    // that did not.
+    const QByteArray waiting = m_port.readAll();
     // A late reply raises no event; the port stays open like after a read.
     Stop();
-    NotifyReaderNotAnswering(window(), m_comPort, DisplayNoticeTitle);
+    if (waiting.isEmpty())
+        NotifyReaderNotAnswering(window(), m_comPort, DisplayNoticeTitle);
+    else if (IsRefusal(waiting))
+        NotifyReaderRefused(window(), DisplayNoticeTitle);
+    else
+        NotifyReaderAnswerShort(window(), static_cast<int>(waiting.size()), ReaderNumberReplyLength,
+                                DisplayNoticeTitle);
 }
 
 void ReaderNumberTransfer::onReceived()

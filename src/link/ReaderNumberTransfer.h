@@ -19,8 +19,8 @@ namespace readerlink {
 // arrived, numberRead() hands the number to the window's registration step,
 // and CmdEndCommunication follows (threshold 0, no HostAck before it). The
 // port stays open for the next read. A port that cannot be opened, and a
-// reader that has not answered within TransferSilenceLimit(), end the read
-// with a notice.
+// reader that has not answered within TransferSilenceLimit() (nothing, a
+// refusal, or fewer than 24 bytes), end the read with a notice.
 class ReaderNumberTransfer : public QObject {
     Q_OBJECT
 public:

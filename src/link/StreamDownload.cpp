@@ -165,8 +165,13 @@ void StreamDownload::onSilence()
     if (!m_active || m_inStep)
         return;
     if (m_protocol.state() == StreamProtocol::State::AwaitingHeader) {
+        // Part of a header came: the reader answered, and the cable is fine.
+        const int came = m_protocol.buffered() + static_cast<int>(m_port.readAll().size());
         endTransfer();
-        NotifyReaderNotAnswering(window(), m_comPort, platform::InfoTitle);
+        if (came > 0)
+            NotifyReaderAnswerShort(window(), came, StreamHeaderSize, platform::InfoTitle);
+        else
+            NotifyReaderNotAnswering(window(), m_comPort, platform::InfoTitle);
     } else if (m_protocol.state() == StreamProtocol::State::Receiving) {
         finish(true);
     }

@@ -28,8 +28,8 @@ namespace readerlink {
 // and a count of 0. After a header with records, a reader that falls silent
 // for TransferSilenceLimit() ends the download with what came, without the
 // clock (the reader is not listening for it). A port that cannot be opened,
-// and a reader that sends no header within that time, end it with a notice
-// and without the end step.
+// and a reader that sends no header (or less than one) within that time, end
+// it with a notice and without the end step.
 class StreamDownload : public QObject {
     Q_OBJECT
 public:

@@ -84,6 +84,9 @@ public:
     // marker, the bytes missing for that decision. 0 when not receiving.
     int threshold() const;
 
+    // Bytes taken and not yet consumed (part of a header or of a page).
+    int buffered() const { return static_cast<int>(m_buffer.size()); }
+
     QString readerNumber() const { return m_readerNumber; }
     // The record count announced by the header.
     int recordCount() const { return m_recordCount; }

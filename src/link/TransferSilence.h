@@ -8,7 +8,8 @@ namespace readerlink {
 // reader for this long ends with what arrived, so a reader that stops short of
 // what it announced does not leave the window waiting until it is closed. A
 // reader that has not answered the first request by then is reported as not
-// answering.
+// answering, or, when part of an answer came, as answering with what cannot
+// be used.
 constexpr int TransferSilenceMs = 5000;
 
 // What an upload to the display reader (font library, archive) says when the

@@ -4,6 +4,7 @@
 #include "link/BulkHandshake.h"
 #include "link/FrameRecordDownload.h"
 #include "link/ReaderNumberRead.h"
+#include "link/Send.h"
 #include "platform/SerialDevice.h"
 #include "support/QtPrinters.h"
 #include "support/ReaderSimulator.h"
@@ -215,4 +216,35 @@ TEST(FrameOverSimulator, BulkHandshakeSendsAPacketPerReaderAckAndStopsAtARefusal
                                  + packets.mid(0, c.packetsReceived));
         EXPECT_EQ(ReceivedStream(line.sim, sent), sent) << c.switches.join(u' ').toStdString();
     }
+}
+
+TEST(FrameOverSimulator, EveryHostAckAfterABlockBringsTheNextBlockOfTheCountReported)
+{
+    // It reports 40 records and holds 20: three blocks, the second with 4
+    // records, the third with none. A HostAck after the last block brings
+    // nothing more.
+    DisplayLine line(DisplayFixtureOf(40), {QStringLiteral("--fewer-records"), QStringLiteral("20")});
+    // Sends, and reads what came once `awaited` bytes are there (or the time is up).
+    const auto ask = [&line](const QByteArray& bytes, int awaited, int ms = 5000) {
+        SendBuffer(line.port, bytes, 0);
+        WaitFor([&] { return line.port.bytesWaiting() >= awaited; }, ms);
+        QTest::qWait(100);  // whatever else comes
+        return line.port.readAll();
+    };
+    const QByteArray count = ask(FixedFrame(CmdReadRecordCount), RecordCountReplyLength);
+    ASSERT_EQ(count.size(), RecordCountReplyLength);
+    EXPECT_EQ(RecordCountOf(ReplyView(count)), std::optional<quint16>(40));
+    EXPECT_TRUE(ask(HostAck(), 1, 300).isEmpty());
+
+    const QByteArray first = ask(FixedFrame(CmdUploadRecords), 266);
+    EXPECT_EQ(first.size(), 266);
+    EXPECT_EQ(first.left(3), QByteArray::fromHex("00AA55"));
+    const QByteArray second = ask(HostAck(), 4 * 16 + 9);
+    EXPECT_EQ(second.size(), 4 * 16 + 9);
+    EXPECT_EQ(second.left(2), QByteArray::fromHex("AA55"));
+    EXPECT_EQ(second.mid(8 + 3 * 16 + 3, 3), QByteArray::fromHex("000014"));  // record 20's card
+    const QByteArray third = ask(HostAck(), 9);
+    EXPECT_EQ(third.size(), 9);
+    EXPECT_EQ(third.left(2), QByteArray::fromHex("AA55"));
+    EXPECT_TRUE(ask(HostAck(), 1, 300).isEmpty());
 }

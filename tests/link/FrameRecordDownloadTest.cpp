@@ -271,22 +271,21 @@ TEST(FrameRecordDownload, ABlockYieldsAtMostItsOwnRecords)
     EXPECT_EQ(one.CardCodes(), (QStringList {QString(), CardOf(1)}));
     EXPECT_EQ(one.RecordIndex(), 1);
 
-    // Within a block's own share, a tail of five bytes or more after its
-    // records is still read as a short record; fewer bytes are not.
-    Dl records(Dl::Keeper::RecordsWindow);
-    Dl cards(Dl::Keeper::CheckpointWindow);
-    for (Dl* download : {&records, &cards}) {
-        download->Start();
-        download->Received(CountReply(3));
-        download->Received(Block(1, 2, true) + Bytes("A1B2C3D4E5"));
+    // Within a block's own share, what follows its whole records is its
+    // final byte and bytes that came with it: never a record, nor a card.
+    for (const QByteArray& tail : {Bytes("A1B2C3D4E5"), Bytes("A1B2C3D4E5F60718293A4B5C6D")}) {
+        Dl records(Dl::Keeper::RecordsWindow);
+        Dl cards(Dl::Keeper::CheckpointWindow);
+        for (Dl* download : {&records, &cards}) {
+            download->Start();
+            download->Received(CountReply(3));
+            download->Received(Block(1, 2, true) + tail);
+            EXPECT_EQ(download->RecordsReceived(), 2) << tail.toHex().toStdString();
+            EXPECT_EQ(download->RecordIndex(), 2) << tail.toHex().toStdString();
+        }
+        EXPECT_EQ(records.FrameRecords()[3], QString());
+        EXPECT_EQ(cards.CardCodes()[3], QString());
     }
-    EXPECT_EQ(records.FrameRecords()[3], QStringLiteral("EEA1B2C3D4E5"));  // the final byte leads it
-    EXPECT_EQ(cards.CardCodes()[3], QStringLiteral("C3D4E5"));
-    Dl four(Dl::Keeper::CheckpointWindow);
-    four.Start();
-    four.Received(CountReply(3));
-    four.Received(Block(1, 2, true) + Bytes("A1B2C3"));
-    EXPECT_EQ(four.RecordsReceived(), 2);
 }
 
 TEST(FrameRecordDownload, ShortOrForeignRepliesAreReadWithinTheirBounds)
@@ -394,16 +393,106 @@ TEST(FrameRecordDownload, AfterAShortLastBlockTheRecordsKeepTheirReaderWhenItSti
     }
 }
 
-TEST(FrameRecordDownload, AReaderThatNeverAnswersTheCountSendsNothingMore)
+TEST(FrameRecordDownload, AReaderWithoutAUsableCountSendsNothingMore)
 {
-    for (const QByteArray& waiting : {QByteArray(), Bytes("00AB54")}) {
+    struct Case {
+        const char* name;
+        QByteArray waiting;  // what came short of the 12 bytes
+        Dl::Outcome outcome;
+    };
+    const Case cases[] = {
+        {"nothing came", QByteArray(), Dl::Outcome::NoAnswer},
+        {"a refusal", Bytes("15"), Dl::Outcome::Refused},
+        {"another refusal", Bytes("01"), Dl::Outcome::Refused},
+        // A data reply begins with 00: one such byte is an answer cut short.
+        {"the first byte of a reply", Bytes("00"), Dl::Outcome::ShortAnswer},
+        {"a count reply cut before the count", Bytes("00AB54"), Dl::Outcome::ShortAnswer},
+        {"a count reply of 11 bytes", CountReply(3).left(11), Dl::Outcome::ShortAnswer},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         Dl download(Dl::Keeper::RecordsWindow);
         download.Start();
-        const Dl::Step step = download.Abandon(waiting);
-        EXPECT_EQ(step.outcome, Dl::Outcome::NoAnswer);
+        const Dl::Step step = download.Abandon(c.waiting);
+        EXPECT_EQ(step.outcome, c.outcome);
         EXPECT_TRUE(step.sends.isEmpty());
+        EXPECT_EQ(download.UnusedAnswer(), c.waiting);
         EXPECT_TRUE(download.ReceivedPositions().isEmpty());
         // A reply that comes after all is not taken.
         EXPECT_TRUE(download.Received(CountReply(3)).sends.isEmpty());
+    }
+}
+
+TEST(FrameRecordDownload, ASilenceWithinAnEarlierBlockAsksForNothingMore)
+{
+    // 40 announced. The reader sends 20: its second block holds 4 records,
+    // 73 bytes where 265 were awaited. A HostAck would bring its third block,
+    // and a command is not for a reader that awaits one: the session ends.
+    struct Case {
+        const char* name;
+        int count;
+        int wholeBlocks;     // blocks that came whole before
+        QByteArray waiting;  // what came of the next one before the silence
+        int received;
+    };
+    const Case cases[] = {
+        {"the second block of three short", 40, 1, Block(17, 4, false), 20},
+        {"nothing of the second block", 40, 1, QByteArray(), 16},
+        // 17 announced: the first block of two comes without its final byte.
+        {"the first block short of its final byte", 17, 0, Block(1, 16, true).chopped(1), 16},
+    };
+    for (const Dl::Keeper keeper : {Dl::Keeper::RecordsWindow, Dl::Keeper::CheckpointWindow}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (keeper == Dl::Keeper::RecordsWindow ? ", records" : ", cards"));
+            Dl download(keeper);
+            download.Start();
+            download.Received(CountReply(c.count));
+            if (c.wholeBlocks == 1)
+                download.Received(Block(1, 16, true));
+            ASSERT_EQ(download.CommState(), Dl::AwaitBlock);
+            const Dl::Step end = download.Abandon(c.waiting);
+            EXPECT_EQ(end.outcome, Dl::Outcome::Finished);
+            EXPECT_EQ(end.sends, (QList<FrameSend> {{Bytes("AD52000000010000AE"), 0}}));
+            EXPECT_EQ(download.RecordsReceived(), c.received);
+            for (int i = 1; i <= c.received; ++i)
+                EXPECT_FALSE(download.FrameRecords()[i].isEmpty()) << i;
+            EXPECT_FALSE(download.ReaderNumberTaken());
+            EXPECT_FALSE(download.ReaderToldToForget());
+            // Whatever the reader sends now is not taken.
+            EXPECT_TRUE(download.Received(Block(21, 0, false) + NumberReply("3132003334000000")).sends.isEmpty());
+            EXPECT_EQ(download.RecordsReceived(), c.received);
+        }
+    }
+}
+
+TEST(FrameRecordDownload, WhileTheNumberIsAwaitedOnlyANumberReplyIsTaken)
+{
+    TestEnvironment env(TestEnvironment::WithDatabase::No);
+    // The last block came short (17 of 20) and the number was asked for; a
+    // reader that answers the HostAck with one more block sends it first.
+    struct Case {
+        const char* name;
+        QByteArray reply;
+        QString number;
+    };
+    const Case cases[] = {
+        {"an empty block, then the number", Block(21, 0, false) + NumberReply("3132003334000000"), QString()},
+        {"a block of records", Block(18, 2, false) + NumberReply("3132003334000000"), QString()},
+        {"the number alone", NumberReply("3132003334000000"), QStringLiteral("12 34")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dl download(Dl::Keeper::RecordsWindow);
+        download.Start();
+        download.Received(CountReply(20));
+        download.Received(Block(1, 16, true));
+        download.Abandon(Block(17, 1, false));
+        ASSERT_EQ(download.CommState(), Dl::AwaitReaderNumber);
+        EXPECT_EQ(download.Received(c.reply).outcome, Dl::Outcome::Store);
+        EXPECT_EQ(download.RecordsReceived(), 17);
+        EXPECT_EQ(download.RecordIndex(), 17);
+        EXPECT_TRUE(download.FrameRecords()[18].isEmpty());
+        EXPECT_EQ(download.ReaderNumber(), c.number);
+        EXPECT_EQ(download.ReaderNumberTaken(), !c.number.isEmpty());
     }
 }

@@ -178,9 +178,16 @@ TEST(FrameCardRegistration, CheckpointWindowTellsOfAnEmptyReaderAndOfRecordsThat
         {18, {"--wrong-header", "2"}, Missing(16, 18), 16},
         // The reader falls silent after the first block: the window does not wait for ever.
         {20, {"--stop-at-block", "2"}, Missing(16, 20), 16},
+        // It reports 40 and holds 20: its second block of three carries 4 records.
+        {40, {"--fewer-records", "20"}, Missing(20, 40), 20},
+        // Its last block carries 3 records of 8.
+        {40, {"--fewer-records", "5"}, Missing(35, 40), 35},
+        // The first block of two comes without its final byte.
+        {17, {"--cut-final", "1"}, Missing(16, 17), 16},
     };
     readerlink::SetTransferSilenceLimit(300);
     for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 records %2").arg(c.records).arg(c.switches.join(u' ')).toStdString());
         Fixture f;
         QString records;
         for (int i = 1; i <= c.records; ++i)
@@ -194,8 +201,11 @@ TEST(FrameCardRegistration, CheckpointWindowTellsOfAnEmptyReaderAndOfRecordsThat
         EXPECT_EQ(box.text, c.notice);
         EXPECT_EQ(box.title, std::optional<QString>(QStringLiteral("瓊刻")));
         EXPECT_EQ(box.icon, platform::MsgIcon::Information);
-        EXPECT_EQ(Rows(*f.db, "SELECT nh FROM gtnhdd WHERE sblb = ?").size(), c.registered);
-        EXPECT_TRUE(Rows(*f.db, "SELECT nh FROM gtnhdd WHERE sblb = ? AND (nh IS NULL OR nh = '')").isEmpty());
+        // Exactly the cards of the whole records that came, none made of other bytes.
+        QStringList cards;
+        for (int i = 1; i <= c.registered; ++i)
+            cards << QStringLiteral("0000%1").arg(i, 2, 16, QLatin1Char('0')).toUpper();
+        EXPECT_EQ(Rows(*f.db, "SELECT nh FROM gtnhdd WHERE sblb = ? ORDER BY id"), cards);
         EXPECT_FALSE(Fixture::BusyShown(w));
         EXPECT_TRUE(Fixture::Key(w, "a")->isEnabled());
         EXPECT_FALSE(w.port().isOpen());

@@ -127,6 +127,9 @@ void DisplayReader::addOptions(QCommandLineParser& parser)
     parser.addOption({QStringLiteral("fewer-records"),
                       QStringLiteral("Display: report every record it holds, but leave the last n out of its blocks."),
                       QStringLiteral("n")});
+    parser.addOption({QStringLiteral("short-answer"),
+                      QStringLiteral("Display: send only the first len bytes of the answer to frame k (from 1)."),
+                      QStringLiteral("k:len")});
     parser.addOption({QStringLiteral("clear-on-finish"),
                       QStringLiteral("Display: forget the records on the finish-upload command.")});
     parser.addOption({QStringLiteral("dump"),
@@ -171,6 +174,18 @@ bool DisplayReader::readOptions(const QCommandLineParser& parser, Options& optio
             return false;
         }
     }
+    if (parser.isSet(QStringLiteral("short-answer"))) {
+        const QStringList parts = parser.value(QStringLiteral("short-answer")).split(QLatin1Char(':'));
+        bool lengthOk = false;
+        if (parts.size() == 2) {
+            options.shortAnswer = parts[0].toInt(&ok);
+            options.shortLength = parts[1].toInt(&lengthOk);
+        }
+        if (parts.size() != 2 || !ok || !lengthOk || options.shortAnswer < 1 || options.shortLength < 0) {
+            error = QStringLiteral("--short-answer needs k:len, a frame from 1 and a length from 0");
+            return false;
+        }
+    }
     options.clearOnFinish = parser.isSet(QStringLiteral("clear-on-finish"));
     if (parser.isSet(QStringLiteral("codepage")))
         options.codePage = parser.value(QStringLiteral("codepage"));
@@ -187,7 +202,8 @@ DisplayReader::DisplayReader(Line& line, const DisplayFixture& fixture, const Op
                                                : m_fixture.readerBytes;
     m_number = m_number.left(NumberSize).leftJustified(NumberSize, '\0');
     if (m_options.fewer > 0) {
-        // The count still covers them: the last block comes short.
+        // The count still covers them: the blocks that would carry them come
+        // short, or empty.
         if (m_options.announce < 0)
             m_options.announce = static_cast<int>(qMin<qsizetype>(m_fixture.records.size(), 0xFFFF));
         m_fixture.records.resize(qMax<qsizetype>(0, m_fixture.records.size() - m_options.fewer));
@@ -253,7 +269,22 @@ void DisplayReader::answer(QByteArray reply)
         reply.append('\0');
         line().note(QStringLiteral("frame %1 answered with an extra byte").arg(m_frames));
     }
+    if (m_options.shortAnswer == m_frames && reply.size() > m_options.shortLength) {
+        reply.truncate(m_options.shortLength);
+        line().note(QStringLiteral("frame %1 answered with %2 bytes only").arg(m_frames).arg(m_options.shortLength));
+    }
     line().send(reply);
+}
+
+int DisplayReader::reported() const
+{
+    return m_options.announce >= 0 ? m_options.announce
+                                   : static_cast<int>(qMin<qsizetype>(m_fixture.records.size(), 0xFFFF));
+}
+
+int DisplayReader::blockTotal() const
+{
+    return (reported() + RecordsPerBlock - 1) / RecordsPerBlock;
 }
 
 QByteArray DisplayReader::dataReply(quint8 code, const QByteArray& data, int index) const
@@ -271,8 +302,9 @@ QByteArray DisplayReader::dataReply(quint8 code, const QByteArray& data, int ind
 
 QByteArray DisplayReader::block(int index) const
 {
-    const QList<QByteArray> records = m_fixture.records.mid(index * RecordsPerBlock, RecordsPerBlock);
-    const int total = static_cast<int>((m_fixture.records.size() + RecordsPerBlock - 1) / RecordsPerBlock);
+    // A block beyond the records held comes empty; mid() gives nothing there.
+    const QList<QByteArray> records = m_fixture.records.mid(qsizetype(index) * RecordsPerBlock, RecordsPerBlock);
+    const int total = blockTotal();
     QByteArray reply(HeaderSize, '\0');
     reply[0] = static_cast<char>(UploadRecords);
     reply[1] = static_cast<char>(0xFF - UploadRecords);
@@ -290,7 +322,7 @@ QByteArray DisplayReader::block(int index) const
 
 void DisplayReader::sendBlock(bool answersFrame)
 {
-    const int total = static_cast<int>((m_fixture.records.size() + RecordsPerBlock - 1) / RecordsPerBlock);
+    const int total = blockTotal();
     if (m_blocksSent + 1 == m_options.stopAtBlock) {
         line().note(QStringLiteral("fallen silent before block %1").arg(m_options.stopAtBlock));
         m_options.silent = true;
@@ -367,8 +399,7 @@ void DisplayReader::handleFrame(const QByteArray& frame)
         break;
     case ReadRecordCount: {
         QByteArray count(2, '\0');
-        const qsizetype held = qMin<qsizetype>(m_fixture.records.size(), 0xFFFF);
-        PutWord(count, 0, m_options.announce >= 0 ? m_options.announce : static_cast<int>(held));
+        PutWord(count, 0, reported());
         answer(dataReply(code, count));
         break;
     }
@@ -388,7 +419,7 @@ void DisplayReader::handleFrame(const QByteArray& frame)
         break;
     }
     case UploadRecords:
-        if (m_fixture.records.isEmpty()) {
+        if (blockTotal() == 0) {
             line().note(QStringLiteral("no records to upload"));
             break;
         }

@@ -26,7 +26,9 @@ class QCommandLineParser;
 //   A1 read clock          00 A1 5E + 6 header bytes + yy MM dd hh mm ss (BCD) + final: 16
 //   AA upload records      the first block 00 AA 55 + 6 header bytes + up to 16
 //                          records of 16 bytes + final; each HostAck brings the
-//                          next block, without the leading 00
+//                          next block, without the leading 00, until the
+//                          blocks of the count it reported are sent (a block
+//                          past the records it holds comes short or empty)
 //   AE begin bulk          265 bytes
 //   AD end communication   nothing
 // A frame whose complement or checksum is wrong is noted and not answered.
@@ -44,7 +46,9 @@ public:
         QSet<int> cutFinal;     // upload blocks (from 1) sent without their final byte
         int stopAtBlock = 0;    // the upload block (from 1) at which the reader falls silent; 0: never
         int announce = -1;      // the record count it reports; -1: the records it holds
-        int fewer = 0;          // records it reports but leaves out of its last block
+        int fewer = 0;          // records it reports but leaves out of its blocks (the last ones)
+        int shortAnswer = 0;    // the frame (from 1) whose answer is cut to shortLength bytes
+        int shortLength = 0;
         bool clearOnFinish = false;
         bool silent = false;    // fallen silent (--stop-at-block)
         QString codePage = QStringLiteral("CP949");
@@ -63,6 +67,9 @@ private:
     void hostAck();
     void answer(QByteArray reply);
     QByteArray dataReply(quint8 code, const QByteArray& data, int index = 0) const;
+    // The record count it reports, and the blocks that count takes.
+    int reported() const;
+    int blockTotal() const;
     QByteArray block(int index) const;
     void sendBlock(bool answersFrame);
     void applyPayload(quint8 code, const QByteArray& frame);

@@ -25,6 +25,9 @@ void StreamReader::addOptions(QCommandLineParser& parser)
     parser.addOption({QStringLiteral("short-after"),
                       QStringLiteral("Stream: send only the first k records (all are announced), then the end."),
                       QStringLiteral("k")});
+    parser.addOption({QStringLiteral("short-header"),
+                      QStringLiteral("Stream: send only the first k bytes of the header, then nothing."),
+                      QStringLiteral("k")});
     parser.addOption({QStringLiteral("page-gap"),
                       QStringLiteral("Stream: ms between header, pages and end marker (default 0: one piece)."),
                       QStringLiteral("ms")});
@@ -35,7 +38,8 @@ bool StreamReader::readOptions(const QCommandLineParser& parser, Options& option
     options.emptyHeader = parser.isSet(QStringLiteral("empty-header"));
     options.zeroLowByte = parser.isSet(QStringLiteral("zero-low-byte"));
     return ReadNumberOption(parser, QStringLiteral("short-after"), options.shortAfter, error)
-        && ReadNumberOption(parser, QStringLiteral("page-gap"), options.pageGap, error);
+        && ReadNumberOption(parser, QStringLiteral("page-gap"), options.pageGap, error)
+        && ReadNumberOption(parser, QStringLiteral("short-header"), options.shortHeader, error);
 }
 
 StreamReader::StreamReader(Line& line, const Fixture& fixture, const Options& options)
@@ -98,6 +102,11 @@ void StreamReader::sendMemory()
 {
     m_timer->stop();
     m_pieces.clear();
+    if (m_options.shortHeader >= 0 && m_options.shortHeader < 8) {
+        line().note(QStringLiteral("sending %1 header bytes only").arg(m_options.shortHeader));
+        line().send(header().left(m_options.shortHeader));
+        return;
+    }
     m_pieces << header();
     if (!m_options.emptyHeader) {
         qsizetype sent = m_fixture.records.size();

@@ -28,6 +28,7 @@ public:
         bool zeroLowByte = false;  // the reader number's low byte is 0x00
         int shortAfter = -1;       // only this many records are sent (all are announced)
         int pageGap = 0;           // ms between header, pages and marker; 0: one piece
+        int shortHeader = -1;      // only this many header bytes are sent, and nothing after them
     };
 
     static void addOptions(QCommandLineParser& parser);
