@@ -205,10 +205,16 @@ FrameRecordDownload::Step FrameRecordDownload::Abandon(const QByteArray& waiting
         m_brokenOff = true;
         // After the last block a HostAck asks for nothing more: the records
         // window asks for the number all the same. Within an earlier block
-        // the reader waits for the HostAck that brings its next block, so
-        // nothing is sent but the end of the session.
-        if (m_keeper == Keeper::RecordsWindow && m_state == AwaitLastBlock)
-            return AfterLastBlock();
+        // a HostAck would bring the next block, so the upload is ended first
+        // and the number asked for in an exchange of its own.
+        if (m_keeper == Keeper::RecordsWindow) {
+            if (m_state == AwaitLastBlock)
+                return AfterLastBlock();
+            m_state = AwaitReaderNumber;
+            return {{FrameSend {FixedFrame(CmdEndCommunication), 0},
+                     FrameSend {FixedFrame(CmdReadReaderNumber), ReaderNumberReplyLength}},
+                    Outcome::Continue};
+        }
     }
     return End(HandedOver() ? Outcome::Ended : Outcome::Finished);
 }

@@ -27,10 +27,10 @@ namespace readerlink {
 // while the number is awaited only a reader-number reply is taken. A last
 // block cut short still leads to the reader-number request in the records
 // window, so that the records keep their reader when the reader still
-// answers; within an earlier block nothing more is asked, since a HostAck
-// there would bring the next block and the protocol does not say what a
-// reader waiting for one does with a command. Such a broken-off exchange
-// never tells the reader to forget.
+// answers; within an earlier block a HostAck would bring the next block, so
+// the upload is ended (CmdEndCommunication) and the number asked for as in an
+// exchange of its own. Such a broken-off exchange never tells the reader to
+// forget.
 class FrameRecordDownload {
 public:
     // Who runs it: the records window keeps whole records and reads the
@@ -85,9 +85,10 @@ public:
     // awaited reply: the whole records of a block cut short are taken, and
     // the number of a reader-number reply that reaches it. Before the count
     // reply: NoAnswer when nothing came, Refused or ShortAnswer when bytes
-    // came that could not be used (UnusedAnswer()). The last block cut short
-    // in the records window: the HostAck and the reader-number request
-    // follow (Continue). Otherwise the session is ended (CmdEndCommunication,
+    // came that could not be used (UnusedAnswer()). A block cut short in the
+    // records window: the reader-number request follows (Continue), after a
+    // HostAck for the last block and after CmdEndCommunication for an earlier
+    // one. Otherwise the session is ended (CmdEndCommunication,
     // never CmdFinishUpload) and what came is handed over, unless it was
     // already (Ended).
     Step Abandon(const QByteArray& waiting = {});

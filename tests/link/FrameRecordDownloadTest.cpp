@@ -423,11 +423,13 @@ TEST(FrameRecordDownload, AReaderWithoutAUsableCountSendsNothingMore)
     }
 }
 
-TEST(FrameRecordDownload, ASilenceWithinAnEarlierBlockAsksForNothingMore)
+TEST(FrameRecordDownload, ASilenceWithinAnEarlierBlockAsksForNoFurtherBlock)
 {
+    TestEnvironment env(TestEnvironment::WithDatabase::No);
     // 40 announced. The reader sends 20: its second block holds 4 records,
-    // 73 bytes where 265 were awaited. A HostAck would bring its third block,
-    // and a command is not for a reader that awaits one: the session ends.
+    // 73 bytes where 265 were awaited. A HostAck would bring its third block:
+    // the upload is ended instead, and the records window asks for the number
+    // in an exchange of its own.
     struct Case {
         const char* name;
         int count;
@@ -441,9 +443,11 @@ TEST(FrameRecordDownload, ASilenceWithinAnEarlierBlockAsksForNothingMore)
         // 17 announced: the first block of two comes without its final byte.
         {"the first block short of its final byte", 17, 0, Block(1, 16, true).chopped(1), 16},
     };
+    const FrameSend endFrame {Bytes("AD52000000010000AE"), 0};
     for (const Dl::Keeper keeper : {Dl::Keeper::RecordsWindow, Dl::Keeper::CheckpointWindow}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + (keeper == Dl::Keeper::RecordsWindow ? ", records" : ", cards"));
+            const bool records = keeper == Dl::Keeper::RecordsWindow;
+            SCOPED_TRACE(std::string(c.name) + (records ? ", records" : ", cards"));
             Dl download(keeper);
             download.Start();
             download.Received(CountReply(c.count));
@@ -451,16 +455,28 @@ TEST(FrameRecordDownload, ASilenceWithinAnEarlierBlockAsksForNothingMore)
                 download.Received(Block(1, 16, true));
             ASSERT_EQ(download.CommState(), Dl::AwaitBlock);
             const Dl::Step end = download.Abandon(c.waiting);
-            EXPECT_EQ(end.outcome, Dl::Outcome::Finished);
-            EXPECT_EQ(end.sends, (QList<FrameSend> {{Bytes("AD52000000010000AE"), 0}}));
             EXPECT_EQ(download.RecordsReceived(), c.received);
             for (int i = 1; i <= c.received; ++i)
                 EXPECT_FALSE(download.FrameRecords()[i].isEmpty()) << i;
-            EXPECT_FALSE(download.ReaderNumberTaken());
             EXPECT_FALSE(download.ReaderToldToForget());
-            // Whatever the reader sends now is not taken.
-            EXPECT_TRUE(download.Received(Block(21, 0, false) + NumberReply("3132003334000000")).sends.isEmpty());
-            EXPECT_EQ(download.RecordsReceived(), c.received);
+            if (records) {
+                // No HostAck: the end frame, then the number request.
+                EXPECT_EQ(end.outcome, Dl::Outcome::Continue);
+                EXPECT_EQ(end.sends, (QList<FrameSend> {endFrame, {Bytes("A35C000000010000A4"), 24}}));
+                const Dl::Step stored = download.Received(NumberReply("3132333400000000"));
+                EXPECT_EQ(stored.outcome, Dl::Outcome::Store);
+                EXPECT_EQ(download.ReaderNumber(), QStringLiteral("1234"));
+                EXPECT_EQ(download.RecordsReceived(), c.received);
+                // Broken off: the session just ends, the reader keeps its records.
+                EXPECT_EQ(download.Stored(true).sends, QList<FrameSend> {endFrame});
+                EXPECT_FALSE(download.ReaderToldToForget());
+            } else {
+                EXPECT_EQ(end.outcome, Dl::Outcome::Finished);
+                EXPECT_EQ(end.sends, QList<FrameSend> {endFrame});
+                // Whatever the reader sends now is not taken.
+                EXPECT_TRUE(download.Received(Block(21, 0, false) + NumberReply("3132003334000000")).sends.isEmpty());
+                EXPECT_EQ(download.RecordsReceived(), c.received);
+            }
         }
     }
 }

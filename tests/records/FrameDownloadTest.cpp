@@ -158,9 +158,6 @@ TEST(RecordsWindowFrames, EveryWholeRecordThatCameIsStoredAndTheUserIsToldOfTheR
         int came;
         bool locked;  // another program holds the write lock: nothing is stored
         int announced = 20;
-        // The reader number is asked for only after the last block: a HostAck
-        // within an earlier one would bring the next block.
-        bool numberAsked = true;
         int blocksSent = 2;
     };
     const Case cases[] = {
@@ -172,14 +169,14 @@ TEST(RecordsWindowFrames, EveryWholeRecordThatCameIsStoredAndTheUserIsToldOfTheR
         {"a damaged block, the store refused", 20, {QStringLiteral("--wrong-header"), QStringLiteral("2")}, 16, true},
         // It reports all 40 and leaves the last five out of its third block.
         {"a last block five records short", 40, {QStringLiteral("--fewer-records"), QStringLiteral("5")}, 35, false, 40,
-         true, 3},
+         3},
         // It reports 40 and holds 20: its second block of three carries 4
-        // records, its third would carry none.
-        {"a middle block short", 40, {QStringLiteral("--fewer-records"), QStringLiteral("20")}, 20, false, 40, false,
-         2},
+        // records, its third would carry none. The upload is ended there, and
+        // the number still asked for.
+        {"a middle block short", 40, {QStringLiteral("--fewer-records"), QStringLiteral("20")}, 20, false, 40, 2},
         // The first block of two comes without its final byte.
         {"a first block short of its final byte", 17, {QStringLiteral("--cut-final"), QStringLiteral("1")}, 16, false,
-         17, false, 1},
+         17, 1},
     };
     // The reader is not told to forget, and the notice says so; what was
     // stored now would be stored again.
@@ -187,7 +184,6 @@ TEST(RecordsWindowFrames, EveryWholeRecordThatCameIsStoredAndTheUserIsToldOfTheR
                                            "리더기에 기록을 지우라고 알리지 않았으니 다음 다운로드에서 모든 기록을 다시 ");
     const QString storedAgain = QStringLiteral("받으며, 이번에 저장한 기록은 한 번 더 저장됩니다");
     const QString nothingStored = QStringLiteral("받습니다");
-    const QString noNumber = QStringLiteral("\n리더기 번호를 읽지 못해 이번에 저장한 기록에는 리더기 번호가 없습니다");
     // Long enough for a busy machine, short enough not to hold the test up.
     readerlink::SetTransferSilenceLimit(1000);
     for (const Case& c : cases) {
@@ -218,14 +214,13 @@ TEST(RecordsWindowFrames, EveryWholeRecordThatCameIsStoredAndTheUserIsToldOfTheR
                       0);
             EXPECT_EQ(w.db->scalar(QStringLiteral("SELECT max(xjsj) FROM gtmain")).toString(),
                       QStringLiteral("2024-05-17 10:%1:00").arg(c.came));
-            // Where the reader still answered after the short block, every
-            // record keeps its number; where it was not asked, none has one.
+            // The reader still answered after the short block: every record
+            // keeps its number.
             EXPECT_EQ(w.db->scalar(QStringLiteral("SELECT group_concat(DISTINCT bh || '|' || bhsx) FROM gtmain"))
                           .toString(),
-                      c.numberAsked ? QStringLiteral("12 34|본관") : QStringLiteral("|"));
+                      QStringLiteral("12 34|본관"));
         }
-        QStringList texts {missing.arg(c.came).arg(c.announced) + (c.locked ? nothingStored : storedAgain)
-                           + (c.numberAsked || c.locked ? QString() : noNumber)};
+        QStringList texts {missing.arg(c.came).arg(c.announced) + (c.locked ? nothingStored : storedAgain)};
         if (c.locked)
             texts.prepend(QStringLiteral("기록을 저장하지 못했습니다.\n저장된 기록은 없으며, 리더기에 기록을 지우라고 "
                                          "알리지 않았으니 다시 다운로드하세요."));
@@ -237,7 +232,7 @@ TEST(RecordsWindowFrames, EveryWholeRecordThatCameIsStoredAndTheUserIsToldOfTheR
         EXPECT_TRUE(w.sim.notes(QStringLiteral("communication ended")).contains(QStringLiteral("communication ended")));
         const QString received = w.sim.receivedBytes(0);
         EXPECT_FALSE(received.contains(QStringLiteral("04 FB")));
-        EXPECT_EQ(received.contains(QStringLiteral("A3 5C")), c.numberAsked);
+        EXPECT_TRUE(received.contains(QStringLiteral("A3 5C")));
         EXPECT_TRUE(received.endsWith(QStringLiteral("AD 52 00 00 00 01 00 00 AE"))) << received.toStdString();
         // No HostAck asked for a block after the one cut short.
         qsizetype blocks = 0;
