@@ -20,7 +20,8 @@ constexpr int RowsPerPump = 20000;
 using Span = std::pair<qint64, qint64>;
 
 // The names (places, plan names) of the visits as numbers from 0, found
-// again from the UTF-8 bytes a record stores without making a text of them.
+// again from the UTF-8 bytes a record stores without making a text of them:
+// a stored value is the name whose text it reads as (platform::StoredText).
 class NameNumbers {
 public:
     int Number(const QString& name)
@@ -33,7 +34,7 @@ public:
         // A name with a lone surrogate has no UTF-8 of its own: no stored
         // text reads as it.
         const QByteArray utf8 = name.toUtf8();
-        if (QString::fromUtf8(utf8) == name)
+        if (platform::StoredText(utf8) == name)
             m_byUtf8.insert(utf8, number);
         return number;
     }
@@ -48,7 +49,7 @@ public:
             return *found;
         // Bytes that are no UTF-8 read as the text decoded from them.
         if (!stored.isValidUtf8())
-            return m_byUtf8.value(QString::fromUtf8(stored).toUtf8(), -1);
+            return m_byUtf8.value(platform::StoredText(stored).toUtf8(), -1);
         return -1;
     }
 
@@ -66,7 +67,7 @@ std::optional<qint64> StoredSeconds(QByteArrayView stored)
     if (stored.size() < Length)
         return std::nullopt;
     if (stored.size() > Length)
-        return ReadCheckSeconds(QString::fromUtf8(stored).trimmed());
+        return ReadCheckSeconds(platform::StoredText(stored).trimmed());
     char16_t text[Length];
     for (qsizetype i = 0; i < Length; ++i) {
         const auto byte = static_cast<unsigned char>(stored[i]);
@@ -112,7 +113,7 @@ QString TakeText(const std::string& texts, std::size_t& at)
     at += sizeof size;
     if (size < 0)
         return QString();
-    const QString text = QString::fromUtf8(texts.data() + at, size).trimmed();
+    const QString text = platform::StoredText(QByteArrayView(texts.data() + at, size)).trimmed();
     at += std::size_t(size);
     return text;
 }

@@ -1,6 +1,7 @@
 #include "platform/Database.h"
 
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <sqlite3.h>
 
@@ -9,6 +10,17 @@ namespace platform {
 DbError::DbError(const QString& message, int code)
     : std::runtime_error(message.toStdString()), m_code(code)
 {
+}
+
+QString StoredText(QByteArrayView utf8)
+{
+    // Qt's UTF-8 decoding drops a leading byte-order mark; only a text that
+    // begins with one is given to a decoder told to keep it.
+    if (!utf8.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(utf8);
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return decoder(utf8);
 }
 
 // ---------------------------------------------------------------- Database
@@ -292,7 +304,7 @@ QVariant Statement::value(int column) const
     default: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
         const int size = sqlite3_column_bytes(m_stmt, column);
-        return QVariant(QString::fromUtf8(text, size));
+        return QVariant(StoredText(QByteArrayView(text, size)));
     }
     }
 }

@@ -43,6 +43,11 @@ struct ColumnCondition {
 
 class Database;
 
+// The text of a stored value's UTF-8 bytes. A leading U+FEFF is part of the
+// text as stored (a name pasted from a file may begin with one), not a
+// byte-order mark to drop, so the text compares as its bytes do in SQL.
+QString StoredText(QByteArrayView utf8);
+
 // One prepared statement. Values are bound by position (1-based, as SQLite
 // counts); QVariant null binds NULL, numbers bind as integers or reals, all
 // else as text. A text is handed over from a buffer the statement keeps for

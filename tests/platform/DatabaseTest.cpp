@@ -67,8 +67,10 @@ TEST(Database, TextsAreBoundAsTheirUtf8AndEachBindingKeepsItsOwn)
     // One statement bound again and again, longer and shorter texts in turn.
     platform::Statement st = db->prepare("SELECT ?, hex(?), ?");
     const QString loneHalf = QString(QChar(0xD83D)) + QStringLiteral("x");
+    // A leading U+FEFF is read back as part of the text, however many there are.
     for (const QString& text : {QStringLiteral("gate"), QStringLiteral("été 정문 \u20AC"), QString(),
-                                QStringLiteral("\U0001F600 ok"), loneHalf, QStringLiteral("a")}) {
+                                QStringLiteral("\U0001F600 ok"), loneHalf, QStringLiteral("\uFEFF정문"),
+                                QStringLiteral("\uFEFF\uFEFFa"), QStringLiteral("a")}) {
         st.reset();
         st.bind(1, text).bind(2, text).bind(3, QStringLiteral("after"));
         ASSERT_TRUE(st.step());
