@@ -19,13 +19,32 @@ constexpr int RowsPerPump = 20000;
 
 using Span = std::pair<qint64, qint64>;
 
+// A leading U+FEFF (a name pasted from a text file) does not tell two places
+// or plans apart: rows stored before names were read with it lack it, while
+// the checkpoint's own name and the records stored since carry it.
+QStringView WithoutMarks(QStringView name)
+{
+    while (name.startsWith(u'\uFEFF'))
+        name = name.sliced(1);
+    return name;
+}
+
+QByteArrayView WithoutMarks(QByteArrayView utf8)
+{
+    while (utf8.startsWith("\xEF\xBB\xBF"))
+        utf8 = utf8.sliced(3);
+    return utf8;
+}
+
 // The names (places, plan names) of the visits as numbers from 0, found
 // again from the UTF-8 bytes a record stores without making a text of them:
-// a stored value is the name whose text it reads as (platform::StoredText).
+// a stored value is the name whose text it reads as (platform::StoredText),
+// leading marks aside.
 class NameNumbers {
 public:
-    int Number(const QString& name)
+    int Number(const QString& marked)
     {
+        const QString name = WithoutMarks(marked).toString();
         const auto known = m_byName.constFind(name);
         if (known != m_byName.constEnd())
             return *known;
@@ -42,8 +61,9 @@ public:
     int Count() const { return int(m_byName.size()); }
 
     // The number of the name a stored value reads as; -1 for none.
-    int Find(QByteArrayView stored) const
+    int Find(QByteArrayView marked) const
     {
+        const QByteArrayView stored = WithoutMarks(marked);
         const auto found = m_byUtf8.constFind(QByteArray::fromRawData(stored.data(), stored.size()));
         if (found != m_byUtf8.constEnd())
             return *found;

@@ -108,3 +108,33 @@ TEST(NamesAsStored, AMarkBeforeANameIsPartOfItInEveryCheckAndTheAssessment)
         }
     }
 }
+
+// Rows stored before names were read with their mark lack it (a route's stops
+// picked from the checkpoint list, or records), while the checkpoint's own
+// name and what is stored since carry it: the place and the plan are found
+// whichever side carries the mark.
+TEST(NamesAsStored, APlaceOrPlanIsFoundWhetherTheRecordOrThePlanCarriesTheMark)
+{
+    const QString mark = QStringLiteral("\uFEFF");
+    for (const MatchingRun& kind : MatchingRuns()) {
+        for (const bool recordMarked : {true, false}) {
+            SCOPED_TRACE(std::string(kind.name) + (recordMarked ? ", the record marked" : ", the plan marked"));
+            TestEnvironment env;
+            const auto db = env.open();
+            const bool byPlan = kind.results.contains(QLatin1String("jhmc"));
+            const QString planSide = recordMarked ? QString() : mark;
+            const QString recordSide = recordMarked ? mark : QString();
+            db->exec("INSERT INTO gtxlsz (xlmc, dd, dxydsj, sx, sblb) VALUES ('노선', ?, 10, 1, ?)",
+                     {planSide + "정문", kind.series});
+            kind.addPlan(*db, 1, planSide + "계획", QStringLiteral("노선"));
+            db->exec("INSERT INTO gtmain (nh, ry, dd, xjsj, bh, sj, jhmc, sblb) "
+                     "VALUES ('0000000A', '김철수', ?, '2024-05-01 08:05:00', '0001', '정상', ?, ?)",
+                     {recordSide + "정문", recordSide + "계획", kind.series});
+
+            kind.run(db, planSide + "계획");
+            // Written as the plan names them.
+            EXPECT_EQ(TableRows(*db, kind.results),
+                      QStringList {(byPlan ? planSide + "계획|" : QString()) + "노선|" + planSide + "정문|" + kind.visited});
+        }
+    }
+}
