@@ -3,6 +3,7 @@
 #include "checks/CheckSources.h"
 #include "checks/PlannedTime.h"
 #include "checks/ResultControls.h"
+#include "platform/ColumnFit.h"
 #include "platform/ListFit.h"
 #include "platform/Twips.h"
 
@@ -146,26 +147,13 @@ void ResultFilters::FitLists()
     // Too narrow for every name: the widest lists give way to one width, none
     // below its designed width.
     std::vector<int> widths = whole;
-    const int room = RoomForLists();
-    auto total = [&](int level) {
-        int sum = 0;
+    std::vector<int> designed;
+    for (const RowList& item : m_row)
+        designed.push_back(item.designed);
+    const int level = platform::GiveWayLevel(designed, whole, RoomForLists());
+    if (level < *std::max_element(whole.begin(), whole.end()))
         for (std::size_t i = 0; i < m_row.size(); ++i)
-            sum += std::max(m_row[i].designed, std::min(whole[i], level));
-        return sum;
-    };
-    if (total(*std::max_element(whole.begin(), whole.end())) > room) {
-        int low = 0;
-        int high = *std::max_element(whole.begin(), whole.end());
-        while (low < high) {
-            const int level = (low + high + 1) / 2;
-            if (total(level) <= room)
-                low = level;
-            else
-                high = level - 1;
-        }
-        for (std::size_t i = 0; i < m_row.size(); ++i)
-            widths[i] = std::max(m_row[i].designed, std::min(whole[i], low));
-    }
+            widths[i] = std::max(designed[i], std::min(whole[i], level));
     int x = m_rowLeft;
     for (std::size_t i = 0; i < m_row.size(); ++i) {
         const RowList& item = m_row[i];

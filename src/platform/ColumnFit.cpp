@@ -270,6 +270,26 @@ void ColumnFit::Apply()
     m_applying = false;
 }
 
+int GiveWayLevel(const std::vector<int>& floor, const std::vector<int>& need, int room)
+{
+    const auto total = [&](int level) {
+        int sum = 0;
+        for (std::size_t i = 0; i < need.size(); ++i)
+            sum += std::max(floor[i], std::min(need[i], level));
+        return sum;
+    };
+    int low = 0;
+    int high = need.empty() ? 0 : *std::max_element(need.begin(), need.end());
+    while (low < high) {
+        const int level = (low + high + 1) / 2;
+        if (total(level) <= room)
+            low = level;
+        else
+            high = level - 1;
+    }
+    return low;
+}
+
 void ColumnFit::GiveWay(std::vector<int>& width, int room) const
 {
     // Each column the user has not sized needs its widest text and keeps at
@@ -280,7 +300,6 @@ void ColumnFit::GiveWay(std::vector<int>& width, int room) const
     std::vector<int> need(size_t(columns), 0);
     std::vector<int> floor(size_t(columns), 0);
     int fixed = 0;
-    int widest = 0;
     for (int column = 0; column < columns; ++column) {
         if (width[size_t(column)] <= 0)
             continue;
@@ -290,28 +309,15 @@ void ColumnFit::GiveWay(std::vector<int>& width, int room) const
         }
         floor[size_t(column)] = header->sectionSizeHint(column);
         need[size_t(column)] = std::max(m_content[size_t(column)], floor[size_t(column)]);
-        widest = std::max(widest, need[size_t(column)]);
     }
     auto fitted = [&](int column, int level) {
         return std::max(floor[size_t(column)], std::min(need[size_t(column)], level));
     };
-    auto total = [&](int level) {
-        int sum = fixed;
-        for (int column = 0; column < columns; ++column)
-            if (need[size_t(column)] > 0)
-                sum += fitted(column, level);
-        return sum;
-    };
-    int low = 0;
-    int high = widest;
-    while (low < high) {
-        const int level = (low + high + 1) / 2;
-        if (total(level) <= room)
-            low = level;
-        else
-            high = level - 1;
-    }
-    int left = room - total(low);
+    const int low = GiveWayLevel(floor, need, room - fixed);
+    int left = room - fixed;
+    for (int column = 0; column < columns; ++column)
+        if (need[size_t(column)] > 0)
+            left -= fitted(column, low);
     int cut = 0;
     std::vector<int> fit(size_t(columns), 0);
     for (int column = 0; column < columns; ++column)

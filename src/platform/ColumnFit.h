@@ -38,6 +38,12 @@ struct ColumnStarts {
     bool fitsRoom = false;
 };
 
+// Where columns or lists that need `need` and keep at least `floor` must share
+// `room`: the highest level at which widths of max(floor, min(need, level))
+// together take no more than room. The widest give way to one width; 0 when
+// even the floors do not fit.
+int GiveWayLevel(const std::vector<int>& floor, const std::vector<int>& need, int room);
+
 // The advance of the widest of `texts` in the font of `metrics`, as the grids
 // and lists measure what they must show whole; fast for long lists.
 qreal WidestAdvance(const QFontMetricsF& metrics, const QSet<QString>& texts);

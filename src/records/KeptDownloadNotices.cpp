@@ -45,30 +45,22 @@ void NotifyDownloadNotStored(QWidget* parent, int records, const QString& keptFi
                           platform::MsgIcon::Warning);
 }
 
-QString KeptFileLeftText(const QStringList& files)
+QString KeptFileLeftText(const QStringList& files, StoredWhen when)
 {
-    return QStringLiteral("기록은 저장했으나 보관 파일을 지우지 못했습니다.\n%1\n"
-                          "이 파일의 기록은 저장된 것으로 기록해 두었으니 다시 저장되지 않으며, "
-                          "이 창을 다시 열 때 파일을 다시 지웁니다.")
-        .arg(files.join(QLatin1Char('\n')));
+    const QString text =
+        when == StoredWhen::Now
+            ? QStringLiteral("기록은 저장했으나 보관 파일을 지우지 못했습니다.\n%1\n"
+                             "이 파일의 기록은 저장된 것으로 기록해 두었으니 다시 저장되지 않으며, "
+                             "이 창을 다시 열 때 파일을 다시 지웁니다.")
+            : QStringLiteral("이미 저장한 다운로드의 보관 파일이 다시 발견되어 지우려 했으나 지우지 못했습니다.\n%1\n"
+                             "이 파일의 기록은 앞서 다운로드할 때나 이 창을 열었을 때 저장했으므로 다시 저장되지 않으며, "
+                             "이 창을 다시 열 때 파일을 다시 지웁니다.");
+    return text.arg(files.join(QLatin1Char('\n')));
 }
 
-void NotifyKeptFileLeft(QWidget* parent, const QStringList& files)
+void NotifyKeptFileLeft(QWidget* parent, const QStringList& files, StoredWhen when)
 {
-    platform::ShowMessage(parent, KeptFileLeftText(files), platform::InfoTitle, platform::MsgIcon::Warning);
-}
-
-QString StoredKeptFileLeftText(const QStringList& files)
-{
-    return QStringLiteral("이미 저장한 다운로드의 보관 파일이 다시 발견되어 지우려 했으나 지우지 못했습니다.\n%1\n"
-                          "이 파일의 기록은 앞서 다운로드할 때나 이 창을 열었을 때 저장했으므로 다시 저장되지 않으며, "
-                          "이 창을 다시 열 때 파일을 다시 지웁니다.")
-        .arg(files.join(QLatin1Char('\n')));
-}
-
-void NotifyStoredKeptFileLeft(QWidget* parent, const QStringList& files)
-{
-    platform::ShowMessage(parent, StoredKeptFileLeftText(files), platform::InfoTitle, platform::MsgIcon::Warning);
+    platform::ShowMessage(parent, KeptFileLeftText(files, when), platform::InfoTitle, platform::MsgIcon::Warning);
 }
 
 QString StoreKeptQuestion(const std::vector<KeptDownload>& downloads)

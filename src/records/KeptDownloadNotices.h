@@ -18,15 +18,12 @@ namespace records {
 QString DownloadNotStoredText(int records, const QString& keptFile);
 void NotifyDownloadNotStored(QWidget* parent, int records, const QString& keptFile);
 
-// Files whose records were just stored but which could not be removed.
-QString KeptFileLeftText(const QStringList& files);
-void NotifyKeptFileLeft(QWidget* parent, const QStringList& files);
-
-// Files found again when the window opens whose records were stored
-// earlier (at their download or an earlier opening) and which still could
-// not be removed.
-QString StoredKeptFileLeftText(const QStringList& files);
-void NotifyStoredKeptFileLeft(QWidget* parent, const QStringList& files);
+// Files whose records are stored but which could not be removed: just now,
+// or earlier (at their download or an earlier opening of the window, found
+// again as the window opens).
+enum class StoredWhen { Now, Earlier };
+QString KeptFileLeftText(const QStringList& files, StoredWhen when = StoredWhen::Now);
+void NotifyKeptFileLeft(QWidget* parent, const QStringList& files, StoredWhen when = StoredWhen::Now);
 
 // Lists the kept downloads and asks whether to store them now; true on Yes.
 QString StoreKeptQuestion(const std::vector<KeptDownload>& downloads);

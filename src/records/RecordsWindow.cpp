@@ -540,7 +540,7 @@ void RecordsWindow::OfferKeptDownloads()
     // Files whose rows were committed before the program stopped are not offered.
     const QStringList storedLeft = kept.SettleStored(program::Program().DbConnection, scan);
     if (!storedLeft.isEmpty())
-        NotifyStoredKeptFileLeft(this, storedLeft);
+        NotifyKeptFileLeft(this, storedLeft, StoredWhen::Earlier);
     if (scan.downloads.empty() || !AskToStoreKept(this, scan.downloads))
         return;
 
