@@ -50,6 +50,17 @@ QByteArray NumberReply(const char* number)
     return Bytes("00A35C000E00010000") + Bytes(number) + QByteArray(6, '\0') + Bytes("EE");
 }
 
+// The records window awaiting the number after its last block (20 announced)
+// came short after one record.
+void AwaitNumberAfterAShortLastBlock(Dl& download)
+{
+    download.Start();
+    download.Received(CountReply(20));
+    download.Received(Block(1, 16, true));
+    download.Abandon(Block(17, 1, false));
+    ASSERT_EQ(download.CommState(), Dl::AwaitReaderNumber);
+}
+
 // Plays a reader of n records against the download; a wrong header is put
 // on block `wrongBlock` (from 1). The records window's hand-over reports
 // `committed`. Returns every send, in order.
@@ -370,11 +381,7 @@ TEST(FrameRecordDownload, AfterAShortLastBlockTheRecordsKeepTheirReaderWhenItSti
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Dl download(Dl::Keeper::RecordsWindow);
-        download.Start();
-        download.Received(CountReply(20));
-        download.Received(Block(1, 16, true));
-        download.Abandon(Block(17, 1, false));
-        ASSERT_EQ(download.CommState(), Dl::AwaitReaderNumber);
+        ASSERT_NO_FATAL_FAILURE(AwaitNumberAfterAShortLastBlock(download));
         Dl::Step step = c.answered ? download.Received(c.reply) : download.Abandon(c.reply);
         if (c.answered) {
             ASSERT_EQ(step.outcome, Dl::Outcome::Store);
@@ -499,11 +506,7 @@ TEST(FrameRecordDownload, WhileTheNumberIsAwaitedOnlyANumberReplyIsTaken)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Dl download(Dl::Keeper::RecordsWindow);
-        download.Start();
-        download.Received(CountReply(20));
-        download.Received(Block(1, 16, true));
-        download.Abandon(Block(17, 1, false));
-        ASSERT_EQ(download.CommState(), Dl::AwaitReaderNumber);
+        ASSERT_NO_FATAL_FAILURE(AwaitNumberAfterAShortLastBlock(download));
         EXPECT_EQ(download.Received(c.reply).outcome, Dl::Outcome::Store);
         EXPECT_EQ(download.RecordsReceived(), 17);
         EXPECT_EQ(download.RecordIndex(), 17);
