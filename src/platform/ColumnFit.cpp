@@ -260,8 +260,12 @@ void ColumnFit::Apply()
     }
     if (m_starts.lastFills && lastShown >= 0 && !userSized(lastShown) && used < room)
         width[size_t(lastShown)] += room - used;
-    if (m_starts.fitsRoom && used > room)
+    if (m_starts.fitsRoom && used > room) {
         GiveWay(width, room);
+        // Names that gave way keep their start and their end: two that
+        // differ only at the end still look apart.
+        m_view->setTextElideMode(Qt::ElideMiddle);
+    }
 
     m_applying = true;
     for (int column = 0; column < columns; ++column)

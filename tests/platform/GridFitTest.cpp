@@ -166,6 +166,8 @@ TEST(GridColumns, KeptInViewTheWidestGiveWayAndHeadingsStayWhole)
     EXPECT_EQ(view.columnWidth(0), view.columnWidth(1));
     EXPECT_FALSE(ShowsWhole(view, 0, 0));
     EXPECT_TRUE(ShowsWhole(view, 0, 3));
+    // A cut name keeps its end, where two route names often differ.
+    EXPECT_EQ(view.textElideMode(), Qt::ElideMiddle);
 
     // A width the user gives a column stays; the others give way around it.
     DragColumnEdge(view, 3, 40);
