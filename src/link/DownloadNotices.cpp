@@ -1,5 +1,6 @@
 #include "link/DownloadNotices.h"
 
+#include "link/FrameProtocol.h"
 #include "platform/CodePage.h"
 #include "platform/Installation.h"
 #include "platform/MessageBox.h"
@@ -76,14 +77,19 @@ void NotifyReaderNotAnswering(QWidget* parent, const QString& comPort, const QSt
     platform::ShowMessage(parent, ReaderNotAnsweringText(comPort), title, platform::MsgIcon::Warning);
 }
 
-void NotifyReaderRefused(QWidget* parent, const QString& title)
-{
-    platform::ShowMessage(parent, ReaderRefusedText(), title, platform::MsgIcon::Warning);
-}
-
 void NotifyReaderAnswerShort(QWidget* parent, int received, int awaited, const QString& title)
 {
     platform::ShowMessage(parent, ReaderAnswerShortText(received, awaited), title, platform::MsgIcon::Warning);
+}
+
+void NotifyFrameReplyUnusable(QWidget* parent, const QByteArray& came, int awaited, const QString& comPort)
+{
+    if (came.isEmpty())
+        NotifyReaderNotAnswering(parent, comPort, platform::DisplayNoticeTitle);
+    else if (IsRefusal(came))
+        platform::ShowMessage(parent, ReaderRefusedText(), platform::DisplayNoticeTitle, platform::MsgIcon::Warning);
+    else
+        NotifyReaderAnswerShort(parent, static_cast<int>(came.size()), awaited, platform::DisplayNoticeTitle);
 }
 
 QString UnknownCodePageText(const QString& codePage)

@@ -46,8 +46,10 @@ QString ReaderAnswerShortText(int received, int awaited);
 // polled download has its own "통신실패" for all of these.
 void NotifyPortNotOpened(QWidget* parent, const QString& comPort, const QString& title);
 void NotifyReaderNotAnswering(QWidget* parent, const QString& comPort, const QString& title);
-void NotifyReaderRefused(QWidget* parent, const QString& title);
 void NotifyReaderAnswerShort(QWidget* parent, int received, int awaited, const QString& title);
+// The display reader's transfers, given up on what came short of the reply
+// awaited: nothing (it did not answer), a refusal, or too few bytes.
+void NotifyFrameReplyUnusable(QWidget* parent, const QByteArray& came, int awaited, const QString& comPort);
 
 // Texts to and from the display reader are in the installation's code page.
 // When iconv does not know the code page set in installation.conf, the notice

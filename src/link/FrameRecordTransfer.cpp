@@ -109,6 +109,16 @@ void FrameRecordTransfer::onSilence()
         handle(m_download.Abandon(m_port.readAll()));
 }
 
+void FrameRecordTransfer::closeQuietly()
+{
+    // Nothing more is awaited: a late reply raises no event and is dropped.
+    m_active = false;
+    m_silence.stop();
+    m_port.setReceiveThreshold(0);
+    m_port.purgeInput();
+    m_port.close();
+}
+
 void FrameRecordTransfer::handle(const FrameRecordDownload::Step& step)
 {
     SendFrames(m_port, step.sends);
@@ -120,25 +130,12 @@ void FrameRecordTransfer::handle(const FrameRecordDownload::Step& step)
     case FrameRecordDownload::Outcome::NoAnswer:
     case FrameRecordDownload::Outcome::Refused:
     case FrameRecordDownload::Outcome::ShortAnswer:
-        m_active = false;
-        m_port.setReceiveThreshold(0);
-        m_port.purgeInput();
-        m_port.close();
+        closeQuietly();
         emit gaveUp();
-        if (step.outcome == FrameRecordDownload::Outcome::Refused)
-            NotifyReaderRefused(window(), DisplayNoticeTitle);
-        else if (step.outcome == FrameRecordDownload::Outcome::ShortAnswer)
-            NotifyReaderAnswerShort(window(), static_cast<int>(m_download.UnusedAnswer().size()),
-                                    RecordCountReplyLength, DisplayNoticeTitle);
-        else
-            NotifyReaderNotAnswering(window(), m_comPort, DisplayNoticeTitle);
+        NotifyFrameReplyUnusable(window(), m_download.UnusedAnswer(), RecordCountReplyLength, m_comPort);
         return;
     case FrameRecordDownload::Outcome::NoRecords:
-        m_active = false;
-        m_silence.stop();
-        m_port.setReceiveThreshold(0);
-        m_port.purgeInput();
-        m_port.close();
+        closeQuietly();
         emit noRecords();
         return;
     case FrameRecordDownload::Outcome::Finished: {

@@ -81,6 +81,7 @@ private:
     void onReceived();
     void onSilence();
     void handle(const FrameRecordDownload::Step& step);
+    void closeQuietly();
     QWidget* window() const;
 
     platform::SerialPort& m_port;

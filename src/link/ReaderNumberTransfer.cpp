@@ -58,13 +58,7 @@ void ReaderNumberTransfer::onSilence()
     const QByteArray waiting = m_port.readAll();
     // A late reply raises no event; the port stays open like after a read.
     Stop();
-    if (waiting.isEmpty())
-        NotifyReaderNotAnswering(window(), m_comPort, DisplayNoticeTitle);
-    else if (IsRefusal(waiting))
-        NotifyReaderRefused(window(), DisplayNoticeTitle);
-    else
-        NotifyReaderAnswerShort(window(), static_cast<int>(waiting.size()), ReaderNumberReplyLength,
-                                DisplayNoticeTitle);
+    NotifyFrameReplyUnusable(window(), waiting, ReaderNumberReplyLength, m_comPort);
 }
 
 void ReaderNumberTransfer::onReceived()
