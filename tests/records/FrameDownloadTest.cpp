@@ -228,12 +228,15 @@ TEST(RecordsWindowFrames, EveryWholeRecordThatCameIsStoredAndTheUserIsToldOfTheR
         EXPECT_EQ(w.env.messages().shown().back().title, std::optional<QString>(QStringLiteral("瓊刻")));
         // The reader is not told to forget records that never came.
         ASSERT_EVENTUALLY(!w.window->port().isOpen(), 5000);
-        // The end frame is the last the reader gets.
-        EXPECT_TRUE(w.sim.notes(QStringLiteral("communication ended")).contains(QStringLiteral("communication ended")));
+        // The end frame is the last the reader gets. After a block cut short
+        // within the upload it gets one before the number request too, so
+        // the wait is for the bytes to end with it, not for its first note.
+        const QString endFrame = QStringLiteral("AD 52 00 00 00 01 00 00 AE");
+        ASSERT_EVENTUALLY(w.sim.receivedBytes(0).endsWith(endFrame), 5000);
         const QString received = w.sim.receivedBytes(0);
         EXPECT_FALSE(received.contains(QStringLiteral("04 FB")));
         EXPECT_TRUE(received.contains(QStringLiteral("A3 5C")));
-        EXPECT_TRUE(received.endsWith(QStringLiteral("AD 52 00 00 00 01 00 00 AE"))) << received.toStdString();
+        EXPECT_TRUE(received.endsWith(endFrame)) << received.toStdString();
         // No HostAck asked for a block after the one cut short.
         qsizetype blocks = 0;
         for (const QString& line : w.sim.log())
