@@ -1,5 +1,7 @@
 #include "platform/ReportBandSetter.h"
 
+#include "platform/Twips.h"
+
 #include <QLocale>
 #include <QPaintDevice>
 #include <QTextLayout>
@@ -11,7 +13,6 @@ namespace platform {
 
 namespace {
 
-constexpr double TwipsPerInch = 1440.0;
 // Sizes tried between a field's font and the floor.
 constexpr double PointStep = 0.5;
 
@@ -76,6 +77,8 @@ double ReportFloorPoints(double points)
     return std::min(points, std::max(7.0, points * 0.75));
 }
 
+namespace {
+
 // The layouts name Windows fonts; where they are missing, similar fonts of
 // the system stand in, and Korean and Chinese text falls back to a CJK font.
 QFont ReportQFont(const ReportFont& spec)
@@ -98,6 +101,8 @@ QFont ReportQFont(const ReportFont& spec)
     font.setStyleHint(QFont::SansSerif);
     return font;
 }
+
+} // namespace
 
 ReportText SetReportText(const QString& text, const ReportFont& spec, double width, const QPaintDevice& device)
 {

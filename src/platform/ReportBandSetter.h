@@ -39,9 +39,6 @@ struct ReportText {
     double height = 0;
 };
 
-// The font of a layout's font, with the system's stand-ins for fonts it lacks.
-QFont ReportQFont(const ReportFont& spec);
-
 // Sets a text in a field `width` twips wide, measured as the device draws it:
 // on one line in the field's font when it fits; otherwise in the size, from
 // the field's down to its floor, that takes the fewest lines, the largest of
@@ -82,8 +79,7 @@ public:
 private:
     QString textOf(const ReportItem& item, int row) const;
     // The text set in its field of the band, as SetReportText sets it: a
-    // value is set once per field, however often its rows are laid out
-    // (to break the pages, then to paint) or repeat it.
+    // value is set once per field, however many rows repeat it.
     const ReportText& setIn(const ReportBand& band, const ReportItem& item, const QString& text) const;
 
     const ReportLayout& m_layout;

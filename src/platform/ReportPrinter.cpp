@@ -1,5 +1,7 @@
 #include "platform/ReportPrinter.h"
 
+#include "platform/Twips.h"
+
 #include <QAction>
 #include <QGuiApplication>
 #include <QPageLayout>
@@ -15,7 +17,6 @@ namespace platform {
 
 namespace {
 
-constexpr double TwipsPerInch = 1440.0;
 // The thin solid border of lines and boxes: one screen pixel at 96 dpi.
 constexpr double LineTwips = 15.0;
 
@@ -155,14 +156,19 @@ void LayOutReport(const ReportLayout& layout, const QueryRows& rows, const QDate
     std::map<Band, LaidOutBand> fixed;
     for (Band band : {Band::ReportHeader, Band::PageHeader, Band::PageFooter, Band::ReportFooter})
         fixed.emplace(band, setter.layOut(BandOf(layout, band), -1));
+    // Each row is laid out once: its height breaks the pages, its band paints.
+    std::vector<LaidOutBand> details;
+    details.reserve(rows.rows.size());
+    for (int row = 0; row < static_cast<int>(rows.rows.size()); ++row)
+        details.push_back(setter.layOut(layout.detail, row));
     auto heightOf = [&](Band band, int row) {
-        return band == Band::Detail ? setter.layOut(layout.detail, row).height : fixed.at(band).height;
+        return band == Band::Detail ? details[size_t(row)].height : fixed.at(band).height;
     };
     const auto pages = PaginateReport(layout, static_cast<int>(rows.rows.size()), pageHeight, heightOf);
     for (size_t i = 0; i < pages.size(); ++i)
         for (const PlacedBand& placed : pages[i])
             visit(static_cast<int>(i), placed,
-                  placed.band == Band::Detail ? setter.layOut(layout.detail, placed.row) : fixed.at(placed.band));
+                  placed.band == Band::Detail ? details[size_t(placed.row)] : fixed.at(placed.band));
 }
 
 bool PaintReport(QPrinter& printer, const ReportLayout& layout, const QueryRows& rows, const QDate& printDate)

@@ -10,6 +10,8 @@ namespace platform {
 // screen's scale (Qt carries the scale in the device pixel ratio): 15 twips
 // a pixel.
 constexpr int TwipsPerPixel = 15;
+// Report layouts and printed pages.
+constexpr double TwipsPerInch = 1440.0;
 
 inline int Px(int twips)
 {

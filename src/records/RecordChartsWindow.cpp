@@ -228,9 +228,6 @@ void RecordChartsWindow::Draw(const ChartPage& bars)
     categories->setTruncateLabels(false);
     m_values = new QValueAxis();
     auto* values = m_values;
-    m_highest = 0;
-    for (const ChartBar& bar : bars)
-        m_highest = std::max(m_highest, bar.value);
     values->setTickType(QValueAxis::TicksDynamic);
     values->setTickAnchor(0);
     values->setLabelFormat(QStringLiteral("%d"));
@@ -270,9 +267,12 @@ void RecordChartsWindow::FitValueAxis()
     m_valuesHeight = plot.isEmpty() ? m_view->height() : plot.height();
     // A line's markers at its highest point and at 0 need room inside the
     // plot; the marker size is taken as the radius, with the pen round it.
+    qint64 highest = 0;
+    for (const ChartBar& bar : m_bars)
+        highest = std::max(highest, bar.value);
     const auto* line = m_line ? qobject_cast<QLineSeries*>(m_chart->series().value(0)) : nullptr;
-    const ValueScale scale = line ? LineAxisScale(m_highest, m_valuesHeight, line->markerSize() + line->pen().widthF())
-                                  : ValueAxisScale(m_highest);
+    const ValueScale scale = line ? LineAxisScale(highest, m_valuesHeight, line->markerSize() + line->pen().widthF())
+                                  : ValueAxisScale(highest);
     // The top tick's gridline is the plot's upper border. The chart places it
     // by arithmetic that can land a rounding error above the plot, and then
     // hides it as outside: the axis ends a hair above it.

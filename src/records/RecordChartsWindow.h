@@ -59,7 +59,6 @@ private:
     QBarCategoryAxis* m_categories = nullptr;
     qreal m_labelsWidth = 0; // the plot width the labels were wrapped for
     QValueAxis* m_values = nullptr;
-    qint64 m_highest = 0; // the highest value charted
     qreal m_valuesHeight = 0; // the plot height the value axis was fitted to
 };
 
