@@ -74,6 +74,16 @@ const Column* Find(const std::vector<Column>& columns, const QString& name)
     return nullptr;
 }
 
+// The columns of the schema's table `wanted` that the table `present` lacks.
+std::vector<const Column*> MissingColumns(const std::vector<Column>& present, const std::vector<Column>& wanted)
+{
+    std::vector<const Column*> missing;
+    for (const Column& column : wanted)
+        if (!Find(present, column.name))
+            missing.push_back(&column);
+    return missing;
+}
+
 // Adds the columns of the schema that the database's own tables lack. Names,
 // types and defaults come from the schema, never from the database.
 void AddMissingColumns(platform::Database& db)
@@ -82,9 +92,8 @@ void AddMissingColumns(platform::Database& db)
         const std::vector<Column> present = ColumnsOf(db, table);
         if (present.empty())
             continue; // the schema script creates the whole table
-        for (const Column& column : wanted) {
-            if (Find(present, column.name))
-                continue;
+        for (const Column* missing : MissingColumns(present, wanted)) {
+            const Column& column = *missing;
             if (column.primaryKey)
                 throw platform::DbError(QStringLiteral("%1 has no %2, which cannot be added").arg(table, column.name));
             QString sql = QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
@@ -189,9 +198,8 @@ QStringList MissingFromSchema(const std::shared_ptr<platform::Database>& db)
             missing << table;
             continue;
         }
-        for (const Column& column : SchemaShape().at(table.toLower()))
-            if (!Find(present, column.name))
-                missing << QStringLiteral("%1.%2").arg(table, column.name);
+        for (const Column* column : MissingColumns(present, SchemaShape().at(table.toLower())))
+            missing << QStringLiteral("%1.%2").arg(table, column->name);
     }
     for (const QString& index : SchemaIndexes())
         if (db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ? COLLATE NOCASE"),
@@ -204,9 +212,6 @@ QStringList MissingFromSchema(const std::shared_ptr<platform::Database>& db)
 
 void AddMissingSchema(const std::shared_ptr<platform::Database>& db)
 {
-    if (MissingFromSchema(db).isEmpty())
-        return;
-    RefuseOtherShape(db);
     platform::Transaction transaction(db);
     UpgradeSchema(*db);
     transaction.commit();

@@ -47,8 +47,9 @@ QStringList MissingFromSchema(const std::shared_ptr<platform::Database>& db);
 
 // Adds, in one transaction, what db lacks of the schema: tables, columns and
 // indexes, which are only ever added, never changed; rows are not touched.
-// Writes nothing when nothing is missing. Refuses (DbError) a database whose
-// shape is not the program's, and throws DbError when it cannot write.
+// For a database the caller found lacking (MissingFromSchema) and of the
+// program's shape (no ShapeProblems): it checks neither again. Throws DbError
+// when it cannot write.
 void AddMissingSchema(const std::shared_ptr<platform::Database>& db);
 
 // Makes db, a new database, from the schema and fills it, in one transaction,
