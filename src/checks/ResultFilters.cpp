@@ -65,6 +65,9 @@ ResultFilters::ResultFilters(const ResultFilterSpec& spec, QWidget* parent) : QG
     for (std::size_t i = 0; i + 1 < m_row.size(); ++i)
         m_row[i].gapAfter = m_row[i + 1].box->x() - m_row[i].list->geometry().right() - 1;
     m_rowLeft = m_byRoute->x();
+    // Empty lists fit as designed.
+    for (const RowList& item : m_row)
+        m_whole.push_back(item.designed);
 
     m_byTime = FilterBox(QStringLiteral("sj"), spec.timeCaption, spec.timeBox, spec.boxHeightTwips, this);
     m_fromDay = DatePicker(QStringLiteral("ksrq"), spec.fromDay, this);
@@ -96,15 +99,11 @@ void ResultFilters::LoadLists(const std::shared_ptr<platform::Database>& db, con
     }
     m_states->addItems(states);
     m_states->setCurrentIndex(states.isEmpty() ? -1 : 0);
-    FitLists();
-}
-
-std::vector<int> ResultFilters::WholeWidths() const
-{
-    std::vector<int> widths;
+    // Measured once per load; resizing only shares out the room.
+    m_whole.clear();
     for (const RowList& item : m_row)
-        widths.push_back(std::max(item.designed, item.fit->WholeWidth()));
-    return widths;
+        m_whole.push_back(std::max(item.designed, item.fit->WholeWidth()));
+    FitLists();
 }
 
 bool ResultFilters::FitsAsDesigned(const std::vector<int>& whole) const
@@ -125,7 +124,7 @@ int ResultFilters::RoomForLists() const
 
 int ResultFilters::WidthShort() const
 {
-    const std::vector<int> whole = WholeWidths();
+    const std::vector<int>& whole = m_whole;
     if (FitsAsDesigned(whole))
         return 0;
     return std::max(0, std::accumulate(whole.begin(), whole.end(), 0) - RoomForLists());
@@ -135,7 +134,7 @@ void ResultFilters::FitLists()
 {
     if (m_row.empty())
         return;
-    const std::vector<int> whole = WholeWidths();
+    const std::vector<int>& whole = m_whole;
     if (FitsAsDesigned(whole)) {
         for (std::size_t i = 0; i < m_row.size(); ++i) {
             const RowList& item = m_row[i];
@@ -146,14 +145,12 @@ void ResultFilters::FitLists()
     }
     // Too narrow for every name: the widest lists give way to one width, none
     // below its designed width.
-    std::vector<int> widths = whole;
     std::vector<int> designed;
     for (const RowList& item : m_row)
         designed.push_back(item.designed);
-    const int level = platform::GiveWayLevel(designed, whole, RoomForLists());
-    if (level < *std::max_element(whole.begin(), whole.end()))
-        for (std::size_t i = 0; i < m_row.size(); ++i)
-            widths[i] = std::max(designed[i], std::min(whole[i], level));
+    // Each whole width is at least the designed one: where all fit, each list
+    // is as wide as its names.
+    const std::vector<int> widths = platform::GiveWayWidths(designed, whole, RoomForLists());
     int x = m_rowLeft;
     for (std::size_t i = 0; i < m_row.size(); ++i) {
         const RowList& item = m_row[i];

@@ -94,15 +94,17 @@ private:
         int gapAfter;    // from the list's right edge to the next box
         int designed;    // the list's designed width
     };
-    // The lists' widths that show their names whole, and the frame's room
-    // beside their boxes and gaps.
-    std::vector<int> WholeWidths() const;
+    // Against the lists' widths that show their names whole, and the frame's
+    // room beside their boxes and gaps.
     bool FitsAsDesigned(const std::vector<int>& whole) const;
     int RoomForLists() const;
     // Places the row's boxes and lists: designed while the names fit,
     // otherwise each list as wide as its names need, the widest giving way
     // where the frame is too narrow for all.
     void FitLists();
+    // The lists' widths that show their names whole, at least the designed
+    // ones, as LoadLists measured them.
+    std::vector<int> m_whole;
 
     struct ListFilter {
         QCheckBox* box;

@@ -15,6 +15,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <numeric>
 #include <cmath>
 
 namespace platform {
@@ -274,13 +275,17 @@ void ColumnFit::Apply()
     m_applying = false;
 }
 
-int GiveWayLevel(const std::vector<int>& floor, const std::vector<int>& need, int room)
+std::vector<int> GiveWayWidths(const std::vector<int>& floor, const std::vector<int>& need, int room)
 {
-    const auto total = [&](int level) {
-        int sum = 0;
+    const auto widths = [&](int level) {
+        std::vector<int> at(need.size());
         for (std::size_t i = 0; i < need.size(); ++i)
-            sum += std::max(floor[i], std::min(need[i], level));
-        return sum;
+            at[i] = std::max(floor[i], std::min(need[i], level));
+        return at;
+    };
+    const auto total = [&](int level) {
+        const std::vector<int> at = widths(level);
+        return std::accumulate(at.begin(), at.end(), 0);
     };
     int low = 0;
     int high = need.empty() ? 0 : *std::max_element(need.begin(), need.end());
@@ -291,7 +296,7 @@ int GiveWayLevel(const std::vector<int>& floor, const std::vector<int>& need, in
         else
             high = level - 1;
     }
-    return low;
+    return widths(low);
 }
 
 void ColumnFit::GiveWay(std::vector<int>& width, int room) const
@@ -314,21 +319,13 @@ void ColumnFit::GiveWay(std::vector<int>& width, int room) const
         floor[size_t(column)] = header->sectionSizeHint(column);
         need[size_t(column)] = std::max(m_content[size_t(column)], floor[size_t(column)]);
     }
-    auto fitted = [&](int column, int level) {
-        return std::max(floor[size_t(column)], std::min(need[size_t(column)], level));
-    };
-    const int low = GiveWayLevel(floor, need, room - fixed);
-    int left = room - fixed;
+    // Hidden and user-sized columns need nothing and get nothing here.
+    const std::vector<int> fit = GiveWayWidths(floor, need, room - fixed);
+    const int left = room - fixed - std::accumulate(fit.begin(), fit.end(), 0);
+    int cut = 0;
     for (int column = 0; column < columns; ++column)
         if (need[size_t(column)] > 0)
-            left -= fitted(column, low);
-    int cut = 0;
-    std::vector<int> fit(size_t(columns), 0);
-    for (int column = 0; column < columns; ++column)
-        if (need[size_t(column)] > 0) {
-            fit[size_t(column)] = fitted(column, low);
             cut += width[size_t(column)] - fit[size_t(column)];
-        }
     for (int column = 0; column < columns; ++column) {
         if (need[size_t(column)] <= 0)
             continue;

@@ -39,10 +39,11 @@ struct ColumnStarts {
 };
 
 // Where columns or lists that need `need` and keep at least `floor` must share
-// `room`: the highest level at which widths of max(floor, min(need, level))
-// together take no more than room. The widest give way to one width; 0 when
-// even the floors do not fit.
-int GiveWayLevel(const std::vector<int>& floor, const std::vector<int>& need, int room);
+// `room`: their widths max(floor, min(need, level)) at the highest level at
+// which they together take no more than room. The widest give way to one
+// width; each has what it needs when all fit, its floor when not even the
+// floors fit.
+std::vector<int> GiveWayWidths(const std::vector<int>& floor, const std::vector<int>& need, int room);
 
 // The advance of the widest of `texts` in the font of `metrics`, as the grids
 // and lists measure what they must show whole; fast for long lists.
