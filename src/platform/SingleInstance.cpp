@@ -72,7 +72,9 @@ SingleInstance::Outcome SingleInstance::acquire()
         return errno == ENOENT || errno == ENOTDIR ? Outcome::NoFolder : Outcome::Unavailable;
     // Judged on the folder that is locked, before the lock is taken.
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !ProgramFolderProblem(folder, info).isEmpty()) {
+    const bool judged = ::fstat(fd, &info) == 0;
+    m_folderProblem = judged ? ProgramFolderProblem(folder, info) : ProgramFolderProblem(folder);
+    if (!judged || !m_folderProblem.isEmpty()) {
         ::close(fd);
         return Outcome::OpenFolder;
     }

@@ -34,6 +34,8 @@ public:
     // Whether this process holds the lock of the database at databasePath.
     bool guards(const QString& databasePath) const;
     QString lockPath() const { return m_path; }
+    // After OpenFolder: the refusal, with the mend, as the folder was judged.
+    QString folderProblem() const { return m_folderProblem; }
 
     // The lock file of the database at databasePath.
     static QString LockFileOf(const QString& databasePath);
@@ -43,6 +45,7 @@ private:
     void release();
 
     QString m_path;
+    QString m_folderProblem;
     int m_folder = -1; // the program folder, open and locked while held
     int m_file = -1;   // the lock file this copy made
     dev_t m_device = 0;

@@ -24,7 +24,7 @@ bool CheckSingleInstance(platform::SingleInstance& instance)
     // Without the lock, or with a lock others may take away, a second copy
     // could not be told apart: the program does not run unguarded.
     case Outcome::OpenFolder:
-        refusal = platform::ProgramFolderProblem(folder);
+        refusal = instance.folderProblem();
         break;
     case Outcome::Unavailable:
         refusal = QStringLiteral("프로그램 폴더 %1 에 잠금 파일을 만들 수 없어 프로그램을 시작하지 않습니다. "

@@ -90,7 +90,7 @@ int StoreSeries(const QString& folder, const QString& series)
         std::fprintf(stderr, "guardtour-db: the program is running (프로그램 운행중); end it, then run this again\n");
         return 1;
     case platform::SingleInstance::Outcome::OpenFolder:
-        std::fprintf(stderr, "guardtour-db: %s\n", qPrintable(platform::ProgramFolderProblem(folder)));
+        std::fprintf(stderr, "guardtour-db: %s\n", qPrintable(lock.folderProblem()));
         return 1;
     case platform::SingleInstance::Outcome::NoFolder:
     case platform::SingleInstance::Outcome::Unavailable:
