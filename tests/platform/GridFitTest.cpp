@@ -6,8 +6,8 @@
 #include "platform/SpanTextDelegate.h"
 #include "platform/Twips.h"
 #include "support/GridCells.h"
+#include "support/ShownText.h"
 
-#include <QHelpEvent>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTest>
@@ -99,8 +99,7 @@ TEST(GridColumns, AWidthTheUserDragsStaysThroughReloadsAndTheCutTextShowsInATool
 
     // The name no longer fits: pointing at it shows it whole.
     const QRect cell = g.view.visualRect(g.model.index(0, 1));
-    QHelpEvent help(QEvent::ToolTip, cell.center(), g.view.viewport()->mapToGlobal(cell.center()));
-    QApplication::sendEvent(g.view.viewport(), &help);
+    ShowToolTip(*g.view.viewport(), cell.center());
     EXPECT_EQ(QToolTip::text(), LongName);
     QToolTip::hideText();
 }
