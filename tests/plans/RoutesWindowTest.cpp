@@ -6,20 +6,19 @@
 #include "program/ProgramState.h"
 #include "support/Eventually.h"
 #include "support/ModelText.h"
+#include "support/ShownText.h"
 #include "support/TestEnvironment.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QHelpEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSplitter>
-#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QToolBar>
 #include <QToolTip>
@@ -424,22 +423,12 @@ bool ChecksShowWhole(QListWidget& list)
 }
 
 // Whether the chooser's field holds the text of each of its routes.
-bool ChooserShowsWhole(QComboBox& chooser)
+bool ChooserShowsWhole(const QComboBox& chooser)
 {
-    QStyleOptionComboBox option;
-    option.initFrom(&chooser);
-    const QRect field = chooser.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField,
-                                                        &chooser);
     for (int i = 0; i < chooser.count(); ++i)
-        if (QFontMetricsF(chooser.font()).horizontalAdvance(chooser.itemText(i)) > field.width() - 2)
+        if (!FieldHoldsWhole(chooser, chooser.itemText(i)))
             return false;
     return true;
-}
-
-void ShowToolTip(QWidget& at, const QPoint& point)
-{
-    QHelpEvent help(QEvent::ToolTip, point, at.mapToGlobal(point));
-    QApplication::sendEvent(&at, &help);
 }
 
 } // namespace

@@ -6,8 +6,8 @@
 #include "platform/SpanTextDelegate.h"
 #include "platform/Twips.h"
 #include "support/GridCells.h"
+#include "support/ShownText.h"
 
-#include <QHelpEvent>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTest>
@@ -49,14 +49,16 @@ struct Grid {
         view.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
     }
-    int Sum() const
-    {
-        int sum = 0;
-        for (int c = 0; c < model.columnCount(); ++c)
-            sum += view.isColumnHidden(c) ? 0 : view.columnWidth(c);
-        return sum;
-    }
 };
+
+// The width the grid's shown columns take together.
+int ColumnsWidth(const QTableView& view)
+{
+    int sum = 0;
+    for (int c = 0; c < view.model()->columnCount(); ++c)
+        sum += view.isColumnHidden(c) ? 0 : view.columnWidth(c);
+    return sum;
+}
 
 } // namespace
 
@@ -99,8 +101,7 @@ TEST(GridColumns, AWidthTheUserDragsStaysThroughReloadsAndTheCutTextShowsInATool
 
     // The name no longer fits: pointing at it shows it whole.
     const QRect cell = g.view.visualRect(g.model.index(0, 1));
-    QHelpEvent help(QEvent::ToolTip, cell.center(), g.view.viewport()->mapToGlobal(cell.center()));
-    QApplication::sendEvent(g.view.viewport(), &help);
+    ShowToolTip(*g.view.viewport(), cell.center());
     EXPECT_EQ(QToolTip::text(), LongName);
     QToolTip::hideText();
 }
@@ -120,19 +121,13 @@ TEST(GridColumns, ShareTheRoomOfTheGridTheyWereDesignedFor)
     view.SetColumnStarts(starts);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    const auto sum = [&] {
-        int total = 0;
-        for (int c = 0; c < 4; ++c)
-            total += view.columnWidth(c);
-        return total;
-    };
-    EXPECT_LE(sum(), view.viewport()->width());
-    EXPECT_GE(sum(), view.viewport()->width() - 4);
+    EXPECT_LE(ColumnsWidth(view), view.viewport()->width());
+    EXPECT_GE(ColumnsWidth(view), view.viewport()->width() - 4);
     EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0);
 
     view.resize(800, 200);
-    EXPECT_GE(sum(), view.viewport()->width() - 4);
-    EXPECT_LE(sum(), view.viewport()->width());
+    EXPECT_GE(ColumnsWidth(view), view.viewport()->width() - 4);
+    EXPECT_LE(ColumnsWidth(view), view.viewport()->width());
     EXPECT_NEAR(view.columnWidth(0), view.columnWidth(3), 1);
 }
 
@@ -155,10 +150,7 @@ TEST(GridColumns, KeptInViewTheWidestGiveWayAndHeadingsStayWhole)
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     const auto inView = [&] {
-        int sum = 0;
-        for (int c = 0; c < 4; ++c)
-            sum += view.columnWidth(c);
-        return sum <= view.viewport()->width() && view.horizontalScrollBar()->maximum() == 0;
+        return ColumnsWidth(view) <= view.viewport()->width() && view.horizontalScrollBar()->maximum() == 0;
     };
     EXPECT_TRUE(inView());
     for (int c = 0; c < 4; ++c)

@@ -1,5 +1,6 @@
 #include "platform/Installation.h"
 #include "platform/SingleInstance.h"
+#include "support/Files.h"
 #include "support/LockLeftovers.h"
 #include "support/TestEnvironment.h"
 

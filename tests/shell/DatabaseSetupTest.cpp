@@ -3,6 +3,7 @@
 #include "platform/SingleInstance.h"
 #include "program/DatabaseSetup.h"
 #include "program/Roles.h"
+#include "support/Files.h"
 #include "support/LockLeftovers.h"
 #include "support/TestEnvironment.h"
 

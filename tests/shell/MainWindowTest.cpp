@@ -5,10 +5,10 @@
 #include "program/ProgramState.h"
 #include "shell/LoginWindow.h"
 #include "shell/MainWindow.h"
+#include "support/ShownText.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QHelpEvent>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -79,8 +79,7 @@ TEST(MainWindow, DeliveredMenusToolbarAndPanels)
     // The buttons show their captions and no tooltip.
     for (QAction* action : Toolbar(window, 2)->actions()) {
         QWidget* button = Toolbar(window, 2)->widgetForAction(action);
-        QHelpEvent hover(QEvent::ToolTip, QPoint(2, 2), button->mapToGlobal(QPoint(2, 2)));
-        QCoreApplication::sendEvent(button, &hover);
+        ShowToolTip(*button, QPoint(2, 2));
         EXPECT_TRUE(QToolTip::text().isEmpty()) << action->data().toString().toStdString();
         QToolTip::hideText();
     }

@@ -5,6 +5,7 @@
 #include "shell/SettingsStore.h"
 #include "shell/SettingsWindow.h"
 #include "support/Eventually.h"
+#include "support/Files.h"
 #include "support/ReaderSimulator.h"
 #include "support/ScriptedSerialPort.h"
 #include "support/TestEnvironment.h"
@@ -14,7 +15,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -315,13 +315,6 @@ QByteArray FontFile(int size)
     return bytes;
 }
 
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 } // namespace
 
 TEST(ReaderSetupWindow, EachKeySendsItsFrameAndShowsTheReply)
@@ -392,7 +385,7 @@ TEST(ReaderSetupWindow, TheFontLibraryReachesTheReaderWhole)
     ReaderWindow w;
     // Longer than the library: only the first 262,144 bytes go.
     const QByteArray font = FontFile(displaydevice::FontLibraryBytes + 1000);
-    WriteFile(QDir(w.env.programFolder()).filePath("Hzk16JT.bin"), font);
+    ASSERT_TRUE(WriteFile(QDir(w.env.programFolder()).filePath("Hzk16JT.bin"), font));
     auto* progress = Child<QProgressBar>(*w.window, "ProgressBar1");
 
     const QRect frame = Child<QWidget>(*w.window, "Frame4")->geometry();
@@ -434,7 +427,7 @@ TEST(ReaderSetupWindow, ARefusedFontPacketStopsTheTransfer)
     // Frame 1 opens the transfer, so packet 500 is frame 502.
     ReaderWindow w({"--refuse", "502"});
     const QByteArray font = FontFile(displaydevice::FontLibraryBytes);
-    WriteFile(QDir(w.env.programFolder()).filePath("Hzk16JT.bin"), font);
+    ASSERT_TRUE(WriteFile(QDir(w.env.programFolder()).filePath("Hzk16JT.bin"), font));
     Click(*w.window, "Command11");
     ASSERT_TRUE(RunUntil([&] { return !w.env.messages().shown().empty(); }, 60000));
     QTest::qWait(50);
@@ -457,7 +450,7 @@ TEST(ReaderSetupWindow, AMissingOrShortFontFileSendsNothing)
         TestEnvironment env;
         program::Program().CurrentSeries = program::Series::Thorn;
         if (size >= 0)
-            WriteFile(QDir(env.programFolder()).filePath("hzk16jt.BIN"), FontFile(size));
+            ASSERT_TRUE(WriteFile(QDir(env.programFolder()).filePath("hzk16jt.BIN"), FontFile(size)));
         auto owned = std::make_unique<ScriptedSerialPort>();
         ScriptedSerialPort* port = owned.get();
         SettingsWindow window(nullptr, std::move(owned));

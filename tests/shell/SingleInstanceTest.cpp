@@ -3,7 +3,7 @@
 #include "platform/MessageBox.h"
 #include "program/ProgramState.h"
 #include "shell/SingleInstanceCheck.h"
-#include "support/LockLeftovers.h"
+#include "support/Files.h"
 #include "support/PlainUser.h"
 #include "support/QtPrinters.h"
 #include "support/TestEnvironment.h"

@@ -11,16 +11,13 @@
 #include "platform/GridView.h"
 #include "program/ProgramState.h"
 #include "program/Roles.h"
+#include "support/ShownText.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFontMetricsF>
 #include <QHeaderView>
-#include <QHelpEvent>
 #include <QScrollBar>
-#include <QStyle>
-#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QToolTip>
 
@@ -63,22 +60,10 @@ struct Site {
     }
 };
 
-// Whether the chooser's field holds its chosen text whole.
-bool ShowsChosenWhole(QComboBox& chooser)
-{
-    QStyleOptionComboBox option;
-    option.initFrom(&chooser);
-    const QRect field =
-        chooser.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &chooser);
-    return QFontMetricsF(chooser.font()).horizontalAdvance(chooser.currentText()) <= field.width() - 2;
-}
-
 // The tooltip the chooser shows where the pointer rests on it.
 QString TooltipOf(QComboBox& chooser)
 {
-    const QPoint at = chooser.rect().center();
-    QHelpEvent help(QEvent::ToolTip, at, chooser.mapToGlobal(at));
-    QApplication::sendEvent(&chooser, &help);
+    ShowToolTip(chooser, chooser.rect().center());
     if (!QToolTip::isVisible())
         return {};
     const QString text = QToolTip::text();
@@ -129,7 +114,7 @@ TEST(WholeNames, EveryChosenNameShowsWholeInItsListOrItsTooltip)
             for (int entry = 0; entry < list->count(); ++entry) {
                 list->setCurrentIndex(entry);
                 const QString text = list->currentText();
-                EXPECT_TRUE(ShowsChosenWhole(*list) || TooltipOf(*list) == text) << text.toStdString();
+                EXPECT_TRUE(FieldHoldsWhole(*list, text) || TooltipOf(*list) == text) << text.toStdString();
             }
         }
         // 노선선택's stop grid shows every column, the order too.
@@ -154,18 +139,13 @@ TEST(WholeNames, EveryChosenNameShowsWholeInItsListOrItsTooltip)
 // then every name shows whole in them.
 TEST(WholeNames, AnEnlargedResultWindowShowsItsFilterNamesWhole)
 {
-    const struct {
-        const char* name;
-        QString series;
-        QStringList lists;
-        std::function<std::unique_ptr<QWidget>()> open;
-    } windows[] = {
+    const ChooserWindow windows[] = {
         {"ordered check", "0", {"DataCombo1", "DataCombo2", "DataCombo3"},
          [] { return std::make_unique<checks::OrderedCheckWindow>(); }},
         {"assessment", QStringLiteral("Thorn시리즈"), {"Combo2", "Combo3", "Combo4"},
          [] { return std::make_unique<displayassessment::AssessmentWindow>(); }},
     };
-    for (const auto& window : windows) {
+    for (const ChooserWindow& window : windows) {
         SCOPED_TRACE(window.name);
         Site site(window.series);
         const std::unique_ptr<QWidget> w = window.open();
@@ -181,7 +161,7 @@ TEST(WholeNames, AnEnlargedResultWindowShowsItsFilterNamesWhole)
             right = list->geometry().right();
             for (int entry = 0; entry < list->count(); ++entry) {
                 list->setCurrentIndex(entry);
-                EXPECT_TRUE(ShowsChosenWhole(*list)) << name.toStdString() << " " << entry;
+                EXPECT_TRUE(FieldHoldsWhole(*list, list->currentText())) << name.toStdString() << " " << entry;
             }
         }
         EXPECT_LE(right, w->findChild<QWidget*>("Frame2")->width());

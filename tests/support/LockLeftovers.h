@@ -43,15 +43,3 @@ inline void PrintTo(const FileState& state, std::ostream* out)
         *out << "mode " << std::oct << state.mode << std::dec << ", contents \""
              << state.contents.toPercentEncoding(" ").toStdString() << '"';
 }
-
-// The contents of a file, or "(unreadable)".
-QByteArray FileContents(const QString& path);
-bool WriteFile(const QString& path, const QByteArray& bytes);
-// The mode of what is at path itself (a symlink is not followed); 0: nothing.
-mode_t ModeAt(const QString& path);
-// The number of names of what is at path; 0: nothing.
-int LinksAt(const QString& path);
-// The file system's number of what is at path itself; 0: nothing.
-ino_t InodeAt(const QString& path);
-// Whether anything is at path, a dangling symlink included.
-bool SomethingAt(const QString& path);

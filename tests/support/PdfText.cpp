@@ -3,25 +3,32 @@
 #include <QProcess>
 #include <QRegularExpression>
 
-QString PdfText(const QString& path, int page)
+namespace {
+
+// What pdftotext prints with these arguments.
+QString RunPdfToText(const QStringList& args)
 {
-    QStringList args;
-    if (page > 0)
-        args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
-    args << QStringLiteral("-layout") << path << QStringLiteral("-");
     QProcess process;
     process.start(QStringLiteral("pdftotext"), args);
     process.waitForFinished(60000);
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+} // namespace
+
+QString PdfText(const QString& path, int page)
+{
+    QStringList args;
+    if (page > 0)
+        args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
+    args << QStringLiteral("-layout") << path << QStringLiteral("-");
+    return RunPdfToText(args);
+}
+
 QString PdfDrawnText(const QString& path)
 {
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), path, QStringLiteral("-")});
-    process.waitForFinished(60000);
     static const QRegularExpression space(QStringLiteral("\\s+"));
-    return QString::fromUtf8(process.readAllStandardOutput()).remove(space);
+    return RunPdfToText({QStringLiteral("-raw"), path, QStringLiteral("-")}).remove(space);
 }
 
 int PdfPageCount(const QString& path)
