@@ -77,6 +77,8 @@ MultiDayCheckWindow::MultiDayCheckWindow(QWidget* parent) : ResultWindow(Spec(),
 
 void MultiDayCheckWindow::ReloadGrid()
 {
+    // The grid lists the rows as written again, and print and export with it.
+    m_sortColumn = -1;
     LoadResultGrid(GridQuery({}, {QStringLiteral("id")}));
 }
 
