@@ -144,9 +144,10 @@ void ResultWindow::LoadResultGrid(const platform::SqlQuery& gridQuery, int sortC
         row.id = values[shown].toLongLong();
         rows.push_back(std::move(row));
     }
-    m_model->ShowRows(read.columns.mid(0, shown), std::move(rows));
+    // Sorted before they are shown: each showing refits every column.
     if (m_sortColumn >= 0)
-        m_model->SortBy(SortKeyOf(m_sortColumn));
+        ResultGridModel::SortRows(rows, SortKeyOf(m_sortColumn));
+    m_model->ShowRows(read.columns.mid(0, shown), std::move(rows));
     ApplyMerges();
     std::vector<int> widths;
     for (const ResultGridColumn& c : m_spec.columns)

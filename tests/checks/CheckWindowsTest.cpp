@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QDateEdit>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <QToolBar>
@@ -134,7 +135,10 @@ TEST(CheckWindows, UnorderedResultsMergeByRouteAndWindowAndListAndPrintInTheLast
     again.show();
     again.findChild<QDateEdit*>("kssjstr")->setDate(QDate(2024, 5, 1));
     again.findChild<QDateEdit*>("jssjstr")->setDate(QDate(2024, 5, 2));
+    // Sorted before they are shown: the grid is filled, and its columns fitted, once.
+    QSignalSpy shown(again.grid()->model(), &QAbstractItemModel::modelReset);
     Press(again, 1);
+    EXPECT_EQ(shown.count(), 1);
     EXPECT_EQ(Column(*again.grid(), 4), (QStringList{"정문", "정문", "창고", "창고", "후문", "후문"}));
     Press(again, 2);
     EXPECT_EQ(f.Printed("장소"), Column(*again.grid(), 4));
