@@ -100,11 +100,7 @@ void ResultGridModel::SortRows(std::vector<Row>& rows, int column)
         keys << row.cells.value(column);
         ids.push_back(row.id);
     }
-    std::vector<Row> sorted;
-    sorted.reserve(rows.size());
-    for (const std::size_t i : platform::AscendingOrder(keys, ids))
-        sorted.push_back(std::move(rows[i]));
-    rows = std::move(sorted);
+    platform::SortAscending(rows, keys, ids);
 }
 
 int ResultGridModel::rowCount(const QModelIndex& parent) const
