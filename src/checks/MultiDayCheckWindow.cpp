@@ -77,6 +77,7 @@ MultiDayCheckWindow::MultiDayCheckWindow(QWidget* parent) : ResultWindow(Spec(),
 
 void MultiDayCheckWindow::ReloadGrid()
 {
+    // As written, at every opening and after every run.
     LoadResultGrid(GridQuery({}, {QStringLiteral("id")}));
 }
 
@@ -93,10 +94,10 @@ void MultiDayCheckWindow::OnButton(int position)
         });
         break;
     case 2:
-        PrintRows(CheckReports::MultiDayCheckReport(), {PrintColumns(), {}, {}, m_sortColumn});
+        PrintRows(CheckReports::MultiDayCheckReport(), {PrintColumns(), {}, {}});
         break;
     case 3:
-        ExportRows({PrintColumns(), {}, {}, m_sortColumn}, 1);
+        ExportRows({PrintColumns(), {}, {}}, 1);
         break;
     case 4:
         ClearResultsAndClose();
@@ -104,11 +105,6 @@ void MultiDayCheckWindow::OnButton(int position)
     default:
         break;
     }
-}
-
-void MultiDayCheckWindow::OnColumnSorted(int column)
-{
-    m_sortColumn = column;
 }
 
 } // namespace checks

@@ -13,14 +13,9 @@ public:
 
 protected:
     void OnButton(int position) override;
-    void OnColumnSorted(int column) override;
 
 private:
     void ReloadGrid();
-
-    // The grid column of the last double-click, by which print and export
-    // sort as the grid does; none at every opening (no order asked for).
-    int m_sortColumn = -1;
 };
 
 } // namespace checks

@@ -217,20 +217,18 @@ void OrderedCheckWindow::ReloadGrid()
 
 void OrderedCheckWindow::OnColumnSorted(int column)
 {
+    // Kept for the next opening, until a search or a run orders by planned time again.
     program::Program().OrderedCheckSortColumn = column;
 }
 
 void OrderedCheckWindow::PrintReport()
 {
-    PrintRows(CheckReports::OrderedCheckReport(), {PrintColumns(), KeptWhere(), program::Program().OrderedCheckOrder,
-                                                   program::Program().OrderedCheckSortColumn});
+    PrintRows(CheckReports::OrderedCheckReport(), {PrintColumns(), KeptWhere(), program::Program().OrderedCheckOrder});
 }
 
 void OrderedCheckWindow::Export()
 {
-    ExportRows({ExportColumns(), KeptWhere(), program::Program().OrderedCheckOrder,
-                program::Program().OrderedCheckSortColumn},
-               0);
+    ExportRows({ExportColumns(), KeptWhere(), program::Program().OrderedCheckOrder}, 0);
 }
 
 } // namespace checks

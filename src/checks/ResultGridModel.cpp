@@ -88,18 +88,19 @@ void ResultGridModel::SortBy(int column)
     if (m_rows.empty())
         return;
     beginResetModel();
+    SortRows(m_rows, column);
+    endResetModel();
+}
+
+void ResultGridModel::SortRows(std::vector<Row>& rows, int column)
+{
     QStringList keys;
     std::vector<qint64> ids;
-    for (const Row& row : m_rows) {
+    for (const Row& row : rows) {
         keys << row.cells.value(column);
         ids.push_back(row.id);
     }
-    std::vector<Row> sorted;
-    sorted.reserve(m_rows.size());
-    for (const std::size_t i : platform::AscendingOrder(keys, ids))
-        sorted.push_back(std::move(m_rows[i]));
-    m_rows = std::move(sorted);
-    endResetModel();
+    platform::SortAscending(rows, keys, ids);
 }
 
 int ResultGridModel::rowCount(const QModelIndex& parent) const

@@ -55,6 +55,8 @@ public:
     // their value and before all other texts, the others as texts; rows of
     // equal keys by id.
     void SortBy(int column);
+    // Sorts rows as SortBy does, before they are shown.
+    static void SortRows(std::vector<Row>& rows, int column);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -54,11 +54,7 @@ platform::QueryRows ReadInGridOrder(const std::shared_ptr<platform::Database>& d
         keys << FormCell(row.takeLast().toString(), key.form);
         ids.push_back(row.takeLast().toLongLong());
     }
-    std::vector<QVariantList> sorted;
-    sorted.reserve(rows.rows.size());
-    for (const std::size_t i : platform::AscendingOrder(keys, ids))
-        sorted.push_back(std::move(rows.rows[i]));
-    rows.rows = std::move(sorted);
+    platform::SortAscending(rows.rows, keys, ids);
     return rows;
 }
 

@@ -113,6 +113,7 @@ void ResultWindow::LoadResultGrid(const platform::SqlQuery& gridQuery, int sortC
     } catch (const platform::DbError&) {
         read = {};
     }
+    m_sortColumn = sortColumn >= 0 && sortColumn < int(m_spec.columns.size()) ? sortColumn : -1;
     m_grid->clearSpans();
     m_grid->setToolTip(QString());
     if (read.rows.empty()) {
@@ -143,9 +144,10 @@ void ResultWindow::LoadResultGrid(const platform::SqlQuery& gridQuery, int sortC
         row.id = values[shown].toLongLong();
         rows.push_back(std::move(row));
     }
+    // Sorted before they are shown: each showing refits every column.
+    if (m_sortColumn >= 0)
+        ResultGridModel::SortRows(rows, SortKeyOf(m_sortColumn));
     m_model->ShowRows(read.columns.mid(0, shown), std::move(rows));
-    if (sortColumn >= 0 && sortColumn < int(m_spec.columns.size()))
-        m_model->SortBy(SortKeyOf(sortColumn));
     ApplyMerges();
     std::vector<int> widths;
     for (const ResultGridColumn& c : m_spec.columns)
@@ -211,6 +213,7 @@ void ResultWindow::SortByColumn(int column)
     // The current row stays where it was (the first after a heading's double-click without one).
     const int row = std::max(0, m_grid->currentIndex().row());
     m_model->SortBy(SortKeyOf(column));
+    m_sortColumn = column;
     ApplyMerges();
     m_grid->setCurrentIndex(m_model->index(row, column));
     OnColumnSorted(column);
@@ -227,9 +230,9 @@ std::optional<platform::QueryRows> ResultWindow::ReadRows(const ResultRows& rows
     if (!db)
         return std::nullopt;
     try {
-        if (rows.sortColumn < 0 || rows.sortColumn >= int(m_spec.columns.size()))
+        if (m_sortColumn < 0)
             return platform::ReadAll(db, ResultSelect(m_spec.table, rows.columns, rows.where, rows.order));
-        const ResultGridColumn& key = m_spec.columns[SortKeyOf(rows.sortColumn)];
+        const ResultGridColumn& key = m_spec.columns[SortKeyOf(m_sortColumn)];
         return ReadInGridOrder(db, m_spec.table, rows.columns, rows.where, rows.order, {key.column, key.form});
     } catch (const platform::DbError&) {
         return std::nullopt;

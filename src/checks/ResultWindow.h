@@ -63,13 +63,11 @@ struct ResultWindowSpec {
 };
 
 // What print or export delivers: `columns` of the rows `where` selects, in
-// `order`, or, when `sortColumn` is a grid column, in the order a double-click
-// on that column gives the grid.
+// `order`, or, while the grid is sorted by a column, in the grid's order.
 struct ResultRows {
     std::vector<ResultColumnAlias> columns;
     platform::SqlQuery where;
     QStringList order;
-    int sortColumn = -1;
 };
 
 // The base of the check and assessment result windows: a toolbar whose
@@ -97,6 +95,9 @@ protected:
     virtual void OnButton(int position) = 0;
     // The grid was sorted by a double-click on `column`.
     virtual void OnColumnSorted(int column) { Q_UNUSED(column); }
+    // The grid column by whose double-click order the grid lists its rows
+    // now; none (-1) while they come as read.
+    int sortColumn() const { return m_sortColumn; }
 
     const ResultWindowSpec& spec() const { return m_spec; }
 
@@ -105,7 +106,8 @@ protected:
     // Lists the rows of a grid query (its last column the id), sorted as a
     // double-click on grid column `sortColumn` sorts them (none: as read).
     void LoadResultGrid(const platform::SqlQuery& gridQuery, int sortColumn = -1);
-    // Print preview and export of rows; nothing when they cannot be read.
+    // Print preview and export of rows, in the grid's order; nothing when
+    // they cannot be read.
     void PrintRows(const platform::ReportLayout& layout, const ResultRows& rows);
     void ExportRows(const ResultRows& rows, int dateColumns);
     // Runs work with the busy panel shown and the keys and grid disabled.
@@ -134,6 +136,7 @@ private:
     ResultGridModel* m_model = nullptr;
     platform::BusyPanel* m_busy = nullptr;
     bool m_running = false;
+    int m_sortColumn = -1;
 };
 
 } // namespace checks

@@ -94,8 +94,8 @@ QStringList UnorderedCheckWindow::ListOrder()
 
 void UnorderedCheckWindow::ReloadGrid()
 {
-    // The sort kept from an earlier double-click orders the grid as it orders
-    // print and export, so the sheet is what the screen shows.
+    // The sort of the last double-click, also one of an earlier opening,
+    // orders new rows too.
     LoadResultGrid(GridQuery({}, ListOrder()), program::Program().UnorderedCheckSortColumn);
 }
 
@@ -128,11 +128,12 @@ void UnorderedCheckWindow::OnButton(int position)
 ResultRows UnorderedCheckWindow::PrintedRows() const
 {
     // Before any double-click in the grid's own order: by route and window.
-    return {PrintColumns(), {}, ListOrder(), program::Program().UnorderedCheckSortColumn};
+    return {PrintColumns(), {}, ListOrder()};
 }
 
 void UnorderedCheckWindow::OnColumnSorted(int column)
 {
+    // Kept for the next run and the next opening.
     program::Program().UnorderedCheckSortColumn = column;
 }
 

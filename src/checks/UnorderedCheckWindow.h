@@ -20,8 +20,7 @@ protected:
 private:
     static QStringList ListOrder();
     void ReloadGrid();
-    // The rows of print and export, in the order of the last double-click,
-    // also one of an earlier opening.
+    // The rows of print and export.
     ResultRows PrintedRows() const;
 
     QDateEdit* m_firstDay = nullptr; // kssjstr

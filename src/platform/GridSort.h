@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -12,5 +13,16 @@ namespace platform {
 // rows of equal keys by their ids. Returns the rows' positions in their new
 // order; `keys` and `ids` hold one entry per row.
 std::vector<std::size_t> AscendingOrder(const QStringList& keys, const std::vector<qint64>& ids);
+
+// Puts `rows` in the order AscendingOrder(keys, ids) gives them.
+template <typename Row>
+void SortAscending(std::vector<Row>& rows, const QStringList& keys, const std::vector<qint64>& ids)
+{
+    std::vector<Row> sorted;
+    sorted.reserve(rows.size());
+    for (const std::size_t i : AscendingOrder(keys, ids))
+        sorted.push_back(std::move(rows[i]));
+    rows = std::move(sorted);
+}
 
 } // namespace platform

@@ -98,13 +98,9 @@ void RecordGridModel::SortBy(int column)
     QStringList keys;
     for (const QVariantList& row : m_rows)
         keys << row.value(keyColumn).toString();
-    const std::vector<std::size_t> order = platform::AscendingOrder(keys, rowIds());
+    const std::vector<qint64> ids = rowIds();
     beginResetModel();
-    std::vector<QVariantList> sorted;
-    sorted.reserve(m_rows.size());
-    for (const std::size_t i : order)
-        sorted.push_back(std::move(m_rows[i]));
-    m_rows = std::move(sorted);
+    platform::SortAscending(m_rows, keys, ids);
     std::iota(m_numbers.begin(), m_numbers.end(), 1);
     endResetModel();
 }

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QDateEdit>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <QToolBar>
@@ -134,7 +135,10 @@ TEST(CheckWindows, UnorderedResultsMergeByRouteAndWindowAndListAndPrintInTheLast
     again.show();
     again.findChild<QDateEdit*>("kssjstr")->setDate(QDate(2024, 5, 1));
     again.findChild<QDateEdit*>("jssjstr")->setDate(QDate(2024, 5, 2));
+    // Sorted before they are shown: the grid is filled, and its columns fitted, once.
+    QSignalSpy shown(again.grid()->model(), &QAbstractItemModel::modelReset);
     Press(again, 1);
+    EXPECT_EQ(shown.count(), 1);
     EXPECT_EQ(Column(*again.grid(), 4), (QStringList{"정문", "정문", "창고", "창고", "후문", "후문"}));
     Press(again, 2);
     EXPECT_EQ(f.Printed("장소"), Column(*again.grid(), 4));
@@ -208,4 +212,33 @@ TEST(CheckWindows, MultiDayPrintStartsUnorderedAtEveryOpening)
     Press(again, 2);
     EXPECT_EQ(f.Printed("시작시간"), (QStringList{"2024-10-02", "2024-09-30", "2024-09-30", "2024-10-02"}));
     EXPECT_EQ(f.Printed("인원"), Column(*again.grid(), 8));
+}
+
+// A run lists its rows in the order written whatever the grid was sorted by
+// before, and print and export come in that order with it.
+TEST(CheckWindows, MultiDayRunAfterASortPrintsAndExportsAsTheGridLists)
+{
+    WindowsFixture f;
+    f.Stops("A", {{"정문", 8}, {"창고", 8}});
+    f.db->exec("INSERT INTO gtdtjhsz (xlmc, ksrq, jsrq) VALUES ('A', '2024-10-2', '2024-10-5'), ('A', '2024-9-30', '2024-10-1')");
+    f.Record("창고", "2024-10-03 09:00:00", "경비1");
+    MultiDayCheckWindow w;
+    w.show();
+    Press(w, 1);
+    QTableView& grid = *w.grid();
+    DoubleClick(grid, 0, 3);
+    ASSERT_EQ(Column(grid, 3), (QStringList{"정문", "정문", "창고", "창고"}));
+    Press(w, 1);
+    const QStringList written{"정문", "창고", "정문", "창고"};
+    EXPECT_EQ(Column(grid, 3), written);
+    Press(w, 2);
+    EXPECT_EQ(f.Printed("장소"), written);
+    Press(w, 3);
+    ASSERT_EQ(f.exported.size(), 1);
+    const SheetCells book(f.exported.front());
+    EXPECT_EQ(book.at("D1").text, QStringLiteral("장소"));
+    QStringList exported;
+    for (int row = 2; row <= 5; ++row)
+        exported << book.at(QStringLiteral("D%1").arg(row)).text;
+    EXPECT_EQ(exported, written);
 }

@@ -90,7 +90,7 @@ AssessmentWindow::AssessmentWindow(QWidget* parent) : ResultWindow(Spec(), paren
     LoadFilterLists();
     // The window opens as much wider as its filter lists need to show their names whole.
     OpenWider(m_filters->WidthShort());
-    ReloadGrid();
+    ReloadGrid(-1);
     DisableForGeneralAdmin({1, 5});
 }
 
@@ -173,7 +173,7 @@ void AssessmentWindow::OnButton(int position)
         break;
     case 2:
         BuildFilterClause();
-        ReloadGrid();
+        ReloadGrid(-1);
         break;
     case 3:
         PrintRows(AssessmentReport(), PrintedRows());
@@ -194,7 +194,7 @@ void AssessmentWindow::OnButton(int position)
 
 ResultRows AssessmentWindow::PrintedRows() const
 {
-    ResultRows rows{{}, m_filter, m_order, m_sortColumn};
+    ResultRows rows{{}, m_filter, m_order};
     for (int c = 0; c < ResultColumnCount; ++c)
         rows.columns.push_back({spec().columns[c].column, spec().columns[c].caption});
     return rows;
@@ -232,36 +232,28 @@ void AssessmentWindow::RunPlanCheck()
         // The list shows every row of the run, in the order written.
         m_filter = {};
         m_order = {};
-        m_sortColumn = -1;
         break;
     }
     if (run.skippedLines > 0)
         notice(QStringLiteral("시간을 읽을 수 없는 계획 노선 %1개는 검사하지 않았습니다").arg(run.skippedLines));
-    ReloadGrid();
+    ReloadGrid(run.end == AssessmentEnd::Completed ? -1 : sortColumn());
 }
 
 void AssessmentWindow::BuildFilterClause()
 {
     m_filter = WhereClause(m_filters->Conditions(PlannedStart));
     m_order = OrderByColumn(QStringLiteral("jhsj"));
-    m_sortColumn = -1;
 }
 
-void AssessmentWindow::ReloadGrid()
+void AssessmentWindow::ReloadGrid(int sortColumn)
 {
-    LoadResultGrid(GridQuery(m_filter, m_order), m_sortColumn);
-}
-
-void AssessmentWindow::OnColumnSorted(int column)
-{
-    if (column < ResultColumnCount)
-        m_sortColumn = column;
+    LoadResultGrid(GridQuery(m_filter, m_order), sortColumn);
 }
 
 void AssessmentWindow::DeleteAllRows()
 {
     DeleteCheckResults(program::Program().DbConnection, ResultTable, m_filter);
-    ReloadGrid();
+    ReloadGrid(sortColumn());
 }
 
 } // namespace displayassessment

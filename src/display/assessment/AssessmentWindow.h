@@ -24,7 +24,6 @@ public:
 
 protected:
     void OnButton(int position) override;
-    void OnColumnSorted(int column) override;
 
 private:
     void BuildParameters();
@@ -32,7 +31,8 @@ private:
     void LoadFilterLists();
     void RunPlanCheck();
     void BuildFilterClause();
-    void ReloadGrid();
+    // Lists the rows of FilterClause, sorted by the grid column `sortColumn` (none: in its order).
+    void ReloadGrid(int sortColumn);
     void DeleteAllRows();
     // The nine result columns under their captions, as print and export
     // list them, of the rows listed, in their order.
@@ -48,11 +48,10 @@ private:
 
     // FilterClause: the conditions and the order of the rows listed,
     // printed, exported and deleted; empty at every opening. A double-click
-    // replaces the order by its grid column's, by which the grid, print and
-    // export sort their rows as the grid does.
+    // sorts the grid, and print and export with it, until a search or a run
+    // lists the rows in this order again.
     platform::SqlQuery m_filter;
     QStringList m_order;
-    int m_sortColumn = -1;
 };
 
 } // namespace displayassessment
