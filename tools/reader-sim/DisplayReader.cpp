@@ -153,27 +153,10 @@ bool DisplayReader::readOptions(const QCommandLineParser& parser, Options& optio
                                "from 1, split by commas");
         return false;
     }
-    if (parser.isSet(QStringLiteral("stop-at-block"))) {
-        options.stopAtBlock = parser.value(QStringLiteral("stop-at-block")).toInt(&ok);
-        if (!ok || options.stopAtBlock < 1) {
-            error = QStringLiteral("--stop-at-block needs a number from 1");
-            return false;
-        }
-    }
-    if (parser.isSet(QStringLiteral("announce"))) {
-        options.announce = parser.value(QStringLiteral("announce")).toInt(&ok);
-        if (!ok || options.announce < 0 || options.announce > 0xFFFF) {
-            error = QStringLiteral("--announce needs a count from 0 to 65535");
-            return false;
-        }
-    }
-    if (parser.isSet(QStringLiteral("fewer-records"))) {
-        options.fewer = parser.value(QStringLiteral("fewer-records")).toInt(&ok);
-        if (!ok || options.fewer < 1) {
-            error = QStringLiteral("--fewer-records needs a number from 1");
-            return false;
-        }
-    }
+    if (!ReadNumberOption(parser, QStringLiteral("stop-at-block"), options.stopAtBlock, error, 1)
+        || !ReadNumberOption(parser, QStringLiteral("announce"), options.announce, error, 0, 0xFFFF)
+        || !ReadNumberOption(parser, QStringLiteral("fewer-records"), options.fewer, error, 1))
+        return false;
     if (parser.isSet(QStringLiteral("short-answer"))) {
         const QStringList parts = parser.value(QStringLiteral("short-answer")).split(QLatin1Char(':'));
         bool lengthOk = false;

@@ -40,14 +40,18 @@ bool SetClockFromBytes(Line& line, const QByteArray& bytes, QDateTime& clock)
     return true;
 }
 
-bool ReadNumberOption(const QCommandLineParser& parser, const QString& name, int& value, QString& error)
+bool ReadNumberOption(const QCommandLineParser& parser, const QString& name, int& value, QString& error,
+                      int lowest, int highest)
 {
     if (!parser.isSet(name))
         return true;
     bool ok = false;
     value = parser.value(name).toInt(&ok);
-    if (!ok || value < 0) {
-        error = QStringLiteral("--%1 needs a number").arg(name);
+    if (!ok || value < lowest || value > highest) {
+        error = highest < std::numeric_limits<int>::max()
+            ? QStringLiteral("--%1 needs a number from %2 to %3").arg(name).arg(lowest).arg(highest)
+            : lowest > 0 ? QStringLiteral("--%1 needs a number from %2").arg(name).arg(lowest)
+                         : QStringLiteral("--%1 needs a number").arg(name);
         return false;
     }
     return true;

@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <limits>
+
 class Line;
 class QCommandLineParser;
 
@@ -24,5 +26,7 @@ QDateTime ClockFromBytes(const QByteArray& bytes);
 // not read as a clock.
 bool SetClockFromBytes(Line& line, const QByteArray& bytes, QDateTime& clock);
 
-// A switch that takes a number of 0 or more; false with a reason in error.
-bool ReadNumberOption(const QCommandLineParser& parser, const QString& name, int& value, QString& error);
+// A switch that takes a number from lowest to highest (by default 0 or more);
+// false with a reason in error.
+bool ReadNumberOption(const QCommandLineParser& parser, const QString& name, int& value, QString& error,
+                      int lowest = 0, int highest = std::numeric_limits<int>::max());
