@@ -48,6 +48,15 @@ QString Click(QTableView& grid, int row, int column)
     return grid.toolTip();
 }
 
+// Two plans of route A (정문, 창고), the later one written first, and one visit
+// of 창고 within it.
+void TwoMultiDayPlans(WindowsFixture& f)
+{
+    f.Stops("A", {{"정문", 8}, {"창고", 8}});
+    f.db->exec("INSERT INTO gtdtjhsz (xlmc, ksrq, jsrq) VALUES ('A', '2024-10-2', '2024-10-5'), ('A', '2024-9-30', '2024-10-1')");
+    f.Record("창고", "2024-10-03 09:00:00", "경비1");
+}
+
 } // namespace
 
 TEST(CheckWindows, EmptyResultsShowTheHeadersAndTheRoleRule)
@@ -148,9 +157,7 @@ TEST(CheckWindows, UnorderedResultsMergeByRouteAndWindowAndListAndPrintInTheLast
 TEST(CheckWindows, MultiDayResultsSortByTheHiddenDayKeysAndPrintInThatOrder)
 {
     WindowsFixture f;
-    f.Stops("A", {{"정문", 8}, {"창고", 8}});
-    f.db->exec("INSERT INTO gtdtjhsz (xlmc, ksrq, jsrq) VALUES ('A', '2024-10-2', '2024-10-5'), ('A', '2024-9-30', '2024-10-1')");
-    f.Record("창고", "2024-10-03 09:00:00", "경비1");
+    TwoMultiDayPlans(f);
     MultiDayCheckWindow w;
     w.show();
     Press(w, 1);
@@ -190,9 +197,7 @@ TEST(CheckWindows, MultiDayResultsSortByTheHiddenDayKeysAndPrintInThatOrder)
 TEST(CheckWindows, MultiDayPrintStartsUnorderedAtEveryOpening)
 {
     WindowsFixture f;
-    f.Stops("A", {{"정문", 8}, {"창고", 8}});
-    f.db->exec("INSERT INTO gtdtjhsz (xlmc, ksrq, jsrq) VALUES ('A', '2024-10-2', '2024-10-5'), ('A', '2024-9-30', '2024-10-1')");
-    f.Record("창고", "2024-10-03 09:00:00", "경비1");
+    TwoMultiDayPlans(f);
     {
         MultiDayCheckWindow w;
         w.show();
@@ -219,9 +224,7 @@ TEST(CheckWindows, MultiDayPrintStartsUnorderedAtEveryOpening)
 TEST(CheckWindows, MultiDayRunAfterASortPrintsAndExportsAsTheGridLists)
 {
     WindowsFixture f;
-    f.Stops("A", {{"정문", 8}, {"창고", 8}});
-    f.db->exec("INSERT INTO gtdtjhsz (xlmc, ksrq, jsrq) VALUES ('A', '2024-10-2', '2024-10-5'), ('A', '2024-9-30', '2024-10-1')");
-    f.Record("창고", "2024-10-03 09:00:00", "경비1");
+    TwoMultiDayPlans(f);
     MultiDayCheckWindow w;
     w.show();
     Press(w, 1);
